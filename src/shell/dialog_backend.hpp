@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zanvek {
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
+struct SaveDialogRequest {
+  std::string title;
+  std::string default_path;  // proposed file name, possibly with a folder
+  std::vector<FileFilter> filters;
+};
+
+struct OpenDialogRequest {
+  std::string title;
+  std::vector<FileFilter> filters;
+  bool multiple = false;
+  bool directory = false;
+};
+
+enum class MessageKind { info, warning, error };
+
+struct MessageRequest {
+  MessageKind kind = MessageKind::info;
+  std::string title;
+  std::string message;
+  bool ok_cancel = false;  // OK and Cancel buttons, else OK alone
+};
+
+// Shows the native dialogs. The window shell implements it with GTK on the
+// main thread; the test host answers from what its test scripted. Each
+// callback is called exactly once, from any thread.
+class DialogBackend {
+ public:
+  virtual ~DialogBackend() = default;
+  // nullopt when the user cancels.
+  virtual void save(SaveDialogRequest request, std::function<void(std::optional<std::string>)> done) = 0;
+  virtual void open(OpenDialogRequest request, std::function<void(std::vector<std::string>)> done) = 0;
+  // true only when the user pressed OK.
+  virtual void message(MessageRequest request, std::function<void(bool)> done) = 0;
+};
+
+}  // namespace zanvek

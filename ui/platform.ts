@@ -1,0 +1,147 @@
+// The one way from the interface to the host. Every other file of the
+// interface reaches the window shell, its services and the application's
+// commands through these functions only.
+
+export interface HostBridge {
+  invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+}
+
+declare global {
+  // Defined by the window shell before the page's scripts run (and by the
+  // test host's bridge under Vitest).
+  var __ZANVEK__: HostBridge | undefined;
+}
+
+function bridge(): HostBridge {
+  const found = globalThis.__ZANVEK__;
+  if (!found) throw new Error("Fonction disponible uniquement dans l’application ZANVEK OFFLINE.");
+  return found;
+}
+
+// Whether the interface runs inside the application window.
+export function isInApp(): boolean {
+  return globalThis.__ZANVEK__ !== undefined;
+}
+
+// Calls a command of the host; rejects with the host's plain error text.
+export function invokeCommand<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  try {
+    return bridge().invoke(command, args) as Promise<T>;
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
+
+// ---- SQL service ----
+
+export interface SqlExecuteResult {
+  rowsAffected: number;
+  lastInsertId: number;
+}
+
+export type SqlRow = Record<string, string | number | null>;
+
+export interface SqlDatabase {
+  readonly name: string;
+  execute(query: string, values?: unknown[]): Promise<SqlExecuteResult>;
+  select<T = SqlRow>(query: string, values?: unknown[]): Promise<T[]>;
+}
+
+// Opens (creating when missing) a database of the SQL service, e.g. "sqlite:zanvek.db".
+export async function loadSqlDatabase(db: string): Promise<SqlDatabase> {
+  const name = await invokeCommand<string>("sql|load", { db });
+  return {
+    name,
+    execute: (query, values = []) => invokeCommand<SqlExecuteResult>("sql|execute", { db: name, query, values }),
+    select: <T,>(query: string, values: unknown[] = []) =>
+      invokeCommand<T[]>("sql|select", { db: name, query, values }),
+  };
+}
+
+// ---- dialogs ----
+
+export interface FileFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface SavePathOptions {
+  title: string;
+  defaultPath?: string;
+  filters?: FileFilter[];
+}
+
+// The chosen path, or null when the user cancels.
+export function askSavePath(options: SavePathOptions): Promise<string | null> {
+  return invokeCommand<string | null>("dialog|save", {
+    title: options.title,
+    defaultPath: options.defaultPath ?? "",
+    filters: options.filters ?? [],
+  });
+}
+
+export type MessageKind = "info" | "warning" | "error";
+
+// A native message box with OK and Cancel: true only for OK.
+export function askOkCancel(message: string, options: { title: string; kind: MessageKind }): Promise<boolean> {
+  return invokeCommand<boolean>("dialog|message", {
+    message,
+    title: options.title,
+    kind: options.kind,
+    buttons: "ok_cancel",
+  });
+}
+
+// ---- file system ----
+
+function toBase64(bytes: Uint8Array): string {
+  let binary = "";
+  const chunk = 0x8000;
+  for (let i = 0; i < bytes.length; i += chunk) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + chunk));
+  }
+  return btoa(binary);
+}
+
+// Writes `contents` as the whole file at `path`, creating or replacing it.
+export async function writeWholeFile(path: string, contents: Uint8Array | string): Promise<void> {
+  const bytes = typeof contents === "string" ? new TextEncoder().encode(contents) : contents;
+  await invokeCommand<null>("fs|write_file", { path, data: toBase64(bytes) });
+}
+
+// ---- window ----
+
+export interface CloseRequestEvent {
+  preventDefault(): void;
+}
+
+export type CloseRequestHandler = (event: CloseRequestEvent) => void | Promise<void>;
+
+interface EventBridge extends HostBridge {
+  on?(event: string, callback: (payload: unknown) => void): () => void;
+}
+
+// Asks the shell to destroy the window "main".
+export function destroyWindow(): Promise<void> {
+  return invokeCommand<void>("window|destroy", { label: "main" });
+}
+
+// Intercepts the close button of the window "main". While registered, the
+// shell never closes the window by itself: a request the handler does not hold
+// back is carried out by destroying the window. Resolves to the removal.
+export async function onCloseRequested(handler: CloseRequestHandler): Promise<() => void> {
+  const host = bridge() as EventBridge;
+  if (!host.on) throw new Error("Événements de fenêtre indisponibles.");
+  const id = await invokeCommand<number>("event|listen", { event: "close-requested", target: "main" });
+  const detach = host.on("close-requested", () => {
+    let held = false;
+    const outcome = handler({ preventDefault: () => (held = true) });
+    void Promise.resolve(outcome).then(() => {
+      if (!held) void destroyWindow().catch((error: unknown) => console.error(error));
+    });
+  });
+  return () => {
+    detach();
+    void invokeCommand("event|unlisten", { id }).catch(() => undefined);
+  };
+}
