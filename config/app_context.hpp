@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 namespace zanvek {
 
 inline constexpr std::string_view kAppIdentifier = "mg.orvidel.zanvek";
+// The application's own origin: a custom scheme registered as secure.
+inline constexpr std::string_view kAppScheme = "zanvek";
+inline constexpr std::string_view kAppOrigin = "zanvek://localhost";
 
 struct WindowSettings {
   std::string label;
