@@ -7,6 +7,7 @@
 #include "call_origin.hpp"
 #include "dialog_backend.hpp"
 #include "event_hub.hpp"
+#include "shell_builder.hpp"
 
 namespace zanvek {
 
@@ -18,8 +19,9 @@ class ShellServices;
 // window shell and the test host both route every call of the page through it.
 class ShellCore {
  public:
-  ShellCore(const ApplicationContext& context, std::shared_ptr<AppHandle> app, DialogBackend& dialogs,
-            EventHub& events);
+  // Builds the services that `builder` registered, in their order.
+  ShellCore(const ShellBuilder& builder, const ApplicationContext& context, std::shared_ptr<AppHandle> app,
+            DialogBackend& dialogs, EventHub& events);
   ~ShellCore();
   ShellCore(const ShellCore&) = delete;
   ShellCore& operator=(const ShellCore&) = delete;

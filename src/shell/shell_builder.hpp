@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "../lib/command_request.hpp"
+
+namespace zanvek {
+
+enum class ShellService { dialog, file_system, sql };
+
+// Handler of the application's own commands: true when it took the request.
+using CommandHandler = std::function<bool(CommandRequest&)>;
+
+// What start-up collects before the shell runs: the services, in the order of
+// their registration, and the one handler of application commands.
+class ShellBuilder {
+ public:
+  ShellBuilder& register_service(ShellService service) {
+    services_.push_back(service);
+    return *this;
+  }
+  ShellBuilder& invoke_handler(CommandHandler handler) {
+    handler_ = std::move(handler);
+    return *this;
+  }
+
+  const std::vector<ShellService>& services() const { return services_; }
+  const CommandHandler& handler() const { return handler_; }
+
+ private:
+  std::vector<ShellService> services_;
+  CommandHandler handler_;
+};
+
+}  // namespace zanvek
