@@ -1,0 +1,154 @@
+// A small W3C WebDriver client for WebKitWebDriver driving the real
+// application window. It starts the driver on a free port; the driver starts
+// the host with --automation, under per-test XDG folders.
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdtempSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+export const buildDir = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+export const hostBinary = join(buildDir, "bin", "zanvek_offline");
+const elementKey = "element-6066-11e4-a52e-4f735466cecc";
+
+function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      server.close(() => (typeof address === "object" && address ? done(address.port) : fail(new Error("no port"))));
+    });
+  });
+}
+
+// Per-user folders of one test run: the host resolves them from XDG variables.
+export function isolatedHome(): { home: string; env: NodeJS.ProcessEnv } {
+  const home = mkdtempSync(join(tmpdir(), "zanvek-e2e-"));
+  return {
+    home,
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: join(home, "data"),
+      XDG_CONFIG_HOME: join(home, "config"),
+      XDG_CACHE_HOME: join(home, "cache"),
+      XDG_STATE_HOME: join(home, "state"),
+    },
+  };
+}
+
+export interface ElementRef {
+  [elementKey]: string;
+}
+
+export class Session {
+  private constructor(
+    private readonly base: string,
+    private readonly driver: ChildProcess,
+    readonly id: string,
+  ) {}
+
+  static async start(env: NodeJS.ProcessEnv): Promise<Session> {
+    const port = await freePort();
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
+    const base = `http://127.0.0.1:${port}`;
+    for (let attempt = 0; ; attempt++) {
+      try {
+        const status = await fetch(`${base}/status`);
+        if (status.ok) break;
+      } catch {
+        if (attempt > 100) throw new Error("WebKitWebDriver did not start");
+      }
+      await new Promise((wait) => setTimeout(wait, 100));
+    }
+    const created = await fetch(`${base}/session`, {
+      method: "POST",
+      body: JSON.stringify({
+        capabilities: {
+          alwaysMatch: { "webkitgtk:browserOptions": { binary: hostBinary, args: ["--automation"] } },
+        },
+      }),
+    });
+    const answer = await created.json();
+    if (!created.ok) {
+      driver.kill();
+      throw new Error(`session refused: ${JSON.stringify(answer)}`);
+    }
+    return new Session(base, driver, answer.value.sessionId);
+  }
+
+  private async command<T>(method: string, path: string, body?: unknown): Promise<T> {
+    const response = await fetch(`${this.base}/session/${this.id}${path}`, {
+      method,
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = await response.json();
+    if (!response.ok) throw new Error(`${method} ${path}: ${JSON.stringify(answer.value)}`);
+    return answer.value;
+  }
+
+  title(): Promise<string> {
+    return this.command("GET", "/title");
+  }
+
+  url(): Promise<string> {
+    return this.command("GET", "/url");
+  }
+
+  execute<T>(script: string, args: unknown[] = []): Promise<T> {
+    return this.command("POST", "/execute/sync", { script, args });
+  }
+
+  // Runs `script`'s body as an async function; its returned value comes back.
+  executeAsync<T>(script: string, args: unknown[] = []): Promise<T> {
+    const wrapped = `const done = arguments[arguments.length - 1];
+      (async (...args) => { ${script} })(...Array.from(arguments).slice(0, -1))
+        .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`;
+    return this.command<{ ok: boolean; value: T; error: string }>("POST", "/execute/async", {
+      script: wrapped,
+      args,
+    }).then((outcome) => {
+      if (!outcome.ok) throw new Error(outcome.error);
+      return outcome.value;
+    });
+  }
+
+  find(css: string): Promise<ElementRef> {
+    return this.command("POST", "/element", { using: "css selector", value: css });
+  }
+
+  async waitFor(css: string, timeoutMs = 15_000): Promise<ElementRef> {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      try {
+        return await this.find(css);
+      } catch (error) {
+        if (Date.now() > until) throw error;
+        await new Promise((wait) => setTimeout(wait, 100));
+      }
+    }
+  }
+
+  text(element: ElementRef): Promise<string> {
+    return this.command("GET", `/element/${element[elementKey]}/text`);
+  }
+
+  click(element: ElementRef): Promise<void> {
+    return this.command("POST", `/element/${element[elementKey]}/click`, {});
+  }
+
+  type(element: ElementRef, text: string): Promise<void> {
+    return this.command("POST", `/element/${element[elementKey]}/value`, { text });
+  }
+
+  screenshot(): Promise<string> {
+    return this.command("GET", "/screenshot");
+  }
+
+  async close(): Promise<void> {
+    try {
+      await fetch(`${this.base}/session/${this.id}`, { method: "DELETE" });
+    } finally {
+      this.driver.kill();
+    }
+  }
+}

@@ -1,0 +1,29 @@
+// Looks at the application's X window from outside, as a window manager would.
+import { execFileSync } from "node:child_process";
+
+export function findWindow(title: string): string {
+  const ids = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n");
+  const id = ids.at(-1);
+  if (!id) throw new Error(`no window named ${title}`);
+  return id;
+}
+
+export function windowSize(id: string): { width: number; height: number } {
+  const info = execFileSync("xwininfo", ["-id", id], { encoding: "utf8" });
+  const width = Number(/Width: (\d+)/.exec(info)?.[1]);
+  const height = Number(/Height: (\d+)/.exec(info)?.[1]);
+  return { width, height };
+}
+
+export function minimumSize(id: string): { width: number; height: number } {
+  const hints = execFileSync("xprop", ["-id", id, "WM_NORMAL_HINTS"], { encoding: "utf8" });
+  const match = /minimum size: (\d+) by (\d+)/.exec(hints);
+  if (!match) throw new Error(`no minimum size in ${hints}`);
+  return { width: Number(match[1]), height: Number(match[2]) };
+}
+
+export function windowIconSize(id: string): number {
+  const icon = execFileSync("xprop", ["-id", id, "_NET_WM_ICON"], { encoding: "utf8" });
+  const match = /width=\s*(\d+)/.exec(icon) ?? /_NET_WM_ICON\(CARDINAL\) = (\d+)/.exec(icon);
+  return Number(match?.[1] ?? 0);
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs everything ZANVEK OFFLINE needs to build, run and test on Debian 12.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake pkg-config git ca-certificates curl
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libsqlite3-dev libbrotli-dev nlohmann-json3-dev libasio-dev
+  libcurl4-openssl-dev libpcre2-dev libpoppler-cpp-dev
+  libgtest-dev googletest
+  nodejs npm
+  xvfb xauth webkit2gtk-driver xdotool x11-utils
+  python3 openssl poppler-utils sqlite3 imagemagick
+)
+
+sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+# A machine that already has Node.js from elsewhere keeps it.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  missing=("${missing[@]/nodejs}"); missing=("${missing[@]/npm}")
+fi
+read -r -a missing <<<"${missing[*]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_if_needed apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+npm ci --no-audit --no-fund

@@ -1,0 +1,71 @@
+#include "app_window.hpp"
+
+#include <string>
+
+namespace zanvek {
+
+namespace {
+
+constexpr const char* kCloseRequested = "close-requested";
+
+struct CloseGuard {
+  EventHub* events;
+  std::string label;
+};
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  const auto* guard = static_cast<CloseGuard*>(data);
+  if (!guard->events->has_listener(kCloseRequested, guard->label)) return FALSE;  // default close
+  guard->events->emit(kCloseRequested, guard->label, nlohmann::json::object());
+  return TRUE;
+}
+
+bool on_own_origin(const char* uri) {
+  return uri && std::string_view(uri).starts_with(std::string(kAppOrigin) + "/");
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !on_own_origin(uri)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void confine_to_own_origin(WebKitWebView* view) {
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+}
+
+GtkWidget* create_app_window(const WindowSettings& settings, const WindowIcon& icon, WebKitWebView* view,
+                             EventHub& events) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  auto* gtk_window = GTK_WINDOW(window);
+  gtk_window_set_title(gtk_window, settings.title.c_str());
+  gtk_window_set_default_size(gtk_window, settings.width, settings.height);
+  GdkGeometry hints{};
+  hints.min_width = settings.min_width;
+  hints.min_height = settings.min_height;
+  gtk_window_set_geometry_hints(gtk_window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  gtk_window_set_resizable(gtk_window, settings.resizable);
+  gtk_window_set_decorated(gtk_window, settings.decorations);
+  gtk_window_set_deletable(gtk_window, settings.closable);
+  if (settings.centered) gtk_window_set_position(gtk_window, GTK_WIN_POS_CENTER);
+
+  // The pixels stay in the program's constant data; the pixbuf only points at them.
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                                               icon.height, icon.width * 4, nullptr, nullptr);
+  gtk_window_set_icon(gtk_window, pixbuf);
+  g_object_unref(pixbuf);
+
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  g_signal_connect_data(window, "delete-event", G_CALLBACK(on_delete), new CloseGuard{&events, settings.label},
+                        [](gpointer data, GClosure*) { delete static_cast<CloseGuard*>(data); }, GConnectFlags(0));
+  return window;
+}
+
+}  // namespace zanvek

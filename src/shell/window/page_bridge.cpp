@@ -1,0 +1,114 @@
+#include "page_bridge.hpp"
+
+#include <string>
+
+#include "main_thread.hpp"
+#include "page_bridge_script.hpp"
+
+namespace zanvek {
+
+namespace {
+
+constexpr const char* kHandlerName = "zanvek";
+
+// "scheme://host[:port]" of the page, or "" when it has none.
+std::string origin_of(const char* uri) {
+  if (!uri) return "";
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+  if (!parsed) return "";
+  std::string origin;
+  if (g_uri_get_host(parsed)) {
+    origin = std::string(g_uri_get_scheme(parsed)) + "://" + g_uri_get_host(parsed);
+    if (g_uri_get_port(parsed) > 0) origin += ":" + std::to_string(g_uri_get_port(parsed));
+  }
+  g_uri_unref(parsed);
+  return origin;
+}
+
+std::string envelope(bool ok, const std::string& payload) {
+  if (ok) return R"({"ok":true,"value":)" + payload + "}";
+  return R"({"ok":false,"error":)" +
+         nlohmann::json(payload).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}";
+}
+
+// Answers on the main thread, whatever thread the task finished on.
+Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context) {
+  webkit_script_message_reply_ref(reply);
+  g_object_ref(context);
+  struct Held {
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;
+  };
+  auto held = std::make_shared<Held>(Held{reply, context});
+  return Responder([held](bool ok, std::string payload) {
+    post_to_main_thread([held, text = envelope(ok, payload)] {
+      JSCValue* value = jsc_value_new_string(held->context, text.c_str());
+      webkit_script_message_reply_return_value(held->reply, value);
+      g_object_unref(value);
+      webkit_script_message_reply_unref(held->reply);
+      g_object_unref(held->context);
+    });
+  });
+}
+
+}  // namespace
+
+PageBridge::PageBridge(ShellCore& core, EventHub& events)
+    : core_(core), events_(events), content_manager_(webkit_user_content_manager_new()) {
+  WebKitUserScript* script =
+      webkit_user_script_new(kPageBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_manager_, script);
+  webkit_user_script_unref(script);
+  handler_id_ = g_signal_connect(content_manager_, "script-message-with-reply-received::zanvek",
+                                 G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_, kHandlerName, nullptr);
+  events_.set_sink([this](const std::string& event, const nlohmann::json& payload) {
+    post_to_main_thread([this, event, payload] { deliver_event(event, payload); });
+  });
+}
+
+PageBridge::~PageBridge() {
+  events_.set_sink(nullptr);
+  g_signal_handler_disconnect(content_manager_, handler_id_);
+  g_object_unref(content_manager_);
+}
+
+void PageBridge::attach(WebKitWebView* view) { view_ = view; }
+
+gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                gpointer self) {
+  auto* bridge = static_cast<PageBridge*>(self);
+  Responder responder = reply_responder(reply, jsc_value_get_context(value));
+  if (!jsc_value_is_string(value)) {
+    responder.reject("message invalide : texte JSON attendu");
+    return TRUE;
+  }
+  gchar* text = jsc_value_to_string(value);
+  const auto message = nlohmann::json::parse(text, nullptr, false);
+  g_free(text);
+  if (message.is_discarded() || !message.is_object() || !message.contains("command") ||
+      !message["command"].is_string()) {
+    responder.reject("message invalide : champ « command » manquant");
+    return TRUE;
+  }
+  const CallOrigin caller{
+      .origin = origin_of(bridge->view_ ? webkit_web_view_get_uri(bridge->view_) : nullptr),
+      .window_label = "main",
+      .webview_label = "main",
+  };
+  nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  bridge->core_.handle_call(caller, message["command"].get<std::string>(), std::move(args), std::move(responder));
+  return TRUE;
+}
+
+void PageBridge::deliver_event(const std::string& event, const nlohmann::json& payload) {
+  if (!view_) return;
+  const auto replace = nlohmann::json::error_handler_t::replace;
+  const std::string script = "window.__ZANVEK__ && window.__ZANVEK__.dispatch(" +
+                             nlohmann::json(event).dump(-1, ' ', false, replace) + ", " +
+                             payload.dump(-1, ' ', false, replace) + ");";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace zanvek

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "event_hub.hpp"
+#include "shell_core.hpp"
+
+namespace zanvek {
+
+// The channel between the page and the host: the bridge object in every page,
+// the message handler that hands each call to the shell core, and the delivery
+// of the shell's events to the page.
+class PageBridge {
+ public:
+  PageBridge(ShellCore& core, EventHub& events);
+  ~PageBridge();
+  PageBridge(const PageBridge&) = delete;
+  PageBridge& operator=(const PageBridge&) = delete;
+
+  // The content manager the web view must be created with.
+  WebKitUserContentManager* content_manager() const { return content_manager_; }
+  // The web view whose page calls come through this bridge (window "main").
+  void attach(WebKitWebView* view);
+
+ private:
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self);
+  void deliver_event(const std::string& event, const nlohmann::json& payload);
+
+  ShellCore& core_;
+  EventHub& events_;
+  WebKitUserContentManager* content_manager_;
+  WebKitWebView* view_ = nullptr;
+  gulong handler_id_ = 0;
+};
+
+}  // namespace zanvek

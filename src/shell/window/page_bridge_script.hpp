@@ -1,0 +1,45 @@
+#pragma once
+
+namespace zanvek {
+
+// Defines `window.__ZANVEK__` before the page's own scripts run. Every answer
+// comes back as one JSON text {"ok":…,"value"|"error":…} parsed here, so a
+// result is never read as script and a refusal always rejects with a plain string.
+inline constexpr const char* kPageBridgeScript = R"JS((() => {
+  if (window.__ZANVEK__) return;
+  const handler = window.webkit.messageHandlers.zanvek;
+  const listeners = new Map();
+  const bridge = {
+    invoke(command, args) {
+      let message;
+      try {
+        message = JSON.stringify({ command: String(command), args: args === undefined ? {} : args });
+      } catch (error) {
+        return Promise.reject(String(error));
+      }
+      return handler.postMessage(message).then((text) => {
+        const answer = JSON.parse(text);
+        if (answer.ok) return answer.value;
+        throw answer.error;
+      });
+    },
+    on(event, callback) {
+      let set = listeners.get(event);
+      if (!set) listeners.set(event, (set = new Set()));
+      set.add(callback);
+      return () => set.delete(callback);
+    },
+    dispatch(event, payload) {
+      for (const callback of [...(listeners.get(event) ?? [])]) {
+        try {
+          callback(payload);
+        } catch (error) {
+          console.error(error);
+        }
+      }
+    },
+  };
+  Object.defineProperty(window, "__ZANVEK__", { value: Object.freeze(bridge) });
+})();)JS";
+
+}  // namespace zanvek

@@ -1,0 +1,102 @@
+#include "window_shell.hpp"
+
+#include <memory>
+
+#include "app_scheme.hpp"
+#include "app_window.hpp"
+#include "event_hub.hpp"
+#include "gtk_dialogs.hpp"
+#include "main_thread.hpp"
+#include "page_bridge.hpp"
+#include "shell_core.hpp"
+
+namespace zanvek {
+
+namespace {
+
+// The running application as the commands see it in the window shell.
+class WindowAppHandle final : public AppHandle {
+ public:
+  explicit WindowAppHandle(AppFolders folders) : folders_(std::move(folders)) {}
+
+  const AppFolders& folders() const override { return folders_; }
+  TaskRuntime& runtime() override { return runtime_; }
+  void request_exit(int code) override {
+    post_to_main_thread([this, code] {
+      exit_code_ = code;
+      gtk_main_quit();
+    });
+  }
+  const RatesSourceOverrides& rates_overrides() const override { return no_overrides_; }
+  int exit_code() const { return exit_code_; }
+
+ private:
+  AppFolders folders_;
+  TaskRuntime runtime_;
+  RatesSourceOverrides no_overrides_;
+  int exit_code_ = 0;
+};
+
+struct AutomationTarget {
+  WebKitWebView* view;
+  std::string name;
+  std::string version;
+};
+
+WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
+  return static_cast<AutomationTarget*>(data)->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* target = static_cast<AutomationTarget*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, target->name.c_str());
+  webkit_application_info_set_version(info, 1, 8, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), target);
+}
+
+}  // namespace
+
+std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, ApplicationContext context,
+                                                WindowShellOptions options) {
+  if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open a display for the window (is DISPLAY set?)");
+  if (context.config.windows.empty()) return std::string("no window in the configuration");
+  const WindowSettings& settings = context.config.windows.front();
+
+  auto app = std::make_shared<WindowAppHandle>(user_app_folders(context.config.identifier));
+  EventHub events;
+  GtkDialogs dialogs;
+  ShellCore core(builder, context, app, dialogs, events);
+  PageBridge bridge(core, events);
+
+  WebKitWebContext* web_context = webkit_web_context_get_default();
+  register_app_scheme(web_context, context.assets, app->runtime());
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                            bridge.content_manager(), "is-controlled-by-automation",
+                                            options.automation, nullptr));
+  bridge.attach(view);
+  confine_to_own_origin(view);
+
+  AutomationTarget automation{view, context.config.product_name, context.config.version};
+  if (options.automation) {
+    webkit_web_context_set_automation_allowed(web_context, TRUE);
+    g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), &automation);
+  }
+
+  GtkWidget* window = create_app_window(settings, context.default_window_icon, view, events);
+  dialogs.set_parent(GTK_WINDOW(window));
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+
+  const std::string start_page = std::string(kAppOrigin) + "/" + settings.url;
+  webkit_web_view_load_uri(view, start_page.c_str());
+  gtk_widget_show_all(window);
+  gtk_main();
+
+  core.shutdown();
+  return app->exit_code();
+}
+
+}  // namespace zanvek
