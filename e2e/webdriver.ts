@@ -47,7 +47,8 @@ export class Session {
     readonly id: string,
   ) {}
 
-  static async start(env: NodeJS.ProcessEnv): Promise<Session> {
+  // `binary` stands in for the host when a test needs a wrapper around it.
+  static async start(env: NodeJS.ProcessEnv, binary = hostBinary): Promise<Session> {
     const port = await freePort();
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
     const base = `http://127.0.0.1:${port}`;
@@ -64,7 +65,7 @@ export class Session {
       method: "POST",
       body: JSON.stringify({
         capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary: hostBinary, args: ["--automation"] } },
+          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
         },
       }),
     });

@@ -27,3 +27,14 @@ export function windowIconSize(id: string): number {
   const match = /width=\s*(\d+)/.exec(icon) ?? /_NET_WM_ICON\(CARDINAL\) = (\d+)/.exec(icon);
   return Number(match?.[1] ?? 0);
 }
+
+// Presses the window's close button, as a window manager would.
+export function requestClose(id: string): void {
+  execFileSync("python3", [new URL("./wm_delete_window.py", import.meta.url).pathname, id]);
+}
+
+// Types into whatever has the keyboard focus (a native dialog), then Return.
+export function typeIntoFocused(text: string): void {
+  execFileSync("xdotool", ["type", "--delay", "20", text]);
+  execFileSync("xdotool", ["key", "Return"]);
+}

@@ -1,0 +1,100 @@
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { hostBinary, isolatedHome, Session } from "./webdriver";
+import { findWindow, requestClose, typeIntoFocused } from "./x11";
+import { execFileSync } from "node:child_process";
+
+async function eventually<T>(probe: () => Promise<T>, accept: (value: T) => boolean, timeoutMs = 15_000): Promise<T> {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (accept(value) || Date.now() > until) return value;
+    await new Promise((wait) => setTimeout(wait, 100));
+  }
+}
+
+describe("the shell's services from the page", () => {
+  const { home, env } = isolatedHome();
+  const exitFile = join(home, "exit-status");
+  const outside = join(home, "documents");
+  let session: Session;
+
+  beforeAll(async () => {
+    mkdirSync(outside);
+    session = await Session.start(
+      { ...env, ZANVEK_HOST_BINARY: hostBinary, ZANVEK_EXIT_FILE: exitFile },
+      new URL("./record-exit.sh", import.meta.url).pathname,
+    );
+    await session.waitFor("#root > *");
+  });
+
+  afterAll(async () => {
+    await session?.close().catch(() => undefined);
+  });
+
+  it("writes a whole file where the save dialog says, and nowhere else", async () => {
+    const chosen = join(outside, "rapport.txt");
+    await session.execute(`
+      window.__saved = undefined;
+      window.__ZANVEK__.invoke("dialog|save", { title: "Enregistrer le rapport", defaultPath: "", filters: [] })
+        .then((path) => (window.__saved = { path }), (error) => (window.__saved = { error }));
+      return null;`);
+    const dialog = await eventually(
+      async () => execFileSync("xdotool", ["search", "--name", "^Enregistrer le rapport$"], { encoding: "utf8" }).trim(),
+      (id) => id.length > 0,
+    ).catch(() => "");
+    expect(dialog).not.toBe("");
+    execFileSync("xdotool", ["windowfocus", "--sync", dialog.split("\n")[0]]);
+    typeIntoFocused(chosen);
+    const saved = await eventually(
+      () => session.execute<{ path?: string; error?: string } | null>("return window.__saved ?? null;"),
+      (value) => value !== null,
+    );
+    expect(saved).toEqual({ path: chosen });
+
+    const written = await session.executeAsync<null>(
+      `return window.__ZANVEK__.invoke("fs|write_file", { path: args[0], data: btoa("Bonjour") });`,
+      [chosen],
+    );
+    expect(written).toBeNull();
+    expect(readFileSync(chosen, "utf8")).toBe("Bonjour");
+
+    const elsewhere = join(outside, "autre.txt");
+    const refusal = await session.executeAsync<string>(
+      `try { await window.__ZANVEK__.invoke("fs|write_file", { path: args[0], data: btoa("x") }); return "written"; }
+       catch (error) { return error; }`,
+      [elsewhere],
+    );
+    expect(refusal).toBe(`forbidden path: ${elsewhere}`);
+    expect(existsSync(elsewhere)).toBe(false);
+  });
+
+  it("hands the close button to the page instead of closing", async () => {
+    await session.executeAsync(`
+      window.__closeRequests = 0;
+      window.__ZANVEK__.on("close-requested", () => { window.__closeRequests += 1; });
+      await window.__ZANVEK__.invoke("event|listen", { event: "close-requested", target: "main" });
+      return null;`);
+    const id = findWindow("ZANVEK OFFLINE");
+    requestClose(id);
+    const requests = await eventually(
+      () => session.execute<number>("return window.__closeRequests;"),
+      (count) => count > 0,
+    );
+    expect(requests).toBe(1);
+    expect(findWindow("ZANVEK OFFLINE")).toBe(id);
+  });
+
+  it("ends the process with status 0 on force_exit_app", async () => {
+    const answer = await session.executeAsync<unknown>(
+      `return window.__ZANVEK__.invoke("force_exit_app", { ignored: true });`,
+    );
+    expect(answer).toBeNull();
+    const status = await eventually(
+      async () => (existsSync(exitFile) ? readFileSync(exitFile, "utf8").trim() : ""),
+      (text) => text !== "",
+    );
+    expect(status).toBe("0");
+  });
+});
