@@ -6,11 +6,10 @@
 
 namespace zanvek {
 
-enum class OriginKind { own, remote };
-
-// One grant of an operation: who may call it.
+// One grant of an operation: the windows and web views whose pages may call
+// it. Grants are for pages of the application's own origin only; no page of
+// another origin is ever granted anything.
 struct Grant {
-  OriginKind origin = OriginKind::own;
   std::vector<std::string> window_patterns;   // wildcard patterns of window labels
   std::vector<std::string> webview_patterns;  // wildcard patterns of web view labels
 };

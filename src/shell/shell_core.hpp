@@ -2,17 +2,19 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "../lib/command_request.hpp"
 #include "call_origin.hpp"
+#include "command_request.hpp"
 #include "dialog_backend.hpp"
 #include "event_hub.hpp"
 #include "shell_builder.hpp"
+#include "service_plugin.hpp"
 
 namespace zanvek {
 
 struct ApplicationContext;
-class ShellServices;
 
 // Everything behind the page bridge that does not need a window: the
 // permission check, the services and the application's command handler. The
@@ -20,6 +22,7 @@ class ShellServices;
 class ShellCore {
  public:
   // Builds the services that `builder` registered, in their order.
+  // `context`, `dialogs` and `events` must outlive the core.
   ShellCore(const ShellBuilder& builder, const ApplicationContext& context, std::shared_ptr<AppHandle> app,
             DialogBackend& dialogs, EventHub& events);
   ~ShellCore();
@@ -27,18 +30,23 @@ class ShellCore {
   ShellCore& operator=(const ShellCore&) = delete;
 
   // Checks the call, then hands it to a service ("<service>|<operation>") or to
-  // the command handler. Answers through `responder` exactly once.
+  // the command handler. Answers through `responder` exactly once; returns
+  // without waiting for the work.
   void handle_call(const CallOrigin& caller, std::string command, CommandArgs args, Responder responder);
 
-  // The application exits: the SQL service closes its pools.
+  // The application exits: the SQL service closes its pools. Runs once.
   void shutdown();
 
-  const std::string& own_origin() const;
+  std::string_view own_origin() const;
 
  private:
+  ServicePlugin* find_service(std::string_view name) const;
+
   const ApplicationContext& context_;
   std::shared_ptr<AppHandle> app_;
-  std::unique_ptr<ShellServices> services_;
+  CommandHandler handler_;
+  std::vector<std::unique_ptr<ServicePlugin>> services_;
+  bool shut_down_ = false;
 };
 
 }  // namespace zanvek

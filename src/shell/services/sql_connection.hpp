@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "sqlite_handles.hpp"
+
+namespace zanvek {
+
+// A failure of SQLite or of the statement's values; `what()` is the text the
+// page receives.
+class SqlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One connection of the SQL service's pools, used by one thread at a time.
+// `$N` (and `?N`, `?`) in a query takes the N-th of `values`.
+class SqlConnection {
+ public:
+  // Opens the file, creating it when missing, with foreign keys on, full
+  // synchronous writes and a 15-second busy timeout.
+  explicit SqlConnection(const std::filesystem::path& file);
+
+  // Runs one statement to its end; rows it returns are discarded.
+  // -> {"rowsAffected": n, "lastInsertId": id}
+  nlohmann::json execute(const std::string& query, const nlohmann::json& values);
+
+  // Runs one query; every row as an object whose keys are the column names
+  // in result order. The compact JSON text of the list.
+  std::string select(const std::string& query, const nlohmann::json& values);
+
+ private:
+  StatementHandle prepare(const std::string& query);
+  [[noreturn]] void fail() const;
+
+  SqliteHandle db_;
+};
+
+}  // namespace zanvek
