@@ -1,0 +1,64 @@
+// Texts the interface shows, prints and stores: amounts in Ariary, numbers,
+// dates, today's date, reference numbers and CSV cells.
+
+import { readNumber, type FieldValue } from "./numbers";
+
+const wholeFormat = new Intl.NumberFormat("fr-FR", { minimumFractionDigits: 0, maximumFractionDigits: 0 });
+const centsFormat = new Intl.NumberFormat("fr-FR", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+
+// French grouping with "." between thousands; two decimals whenever there is
+// a fraction, even one that rounds to ",00".
+export function formatNumber(value: FieldValue): string {
+  const n = readNumber(value);
+  const format = Number.isInteger(n) ? wholeFormat : centsFormat;
+  return format.format(n).replace(/\s/g, ".");
+}
+
+export function formatMoney(value: FieldValue): string {
+  return `${formatNumber(value)} Ar`;
+}
+
+function twoDigits(n: number): string {
+  return String(n).padStart(2, "0");
+}
+
+// Day/month/year of the date written at the start of the value. The date is
+// taken as written: a UTC timestamp shows its own calendar day in every zone.
+export function formatDate(value: FieldValue): string {
+  if (value === undefined || value === null || value === "" || value === 0 || value === false) return "—";
+  if (typeof value === "number" && Number.isNaN(value)) return "—";
+  const day = new Date(`${String(value).slice(0, 10)}T00:00:00`);
+  if (Number.isNaN(day.getTime())) return "Invalid Date";
+  return `${twoDigits(day.getDate())}/${twoDigits(day.getMonth() + 1)}/${day.getFullYear()}`;
+}
+
+// Today's date on the local clock, as the database stores business dates.
+export function todayIso(): string {
+  const now = new Date();
+  return `${now.getFullYear()}-${twoDigits(now.getMonth() + 1)}-${twoDigits(now.getDate())}`;
+}
+
+const randomCombinations = 36 ** 4;
+
+// prefix-TIME-RAND: the time in milliseconds and four random characters, both
+// in base 36 and capitals. Uniqueness is left to the tables' UNIQUE rules.
+export function makeReference(prefix = "REF"): string {
+  const time = Date.now().toString(36).toUpperCase();
+  const random = Math.floor(Math.random() * randomCombinations)
+    .toString(36)
+    .padStart(4, "0")
+    .toUpperCase();
+  return `${prefix}-${time}-${random}`;
+}
+
+// "PAY-" + YYYYMM + "-" + the last six characters of a fresh reference.
+export function payslipNumber(period: string, reference: string = makeReference()): string {
+  return `PAY-${period.replace("-", "")}-${reference.slice(-6)}`;
+}
+
+// One cell of the ";"-separated export, quoted only when it must be.
+export function csvCell(value: FieldValue): string {
+  if (value === undefined || value === null) return "";
+  const text = String(value);
+  return /[;"\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+}
