@@ -1,0 +1,168 @@
+#include "https_client.hpp"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace zanvek::rates {
+
+namespace {
+
+constexpr const char* kUserAgent = "ZANVEK/1.2 verification-legale";
+constexpr long kMaxRedirects = 10;
+
+struct EasyCleanup {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+// What one transfer has seen so far. "response_arrived" turns true once the
+// headers of a response that will not be followed elsewhere are complete:
+// failures before that point mean no response came at all.
+struct Transfer {
+  CURL* easy = nullptr;
+  std::string body;
+  bool response_arrived = false;
+  bool location_in_block = false;
+  bool body_too_large = false;
+};
+
+bool starts_with_no_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::string_view line(data, size * count);
+  if (starts_with_no_case(line, "http/")) {
+    transfer.location_in_block = false;
+  } else if (starts_with_no_case(line, "location:")) {
+    transfer.location_in_block = true;
+  } else if (line == "\r\n" || line == "\n") {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    const bool interim = status >= 100 && status < 200;
+    const bool redirect = status >= 300 && status < 400 && transfer.location_in_block;
+    if (!interim && !redirect) transfer.response_arrived = true;
+  }
+  return size * count;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  if (transfer.body.size() + length > kMaxBodyBytes) {
+    transfer.body_too_large = true;
+    return 0;  // stops the transfer
+  }
+  transfer.body.append(data, length);
+  return length;
+}
+
+Outcome<std::string> read_whole_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  if (!file || !(content << file.rdbuf())) return make_error_text("certificats illisibles : " + path);
+  return content.str();
+}
+
+// The system's bundle followed by the extra authorities, so that adding test
+// authorities never drops the system's own.
+Outcome<std::string> ca_bundle_with(CURL* easy, const std::string& extra_ca_file) {
+  std::string bundle;
+  char* system_bundle = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &system_bundle) == CURLE_OK && system_bundle != nullptr) {
+    auto system = read_whole_file(system_bundle);
+    if (auto* error = std::get_if<ErrorText>(&system)) return *error;
+    bundle = std::get<std::string>(std::move(system));
+    bundle.push_back('\n');
+  }
+  auto extra = read_whole_file(extra_ca_file);
+  if (auto* error = std::get_if<ErrorText>(&extra)) return *error;
+  return bundle + std::get<std::string>(extra);
+}
+
+}  // namespace
+
+struct HttpsClient::Handle {
+  std::unique_ptr<CURL, EasyCleanup> easy;
+  char error[CURL_ERROR_SIZE] = {};
+};
+
+HttpsClient::HttpsClient(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+HttpsClient::HttpsClient(HttpsClient&&) noexcept = default;
+HttpsClient& HttpsClient::operator=(HttpsClient&&) noexcept = default;
+HttpsClient::~HttpsClient() = default;
+
+Outcome<HttpsClient> HttpsClient::make(const ClientSettings& settings) {
+  static std::once_flag global_init;
+  static CURLcode global_status = CURLE_OK;
+  std::call_once(global_init, [] { global_status = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (global_status != CURLE_OK) return make_error_text(curl_easy_strerror(global_status));
+
+  auto handle = std::make_unique<Handle>();
+  handle->easy.reset(curl_easy_init());
+  if (!handle->easy) return make_error_text("impossible de créer le client HTTPS");
+  CURL* easy = handle->easy.get();
+
+  const auto set = [&](CURLcode status) { return status == CURLE_OK; };
+  bool ok = set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, handle->error)) &&
+            set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L)) &&
+            set(curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent)) &&
+            set(curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))) &&
+            set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count()))) &&
+            set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L)) &&
+            set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects)) &&
+            // A downgrade to plain http would let anyone on the way rewrite the legal figures.
+            set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https")) &&
+            set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https")) &&
+            set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L)) &&
+            set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L)) &&
+            // No proxy from the environment may stand between the check and the institutions.
+            set(curl_easy_setopt(easy, CURLOPT_PROXY, "")) &&
+            set(curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L)) &&
+            set(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header)) &&
+            set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body));
+  if (!ok) return make_error_text(handle->error[0] != '\0' ? handle->error : "réglage du client HTTPS refusé");
+
+  if (!settings.extra_ca_file.empty()) {
+    auto bundle = ca_bundle_with(easy, settings.extra_ca_file);
+    if (auto* error = std::get_if<ErrorText>(&bundle)) return *error;
+    const std::string& pem = std::get<std::string>(bundle);
+    curl_blob blob{const_cast<char*>(pem.data()), pem.size(), CURL_BLOB_COPY};
+    const CURLcode status = curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    if (status != CURLE_OK) return make_error_text(curl_easy_strerror(status));
+  }
+  return HttpsClient(std::move(handle));
+}
+
+Outcome<std::string> HttpsClient::get(std::string_view url, std::string_view label) {
+  CURL* easy = handle_->easy.get();
+  Transfer transfer;
+  transfer.easy = easy;
+  handle_->error[0] = '\0';
+  const std::string address(url);
+  curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  const CURLcode status = curl_easy_perform(easy);
+  if (status == CURLE_OK) return std::move(transfer.body);
+
+  if (transfer.body_too_large) {
+    return make_error_text("Réponse trop volumineuse de la source " + std::string(label) + " (plus de 20 Mio).");
+  }
+  const std::string description = handle_->error[0] != '\0' ? handle_->error : curl_easy_strerror(status);
+  const bool status_failure = status == CURLE_HTTP_RETURNED_ERROR;
+  if (!status_failure && !transfer.response_arrived) {
+    return make_error_text(std::string(label) + " inaccessible: " + description);
+  }
+  return make_error_text(description);
+}
+
+}  // namespace zanvek::rates
