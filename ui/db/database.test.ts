@@ -1,0 +1,275 @@
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterEach, describe, expect, it } from "vitest";
+import rateSources from "../../config/rates_sources.json";
+import { loadSqlDatabase } from "../platform";
+import { startTestHost, type TestHost } from "../testing/host";
+import { dumpDatabase, freshLayer, recordCalls } from "./test_support";
+
+let host: TestHost | undefined;
+const folders: string[] = [];
+
+afterEach(async () => {
+  globalThis.__ZANVEK__ = undefined;
+  if (host) await host.close();
+  host = undefined;
+  for (const folder of folders.splice(0)) rmSync(folder, { recursive: true, force: true });
+});
+
+// A data folder that outlives one host, as the pharmacist's does across starts.
+function dataFolder(): string {
+  const folder = mkdtempSync(join(tmpdir(), "zanvek-db-"));
+  folders.push(folder);
+  return folder;
+}
+
+async function restart(dataDir: string): Promise<void> {
+  if (host) await host.close();
+  host = await startTestHost({ dataDir });
+}
+
+const settingsKeys = [
+  "pharmacy_name", "address", "phone", "email", "nif", "stat", "pharmacist", "logo", "receipt_footer",
+  "payslip_title", "payslip_footer", "payslip_signature", "payroll_rates_checked_at",
+  "legal_name", "trade_name", "legal_form", "opening_decision_number", "opening_decision_date",
+  "opening_decision_authority", "nif_date", "stat_date", "trade_register", "trade_register_date",
+  "pharmacy_license", "order_registration", "titular_pharmacist", "opening_hours",
+  "thermal_paper_width", "invoice_pdf_mode", "receipt_show_legal",
+];
+
+describe("a new database", () => {
+  it("gets its tables, indexes and seeds, and the account step runs last", async () => {
+    host = await startTestHost();
+    const layer = await freshLayer();
+    let settingsWhenAccountsRan = -1;
+    layer.setAccountSeeding(async (db) => {
+      const [row] = await db.select<{ count: number }>("SELECT COUNT(*) AS count FROM settings");
+      settingsWhenAccountsRan = row.count;
+    });
+    await layer.openDatabase();
+    const select = layer.selectRows;
+
+    expect(settingsWhenAccountsRan).toBe(30);
+    const names = async (sql: string) => (await select<{ name: string }>(sql)).map((row) => row.name);
+    expect(await names("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")).toEqual([
+      "settings", "categories", "suppliers", "customers", "products", "purchases", "purchase_items", "sales",
+      "sale_items", "expenses", "credit_payments", "customer_debts", "debt_payments", "stock_movements",
+      "stock_counts", "stock_count_items", "employees", "payroll_fields", "payslips", "payslip_items",
+      "payroll_rates", "duty_schedules", "user_accounts",
+    ]);
+    expect(await names("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY rowid")).toEqual([
+      "idx_products_name", "idx_products_expiry", "idx_sales_date", "idx_customer_debts_date",
+      "idx_customer_debts_customer", "idx_movements_date", "idx_payslips_period", "idx_employees_name",
+      "idx_duty_dates", "idx_user_accounts_username", "idx_user_accounts_role",
+    ]);
+
+    const settings = await select<{ key: string; value: string }>("SELECT key, value FROM settings ORDER BY rowid");
+    expect(settings.map((row) => row.key)).toEqual(settingsKeys);
+    expect(Object.fromEntries(settings.map((row) => [row.key, row.value]))).toMatchObject({
+      pharmacy_name: "ZANVEK",
+      address: "Madagascar",
+      receipt_footer: "Merci de votre confiance. Prenez soin de votre santé.",
+      payslip_signature: "Signature et cachet de l’employeur",
+      thermal_paper_width: "80",
+      invoice_pdf_mode: "A4",
+      receipt_show_legal: "1",
+    });
+
+    expect(await select("SELECT id, name FROM categories ORDER BY id")).toEqual(
+      ["Antalgique", "Antibiotique", "Antipaludéen", "Vitamines", "Premiers soins", "Hygiène"].map((name, i) => ({ id: i + 1, name })),
+    );
+
+    expect(
+      await select(
+        "SELECT code, name, category, unit, purchase_unit, sub_unit, sale_unit, sub_per_purchase, detail_per_sub, " +
+          "sale_price_sub, sale_price_purchase, fractional_sale, purchase_price, sale_price, stock, min_stock, " +
+          "batch_number, expiry_date, prescription_required, barcode, supplier_id, active FROM products ORDER BY id",
+      ),
+    ).toEqual([
+      ["MED-001", "Paracétamol 500 mg", "Antalgique", "Comprimé", "Boîte", "Plaquette", "Comprimé", 10, 10, 1800, 16000, 0, 8000, 200, 450, 100, "LOT-PARA-01", "2027-12-31", 0],
+      ["MED-002", "Amoxicilline 500 mg", "Antibiotique", "Gélule", "Boîte", "Plaquette", "Gélule", 3, 10, 9000, 27000, 0, 18000, 1000, 180, 30, "LOT-AMOX-01", "2027-06-30", 1],
+      ["MED-003", "SRO sachet", "Premiers soins", "Sachet", "Carton", "", "Sachet", 1, 50, 0, 45000, 0, 25000, 1000, 60, 15, "LOT-SRO-01", "2028-02-28", 0],
+      ["MED-004", "Eau distillée 1 L", "Premiers soins", "ml", "Bouteille", "Litre", "ml", 1, 1000, 5000, 5000, 1, 2500, 5, 3500, 500, "LOT-EAU-01", "2028-09-30", 0],
+    ].map((values) => ({
+      ...Object.fromEntries(
+        ["code", "name", "category", "unit", "purchase_unit", "sub_unit", "sale_unit", "sub_per_purchase", "detail_per_sub",
+          "sale_price_sub", "sale_price_purchase", "fractional_sale", "purchase_price", "sale_price", "stock", "min_stock",
+          "batch_number", "expiry_date", "prescription_required"].map((column, i) => [column, values[i]]),
+      ),
+      barcode: "",
+      supplier_id: null,
+      active: 1,
+    })));
+    expect(await select("SELECT * FROM stock_movements")).toEqual([]);
+
+    const rates = await select<{ key: string; value: number; source_url: string; effective_date: string }>(
+      "SELECT key, value, source_url, effective_date FROM payroll_rates ORDER BY rowid",
+    );
+    expect(rates).toHaveLength(16);
+    const cnaps = rateSources.cnaps.origin + rateSources.cnaps.path;
+    const ostie = rateSources.ostie.origin + rateSources.ostie.path;
+    const dgi = rateSources.dgi.origin + rateSources.dgi.path;
+    expect(rates.slice(0, 6)).toEqual([
+      { key: "cnaps_employee_rate", value: 1, source_url: cnaps, effective_date: "2026-03-01" },
+      { key: "cnaps_employer_rate", value: 13, source_url: cnaps, effective_date: "2026-03-01" },
+      { key: "ostie_employee_rate", value: 1, source_url: ostie, effective_date: "" },
+      { key: "ostie_employer_rate", value: 5, source_url: ostie, effective_date: "" },
+      { key: "social_ceiling", value: 2400000, source_url: cnaps, effective_date: "2026-03-01" },
+      { key: "sme_non_agri", value: 300000, source_url: cnaps, effective_date: "2026-03-01" },
+    ]);
+    expect(rates.slice(6).every((rate) => rate.source_url === dgi && rate.effective_date === "2025-01-01")).toBe(true);
+    expect(rates.at(-1)).toMatchObject({ key: "dependent_reduction_monthly", value: 2000 });
+
+    expect(await select("SELECT code, field_type, taxable, social_base, active, sort_order FROM payroll_fields ORDER BY id")).toEqual([
+      { code: "transport", field_type: "earning", taxable: 1, social_base: 1, active: 1, sort_order: 10 },
+      { code: "logement", field_type: "earning", taxable: 1, social_base: 1, active: 1, sort_order: 20 },
+      { code: "responsabilite", field_type: "earning", taxable: 1, social_base: 1, active: 1, sort_order: 30 },
+      { code: "avance", field_type: "deduction", taxable: 0, social_base: 0, active: 1, sort_order: 40 },
+      { code: "absence", field_type: "deduction", taxable: 0, social_base: 0, active: 1, sort_order: 50 },
+    ]);
+  });
+
+  it("is left exactly as it was by a second opening, edited values included", async () => {
+    const dataDir = dataFolder();
+    await restart(dataDir);
+    const first = await freshLayer();
+    await first.openDatabase();
+    await first.writeOne("UPDATE payroll_rates SET value = $1 WHERE key = $2", [3500, "irsa_minimum"]);
+    await first.writeOne("UPDATE products SET purchase_unit = $1 WHERE code = $2", ["Étui", "MED-003"]);
+    await first.writeOne("DELETE FROM categories WHERE name = $1", ["Hygiène"]);
+    const before = await dumpDatabase(await first.openDatabase());
+
+    await restart(dataDir);
+    const second = await freshLayer();
+    const after = await dumpDatabase(await second.openDatabase());
+    expect(after).toEqual(before);
+    expect(await second.selectRows("SELECT value FROM payroll_rates WHERE key = 'irsa_minimum'")).toEqual([{ value: 3500 }]);
+  });
+
+  it("puts back the every-opening seeds a restore left out, but never the first-run ones", async () => {
+    const dataDir = dataFolder();
+    await restart(dataDir);
+    const first = await freshLayer();
+    await first.openDatabase();
+    await first.writeBatch([
+      { sql: "DELETE FROM payroll_rates", params: [] },
+      { sql: "DELETE FROM payroll_fields WHERE code = $1", params: ["logement"] },
+      { sql: "UPDATE payroll_fields SET code = $1 WHERE code = $2", params: ["prime", "responsabilite"] },
+      { sql: "DELETE FROM settings WHERE key IN ($1, $2)", params: ["pharmacy_name", "invoice_pdf_mode"] },
+    ]);
+
+    await restart(dataDir);
+    const second = await freshLayer();
+    await second.openDatabase();
+    const keys = (await second.selectRows<{ key: string }>("SELECT key FROM settings")).map((row) => row.key);
+    expect(keys).toContain("invoice_pdf_mode");
+    expect(keys).not.toContain("pharmacy_name");
+    expect(await second.selectRows("SELECT COUNT(*) AS count FROM payroll_rates")).toEqual([{ count: 16 }]);
+    const codes = (await second.selectRows<{ code: string }>("SELECT code FROM payroll_fields ORDER BY id")).map((r) => r.code);
+    expect(codes).toEqual(["transport", "prime", "avance", "absence", "logement", "responsabilite"]);
+  });
+
+  it("opens a restored catalogue whose settings are empty without touching its sample codes", async () => {
+    const dataDir = dataFolder();
+    await restart(dataDir);
+    const first = await freshLayer();
+    await first.openDatabase();
+    await first.writeBatch([
+      { sql: "DELETE FROM settings", params: [] },
+      { sql: "DELETE FROM products WHERE code <> $1", params: ["MED-002"] },
+      { sql: "UPDATE products SET stock = $1 WHERE code = $2", params: [7, "MED-002"] },
+    ]);
+
+    await restart(dataDir);
+    const second = await freshLayer();
+    await second.openDatabase();
+    expect(await second.selectRows("SELECT COUNT(*) AS count FROM settings")).toEqual([{ count: 30 }]);
+    expect(await second.selectRows("SELECT code, stock FROM products")).toEqual([{ code: "MED-002", stock: 7 }]);
+  });
+});
+
+describe("openDatabase", () => {
+  it("loads once for callers that come while the sequence runs, and reads wait for its end", async () => {
+    host = await startTestHost();
+    const calls = recordCalls(host);
+    const layer = await freshLayer();
+    const [a, b, settings] = await Promise.all([
+      layer.openDatabase(),
+      layer.openDatabase(),
+      layer.selectRows("SELECT COUNT(*) AS count FROM settings"),
+    ]);
+    expect(a).toBe(b);
+    expect(a.name).toBe("sqlite:zanvek.db");
+    expect(settings).toEqual([{ count: 30 }]);
+    expect(await layer.openDatabase()).toBe(a);
+    expect(calls.filter((call) => call.command === "sql|load")).toHaveLength(1);
+  });
+
+  it("keeps a failed opening: no second load, and every read and write fails at once with its error", async () => {
+    const dataDir = dataFolder();
+    writeFileSync(join(dataDir, "zanvek.db"), "ceci n’est pas une base de données, loin de là. ".repeat(200));
+    host = await startTestHost({ dataDir });
+    const calls = recordCalls(host);
+    const layer = await freshLayer();
+
+    const failure = await layer.openDatabase().catch((error: unknown) => error);
+    expect(typeof failure).toBe("string");
+    expect(String(failure)).toMatch(/not a database/);
+    const sentBefore = calls.length;
+
+    await expect(layer.openDatabase()).rejects.toBe(failure);
+    await expect(layer.selectRows("SELECT 1")).rejects.toBe(failure);
+    await expect(layer.writeOne("INSERT INTO categories(name) VALUES ($1)", ["X"])).rejects.toBe(failure);
+    await expect(layer.writeBatch([{ sql: "SELECT 1", params: [] }])).rejects.toBe(failure);
+    await expect(layer.writeBatch([])).resolves.toEqual([]);
+    expect(calls.length).toBe(sentBefore);
+    expect(calls.filter((call) => call.command === "sql|load")).toHaveLength(1);
+  });
+
+  it("fails outside the application window", async () => {
+    const layer = await freshLayer();
+    await expect(layer.openDatabase()).rejects.toThrow(/uniquement dans l’application/);
+    await expect(layer.selectRows("SELECT 1")).rejects.toThrow(/uniquement dans l’application/);
+  });
+});
+
+describe("the schema's rules on a new database", () => {
+  it.each<[string, string, unknown[], RegExp]>([
+    ["a second account for a role", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["manager", "autre", "h", "s"], /UNIQUE constraint failed: user_accounts\.role/],
+    ["a role outside the three", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["admin", "admin", "h", "s"], /CHECK constraint failed/],
+    ["a user name differing only in ASCII case", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["stock", "GERANT", "h", "s"], /UNIQUE constraint failed: user_accounts\.username/],
+    ["a sale line of no sale", "INSERT INTO sale_items(sale_id, product_id, product_name, quantity, unit_price, total) VALUES ($1,$2,$3,$4,$5,$6)", [999, 1, "x", 1, 1, 1], /FOREIGN KEY constraint failed/],
+    ["deleting a customer named by a debt", "DELETE FROM customers WHERE id = $1", [1], /FOREIGN KEY constraint failed/],
+  ])("refuse %s", async (_name, sql, params, error) => {
+    host = await startTestHost();
+    const layer = await freshLayer();
+    await layer.writeBatch([
+      { sql: "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", params: ["manager", "gerant", "h", "s"] },
+      { sql: "INSERT INTO customers(name) VALUES ($1)", params: ["Rabe"] },
+      { sql: "INSERT INTO customer_debts(reference, customer_id, date, description) VALUES ($1,$2,$3,$4)", params: ["DET-1", layer.lastInsertIdRef(1), "2026-01-02", "ardoise"] },
+    ]);
+    await expect(layer.writeOne(sql, params)).rejects.toMatch(error);
+  });
+
+  it("cascades a sale to its lines and fills defaults", async () => {
+    host = await startTestHost();
+    const layer = await freshLayer();
+    const [sale] = await layer.writeBatch([
+      { sql: "INSERT INTO sales(reference, date) VALUES ($1,$2)", params: ["VTE-1", "2026-03-05"] },
+      { sql: "INSERT INTO sale_items(sale_id, product_id, product_name, quantity, unit_price, total) VALUES ($1,$2,$3,$4,$5,$6)", params: [layer.lastInsertIdRef(0), 1, "Paracétamol", 2, 200, 400] },
+      { sql: "INSERT INTO credit_payments(sale_id, date, amount) VALUES ($1,$2,$3)", params: [layer.lastInsertIdRef(0), "2026-03-05", 100] },
+      { sql: "INSERT INTO products(code, name) VALUES ($1,$2)", params: ["NEW-1", "Nouveau"] },
+    ]);
+    expect(await layer.selectRows("SELECT sale_id, sale_unit FROM sale_items")).toEqual([{ sale_id: sale.lastInsertId, sale_unit: "Unité" }]);
+    const [product] = await layer.selectRows<{ purchase_unit: string; sale_unit: string; created_at: string }>(
+      "SELECT purchase_unit, sale_unit, created_at FROM products WHERE code = 'NEW-1'",
+    );
+    expect(product).toMatchObject({ purchase_unit: "Boîte", sale_unit: "Unité" });
+    expect(product.created_at).toMatch(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
+
+    await layer.writeOne("DELETE FROM sales WHERE id = $1", [sale.lastInsertId]);
+    expect(await layer.selectRows("SELECT COUNT(*) AS count FROM sale_items")).toEqual([{ count: 0 }]);
+    expect(await layer.selectRows("SELECT COUNT(*) AS count FROM credit_payments")).toEqual([{ count: 0 }]);
+  });
+});

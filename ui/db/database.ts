@@ -1,0 +1,51 @@
+// The interface's only way to the database: the first call opens
+// "sqlite:zanvek.db" through the shell's SQL service and runs the whole
+// start-up sequence; every later call gets that same outcome, success or
+// failure, for as long as the page lives.
+
+import { loadSqlDatabase, type SqlDatabase } from "../platform";
+import { migrateColumns } from "./migrations";
+import { createIndexes, schemaStatements } from "./schema";
+import { seedFirstRun, seedLegalSettings, seedPayrollDefaults } from "./seeds";
+
+export type DatabaseHandle = SqlDatabase;
+
+export type StartupStep = (db: DatabaseHandle) => Promise<void>;
+
+export const databaseName = "sqlite:zanvek.db";
+
+const pragmas = [
+  "PRAGMA foreign_keys = ON",
+  "PRAGMA journal_mode = WAL",
+  "PRAGMA synchronous = FULL",
+  "PRAGMA busy_timeout = 15000",
+];
+
+let dbOpenPromise: Promise<DatabaseHandle> | undefined;
+let seedAccounts: StartupStep | undefined;
+
+// The last step, each role's first-run account, belongs to the web shell,
+// which registers it before its first openDatabase.
+export function setAccountSeeding(step: StartupStep): void {
+  seedAccounts = step;
+}
+
+// Every statement runs alone and commits by itself; each step writes only
+// what is missing, so the sequence runs again at every start.
+async function runStartup(): Promise<DatabaseHandle> {
+  const db = await loadSqlDatabase(databaseName);
+  for (const pragma of pragmas) await db.execute(pragma);
+  for (const statement of schemaStatements) await db.execute(statement);
+  await migrateColumns(db);
+  await createIndexes(db);
+  await seedFirstRun(db);
+  await seedPayrollDefaults(db);
+  await seedLegalSettings(db);
+  if (seedAccounts) await seedAccounts(db);
+  return db;
+}
+
+export function openDatabase(): Promise<DatabaseHandle> {
+  dbOpenPromise ??= runStartup();
+  return dbOpenPromise;
+}

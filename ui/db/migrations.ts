@@ -1,0 +1,64 @@
+// Brings a database made by an older shape of the application up to date:
+// missing columns are added at the end of their tables, then six idempotent
+// fix-ups give older rows the values the current model expects. Nothing is
+// ever dropped, renamed or retyped.
+
+import type { DatabaseHandle } from "./database";
+import { addableColumns, tableNamed } from "./columns";
+
+const migratedTables = [
+  "customers",
+  "suppliers",
+  "purchases",
+  "purchase_items",
+  "sales",
+  "expenses",
+  "credit_payments",
+  "customer_debts",
+  "debt_payments",
+  "stock_movements",
+  "stock_counts",
+  "stock_count_items",
+  "products",
+  "sale_items",
+  "employees",
+  "payroll_fields",
+  "payslips",
+  "payslip_items",
+  "payroll_rates",
+  "duty_schedules",
+  "user_accounts",
+];
+
+// Table → (column, declaration) pairs, in the order they are added. Table
+// and column names come only from here, never from the database or a user.
+export const columnMigrations: ReadonlyMap<string, readonly [string, string][]> = new Map(
+  migratedTables.map((name) => [name, addableColumns(tableNamed(name))]),
+);
+
+export const fixUpStatements: readonly string[] = [
+  // Older rows had one unit label, `unit`, and no factors.
+  "UPDATE products SET purchase_unit = COALESCE(NULLIF(purchase_unit, ''), unit, 'Boîte'), " +
+    "sale_unit = COALESCE(NULLIF(sale_unit, ''), unit, 'Unité'), " +
+    "sub_per_purchase = CASE WHEN sub_per_purchase <= 0 THEN 1 ELSE sub_per_purchase END, " +
+    "detail_per_sub = CASE WHEN detail_per_sub <= 0 THEN 1 ELSE detail_per_sub END",
+  "UPDATE sale_items SET base_quantity = quantity WHERE base_quantity <= 0",
+  "UPDATE purchase_items SET base_quantity = quantity WHERE base_quantity <= 0",
+  "UPDATE customers SET created_at = CURRENT_TIMESTAMP WHERE created_at IS NULL OR created_at = ''",
+  "UPDATE suppliers SET created_at = CURRENT_TIMESTAMP WHERE created_at IS NULL OR created_at = ''",
+  "UPDATE employees SET active = 1 WHERE active IS NULL",
+];
+
+interface ColumnInfo {
+  name: string;
+}
+
+export async function migrateColumns(db: DatabaseHandle): Promise<void> {
+  for (const [table, columns] of columnMigrations) {
+    const present = new Set((await db.select<ColumnInfo>(`PRAGMA table_info(${table})`)).map((row) => row.name));
+    for (const [column, declaration] of columns) {
+      if (!present.has(column)) await db.execute(`ALTER TABLE ${table} ADD COLUMN ${column} ${declaration}`);
+    }
+  }
+  for (const statement of fixUpStatements) await db.execute(statement);
+}
