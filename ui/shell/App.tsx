@@ -1,0 +1,145 @@
+// The root of the interface: start-up, which screen shows, the navigation of
+// the logged-in role, the notices and the page contract.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { isInApp } from "../platform";
+import { firstRunPrompt } from "./accounts/firstRun";
+import { FirstRunScreen } from "./accounts/FirstRunScreen";
+import { FirstUseScreen } from "./accounts/FirstUseScreen";
+import { LoginScreen } from "./accounts/LoginScreen";
+import { ProfileModal } from "./accounts/ProfileModal";
+import type { SessionAccount } from "./accounts/session";
+import { interceptWindowClose } from "./closing/windowClose";
+import { LoadingScreen } from "./controls/LoadingScreen";
+import { Toast } from "./controls/Toast";
+import { Header } from "./Header";
+import { guardPageKey, type PageKey } from "./navigation";
+import { createNoticeBoard, type Notice } from "./notices";
+import { pagePropsFor, type Settings } from "./pageContract";
+import { pageComponents } from "./pages";
+import { Sidebar } from "./Sidebar";
+import { openInterfaceDatabase, readSettings, startFailureText } from "./startup";
+
+export function App() {
+  const [pageKey, setPageKey] = useState<PageKey>("dashboard");
+  const [ready, setReady] = useState(false);
+  const [startFailure, setStartFailure] = useState<string>();
+  const [sidebarOpen, setSidebarOpen] = useState(false);
+  const [toast, setToast] = useState<Notice | null>(null);
+  const [settings, setSettings] = useState<Settings>({});
+  const [reloadCount, setReloadCount] = useState(0);
+  const [account, setAccount] = useState<SessionAccount | null>(null);
+  const [profileOpen, setProfileOpen] = useState(false);
+  const [firstRun, setFirstRun] = useState(firstRunPrompt.current);
+  const openingSettled = useRef(false);
+
+  const board = useMemo(() => createNoticeBoard(setToast), []);
+  useEffect(() => board.dispose, [board]);
+
+  useEffect(() => firstRunPrompt.subscribe(setFirstRun), []);
+
+  useEffect(() => {
+    let live = true;
+    openInterfaceDatabase()
+      .finally(() => {
+        openingSettled.current = true;
+      })
+      .then(readSettings)
+      .then((map) => {
+        if (!live) return;
+        setSettings(map);
+        setReady(true);
+      })
+      .catch((failure: unknown) => {
+        console.error(failure);
+        if (live) setStartFailure(startFailureText(failure));
+      });
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    if (!isInApp()) return undefined;
+    return interceptWindowClose(board.notify, () => openingSettled.current);
+  }, [board]);
+
+  const loadSettings = useCallback(async () => setSettings(await readSettings()), []);
+  const reload = useCallback(async () => setReloadCount((count) => count + 1), []);
+  const reloadSettings = useCallback(async () => {
+    await loadSettings();
+    await reload();
+  }, [loadSettings, reload]);
+  const go = useCallback((key: PageKey) => setPageKey(key), []);
+
+  // The role guard: a page outside the role's list gives way to the dashboard.
+  const shownKey = account ? guardPageKey(account.role, pageKey) : "dashboard";
+  useEffect(() => {
+    if (account && shownKey !== pageKey) setPageKey(shownKey);
+  }, [account, pageKey, shownKey]);
+
+  const pageProps = useMemo(
+    () =>
+      pagePropsFor(shownKey, { settings, notify: board.notify, reload, reloadSettings, role: account?.role, go }),
+    [shownKey, reloadCount, settings, account, board, reload, reloadSettings, go],
+  );
+
+  const toastLayer = <Toast toast={toast} onClose={board.close} />;
+
+  if (!ready) {
+    if (firstRun) return <FirstRunScreen request={firstRun} />;
+    return (
+      <>
+        <LoadingScreen failure={startFailure} />
+        {toastLayer}
+      </>
+    );
+  }
+  if (!account) {
+    return (
+      <LoginScreen
+        pharmacyName={settings.pharmacy_name}
+        onAuthenticated={(authenticated) => {
+          setAccount(authenticated);
+          setPageKey("dashboard");
+        }}
+      />
+    );
+  }
+  if (account.mustChangePassword) return <FirstUseScreen account={account} onUpdated={setAccount} />;
+
+  const Page = pageComponents[shownKey];
+  const logout = () => {
+    setAccount(null);
+    setProfileOpen(false);
+    setPageKey("dashboard");
+  };
+  return (
+    <div className="app-shell">
+      <Sidebar
+        pharmacyName={settings.pharmacy_name ?? ""}
+        role={account.role}
+        pageKey={shownKey}
+        open={sidebarOpen}
+        onGo={(key) => {
+          setPageKey(key);
+          setSidebarOpen(false);
+        }}
+        onClose={() => setSidebarOpen(false)}
+      />
+      <div className="main-wrap">
+        <Header
+          account={account}
+          onMenu={() => setSidebarOpen(true)}
+          onProfile={() => setProfileOpen(true)}
+          onLogout={logout}
+        />
+        <main>
+          <Page key={shownKey} {...pageProps} />
+        </main>
+      </div>
+      {sidebarOpen && <div className="side-overlay" onClick={() => setSidebarOpen(false)} />}
+      {toastLayer}
+      {profileOpen && <ProfileModal account={account} onUpdated={setAccount} onClose={() => setProfileOpen(false)} />}
+    </div>
+  );
+}

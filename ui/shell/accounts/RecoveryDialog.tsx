@@ -1,0 +1,128 @@
+import { useState, type FormEvent } from "react";
+import { KeyRound, ShieldQuestion, X } from "lucide-react";
+import { errorText } from "../../db/errors";
+import { Button } from "../controls/Button";
+import { Field } from "../controls/Field";
+import { FormMessage } from "./FormMessage";
+import { getRecoveryQuestion, resetPasswordByAnswer } from "./login";
+import { PASSWORDS_DIFFER } from "./questions";
+
+export interface RecoveryDialogProps {
+  onClose: () => void;
+  onDone: () => void;
+}
+
+// Built from the modal classes rather than `Modal`: a press on the backdrop
+// must not throw away what was typed.
+export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
+  const [step, setStep] = useState<1 | 2>(1);
+  const [username, setUsername] = useState("");
+  const [question, setQuestion] = useState("");
+  const [answer, setAnswer] = useState("");
+  const [newPassword, setNewPassword] = useState("");
+  const [confirmation, setConfirmation] = useState("");
+  const [message, setMessage] = useState("");
+  const [busy, setBusy] = useState(false);
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    setBusy(true);
+    setMessage("");
+    try {
+      if (step === 1) {
+        const found = await getRecoveryQuestion(username);
+        setUsername(found.username);
+        setQuestion(found.question);
+        setStep(2);
+      } else if (newPassword !== confirmation) {
+        setMessage(PASSWORDS_DIFFER);
+      } else {
+        await resetPasswordByAnswer({ username, answer, newPassword });
+        onDone();
+      }
+    } catch (failure) {
+      setMessage(errorText(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div className="modal-backdrop">
+      <div className="modal auth-modal" role="dialog" aria-label="Récupération hors ligne">
+        <div className="modal-head">
+          <h2>Récupération hors ligne</h2>
+          <button type="button" className="icon-btn" onClick={onClose}>
+            <X />
+          </button>
+        </div>
+        <div className="modal-body">
+          <form onSubmit={submit}>
+            {step === 1 ? (
+              <>
+                <div className="recovery-intro">
+                  <ShieldQuestion />
+                  <span>
+                    La vérification utilise la question et la réponse secrètes conservées uniquement dans la base SQLite
+                    locale.
+                  </span>
+                </div>
+                <Field label="Nom d’utilisateur" required>
+                  <input
+                    type="text"
+                    value={username}
+                    required
+                    autoFocus
+                    autoComplete="username"
+                    onChange={(event) => setUsername(event.target.value)}
+                  />
+                </Field>
+              </>
+            ) : (
+              <>
+                <div className="secret-question">
+                  <small>Question secrète</small>
+                  <b>{question}</b>
+                </div>
+                <Field label="Réponse secrète" required>
+                  <input type="text" value={answer} required autoFocus onChange={(event) => setAnswer(event.target.value)} />
+                </Field>
+                <div className="form-grid cols2">
+                  <Field label="Nouveau mot de passe" required>
+                    <input
+                      type="password"
+                      value={newPassword}
+                      required
+                      minLength={8}
+                      autoComplete="new-password"
+                      onChange={(event) => setNewPassword(event.target.value)}
+                    />
+                  </Field>
+                  <Field label="Confirmer le mot de passe" required>
+                    <input
+                      type="password"
+                      value={confirmation}
+                      required
+                      minLength={8}
+                      autoComplete="new-password"
+                      onChange={(event) => setConfirmation(event.target.value)}
+                    />
+                  </Field>
+                </div>
+              </>
+            )}
+            <FormMessage message={message} />
+            <div className="modal-actions">
+              <Button variant="ghost" type="button" onClick={onClose}>
+                Annuler
+              </Button>
+              <Button icon={KeyRound} type="submit" disabled={busy}>
+                {step === 1 ? "Afficher la question" : "Réinitialiser"}
+              </Button>
+            </div>
+          </form>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,49 @@
+// Every role without an account gets its seeded account at each opening.
+import type { DatabaseHandle } from "../../db/database";
+import type { FirstRunAccount, FirstRunPasswordSource } from "./firstRun";
+import { defaultAccounts, roleLabels } from "./roles";
+import { hashSecret, newSalt } from "./secrets";
+
+// A seeded name already held by another account (renamed, or restored from a
+// backup) would refuse the insert at every start; the next free "<name>2",
+// "<name>3"… takes its place.
+async function freeUsername(db: DatabaseHandle, seeded: string): Promise<string> {
+  for (let suffix = 1; ; suffix += 1) {
+    const candidate = suffix === 1 ? seeded : `${seeded}${suffix}`;
+    const taken = await db.select("SELECT id FROM user_accounts WHERE username=$1 COLLATE NOCASE LIMIT 1", [candidate]);
+    if (taken.length === 0) return candidate;
+  }
+}
+
+export async function accountsToSeed(db: DatabaseHandle): Promise<FirstRunAccount[]> {
+  const missing: FirstRunAccount[] = [];
+  for (const entry of defaultAccounts) {
+    const existing = await db.select("SELECT id FROM user_accounts WHERE role=$1 LIMIT 1", [entry.role]);
+    if (existing.length > 0) continue;
+    missing.push({
+      role: entry.role,
+      roleLabel: roleLabels[entry.role],
+      fullName: entry.fullName,
+      username: await freeUsername(db, entry.username),
+    });
+  }
+  return missing;
+}
+
+export async function seedAccounts(db: DatabaseHandle, askPasswords: FirstRunPasswordSource): Promise<void> {
+  const missing = await accountsToSeed(db);
+  if (missing.length === 0) return;
+  const passwords = await askPasswords(missing);
+  try {
+    for (const account of missing) {
+      const salt = newSalt();
+      const hash = await hashSecret(passwords.firstRunPassword(account.role), salt);
+      await db.execute(
+        "INSERT INTO user_accounts (role,full_name,username,password_hash,password_salt,must_change_password) VALUES ($1,$2,$3,$4,$5,1)",
+        [account.role, account.fullName, account.username, hash, salt],
+      );
+    }
+  } finally {
+    passwords.forget();
+  }
+}

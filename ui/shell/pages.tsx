@@ -1,0 +1,33 @@
+// The page component of each key. Pages of later subsystems are not here
+// yet: their entry shows which page it is, and nothing made up.
+import type { ComponentType } from "react";
+import { EmptyState } from "./controls/EmptyState";
+import { pageLabel, type PageKey } from "./navigation";
+import type { PageProps } from "./pageContract";
+
+function pendingPage(key: PageKey): ComponentType<PageProps> {
+  const label = pageLabel(key);
+  function PendingPage() {
+    return (
+      <div className="panel">
+        <EmptyState text={`La page « ${label} » n’est pas encore disponible dans cette version.`} />
+      </div>
+    );
+  }
+  PendingPage.displayName = `PendingPage(${key})`;
+  return PendingPage;
+}
+
+export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>> = Object.freeze({
+  dashboard: pendingPage("dashboard"),
+  settings: pendingPage("settings"),
+  partners: pendingPage("partners"),
+  products: pendingPage("products"),
+  purchases: pendingPage("purchases"),
+  sales: pendingPage("sales"),
+  accounting: pendingPage("accounting"),
+  inventory: pendingPage("inventory"),
+  duty: pendingPage("duty"),
+  reports: pendingPage("reports"),
+  staff: pendingPage("staff"),
+});
