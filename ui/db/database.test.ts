@@ -3,7 +3,6 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import rateSources from "../../config/rates_sources.json";
-import { loadSqlDatabase } from "../platform";
 import { startTestHost, type TestHost } from "../testing/host";
 import { dumpDatabase, freshLayer, recordCalls } from "./test_support";
 
