@@ -2,8 +2,8 @@ import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
-import { findWindow, requestClose, typeIntoFocused } from "./x11";
 import { execFileSync } from "node:child_process";
+import { findWindow, requestClose, typeIntoFocused, visibleWindow } from "./x11";
 
 async function eventually<T>(probe: () => Promise<T>, accept: (value: T) => boolean, timeoutMs = 15_000): Promise<T> {
   const until = Date.now() + timeoutMs;
@@ -40,12 +40,9 @@ describe("the shell's services from the page", () => {
       window.__ZANVEK__.invoke("dialog|save", { title: "Enregistrer le rapport", defaultPath: "", filters: [] })
         .then((path) => (window.__saved = { path }), (error) => (window.__saved = { error }));
       return null;`);
-    const dialog = await eventually(
-      async () => execFileSync("xdotool", ["search", "--name", "^Enregistrer le rapport$"], { encoding: "utf8" }).trim(),
-      (id) => id.length > 0,
-    ).catch(() => "");
+    const dialog = await eventually(async () => visibleWindow("Enregistrer le rapport"), (id) => id !== "");
     expect(dialog).not.toBe("");
-    execFileSync("xdotool", ["windowfocus", "--sync", dialog.split("\n")[0]]);
+    execFileSync("xdotool", ["windowfocus", "--sync", dialog]);
     typeIntoFocused(chosen);
     const saved = await eventually(
       () => session.execute<{ path?: string; error?: string } | null>("return window.__saved ?? null;"),
@@ -87,10 +84,10 @@ describe("the shell's services from the page", () => {
   });
 
   it("ends the process with status 0 on force_exit_app", async () => {
-    const answer = await session.executeAsync<unknown>(
-      `return window.__ZANVEK__.invoke("force_exit_app", { ignored: true });`,
+    // The page may not live to see the answer: the process ends right after it.
+    await session.execute(
+      `setTimeout(() => window.__ZANVEK__.invoke("force_exit_app", { ignored: true }), 200); return null;`,
     );
-    expect(answer).toBeNull();
     const status = await eventually(
       async () => (existsSync(exitFile) ? readFileSync(exitFile, "utf8").trim() : ""),
       (text) => text !== "",

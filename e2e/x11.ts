@@ -24,8 +24,18 @@ export function minimumSize(id: string): { width: number; height: number } {
 
 export function windowIconSize(id: string): number {
   const icon = execFileSync("xprop", ["-id", id, "_NET_WM_ICON"], { encoding: "utf8" });
-  const match = /width=\s*(\d+)/.exec(icon) ?? /_NET_WM_ICON\(CARDINAL\) = (\d+)/.exec(icon);
+  const match = /Icon \((\d+) x \d+\)/.exec(icon);
   return Number(match?.[1] ?? 0);
+}
+
+// The id of the mapped window titled `title`, or "" while there is none.
+export function visibleWindow(title: string): string {
+  try {
+    const ids = execFileSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" });
+    return ids.trim().split("\n")[0] ?? "";
+  } catch {
+    return "";
+  }
 }
 
 // Presses the window's close button, as a window manager would.
@@ -35,6 +45,10 @@ export function requestClose(id: string): void {
 
 // Types into whatever has the keyboard focus (a native dialog), then Return.
 export function typeIntoFocused(text: string): void {
+  // A freshly mapped GTK dialog needs a moment before it takes keys.
+  execFileSync("sleep", ["0.5"]);
   execFileSync("xdotool", ["type", "--delay", "20", text]);
+  // The file chooser checks the typed folder before it accepts Return.
+  execFileSync("sleep", ["1"]);
   execFileSync("xdotool", ["key", "Return"]);
 }

@@ -15,4 +15,12 @@ void post_to_main_thread(std::function<void()> work) {
       closure, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
+void run_on_main_thread(std::function<void()> work) {
+  if (g_main_context_is_owner(g_main_context_default())) {
+    work();
+    return;
+  }
+  post_to_main_thread(std::move(work));
+}
+
 }  // namespace zanvek

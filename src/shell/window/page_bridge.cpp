@@ -41,7 +41,7 @@ Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context) 
   };
   auto held = std::make_shared<Held>(Held{reply, context});
   return Responder([held](bool ok, std::string payload) {
-    post_to_main_thread([held, text = envelope(ok, payload)] {
+    run_on_main_thread([held, text = envelope(ok, payload)] {
       JSCValue* value = jsc_value_new_string(held->context, text.c_str());
       webkit_script_message_reply_return_value(held->reply, value);
       g_object_unref(value);
