@@ -1,6 +1,10 @@
 #include "dispatcher.hpp"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
+
+#include "execute_sqlite_transaction.hpp"
 
 namespace zanvek {
 
@@ -8,6 +12,12 @@ bool invoke_handler(CommandRequest& request) {
   if (request.name == "force_exit_app") {
     request.app->request_exit(0);
     request.responder.resolve(nullptr);
+    return true;
+  }
+  if (request.name == "execute_sqlite_transaction") {
+    // The run time's tasks must be copyable; the request, with its responder, is not.
+    auto owned = std::make_shared<CommandRequest>(std::move(request));
+    owned->app->runtime().spawn([owned] { execute_sqlite_transaction(std::move(*owned)); });
     return true;
   }
   return false;

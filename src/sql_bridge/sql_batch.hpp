@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "sql_records.hpp"
+
+namespace zanvek {
+
+struct BatchOptions {
+  // How long a batch waits for another connection's write lock.
+  std::chrono::milliseconds busy_timeout{15'000};
+};
+
+// Runs the statements in order as one immediate transaction on "zanvek.db" in
+// `data_dir`: one result per statement, or the first failure's text, after
+// which nothing of the batch is stored. Blocks; run it on the blocking pool.
+Outcome<std::vector<ExecResult>> run_sql_batch(const std::filesystem::path& data_dir,
+                                               const std::vector<SqlStatement>& statements,
+                                               BatchOptions options = {});
+
+}  // namespace zanvek
