@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything, builds, and runs every test: C++ (CTest), interface
-# (Vitest, under two time zones) and end to end in the real window (Xvfb).
+# (Vitest; its time-zone suite reruns the date logic under UTC and
+# Indian/Antananarivo) and end to end in the real window (Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -8,10 +9,8 @@ cd "$(dirname "$0")/.."
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
-for zone in UTC Indian/Antananarivo; do
-  echo "== interface tests, TZ=$zone"
-  TZ="$zone" npx vitest run
-done
+echo "== interface tests"
+npx vitest run
 
 echo "== end-to-end tests in the real window"
 xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" npx vitest run --config vitest.e2e.config.ts
