@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "check_payroll_rates.hpp"
+
 #include "execute_sqlite_transaction.hpp"
 
 namespace zanvek {
@@ -18,6 +20,12 @@ bool invoke_handler(CommandRequest& request) {
     // The run time's tasks must be copyable; the request, with its responder, is not.
     auto owned = std::make_shared<CommandRequest>(std::move(request));
     owned->app->runtime().spawn([owned] { execute_sqlite_transaction(std::move(*owned)); });
+    return true;
+  }
+  if (request.name == "check_payroll_rates") {
+    // A task of its own: the check waits on the network for up to a minute.
+    auto owned = std::make_shared<CommandRequest>(std::move(request));
+    owned->app->runtime().spawn([owned] { check_payroll_rates(std::move(*owned)); });
     return true;
   }
   return false;

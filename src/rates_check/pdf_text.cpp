@@ -21,16 +21,16 @@ std::mutex& poppler_lock() {
   return lock;
 }
 
-void collect_message(const std::string& message, void* closure) {
-  auto& messages = *static_cast<std::string*>(closure);
-  if (!messages.empty()) messages.append("; ");
-  messages.append(message);
-}
+// Poppler reports each problem as it meets it; the last one is what made it
+// give up, so that is the description kept.
+void keep_last_message(const std::string& message, void* closure) { *static_cast<std::string*>(closure) = message; }
 
-// Routes poppler's messages into `messages` for as long as it lives.
+// Routes poppler's messages into `last_message` for as long as it lives.
 class MessageCapture {
  public:
-  explicit MessageCapture(std::string& messages) { poppler::set_debug_error_function(collect_message, &messages); }
+  explicit MessageCapture(std::string& last_message) {
+    poppler::set_debug_error_function(keep_last_message, &last_message);
+  }
   ~MessageCapture() { poppler::set_debug_error_function(ignore_message, nullptr); }
   MessageCapture(const MessageCapture&) = delete;
   MessageCapture& operator=(const MessageCapture&) = delete;
@@ -39,8 +39,8 @@ class MessageCapture {
   static void ignore_message(const std::string&, void*) {}
 };
 
-ErrorText failure(std::string messages, std::string_view fallback) {
-  return make_error_text(messages.empty() ? std::string(fallback) : messages);
+ErrorText failure(const std::string& last_message, std::string_view fallback) {
+  return make_error_text(last_message.empty() ? fallback : last_message);
 }
 
 }  // namespace
@@ -50,18 +50,18 @@ Outcome<std::string> pdf_text(std::string_view bytes) {
     return make_error_text("document trop volumineux");
   }
   std::lock_guard guard(poppler_lock());
-  std::string messages;
-  MessageCapture capture(messages);
+  std::string last_message;
+  MessageCapture capture(last_message);
 
   std::unique_ptr<poppler::document> document(
       poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-  if (!document) return failure(messages, "document PDF illisible");
+  if (!document) return failure(last_message, "document PDF illisible");
   if (document->is_locked()) return make_error_text("document PDF protégé par un mot de passe");
 
   std::string text;
   for (int index = 0; index < document->pages(); ++index) {
     std::unique_ptr<poppler::page> page(document->create_page(index));
-    if (!page) return failure(messages, "page PDF illisible");
+    if (!page) return failure(last_message, "page PDF illisible");
     const poppler::byte_array utf8 =
         page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
     if (index > 0) text.push_back('\n');

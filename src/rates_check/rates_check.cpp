@@ -5,8 +5,8 @@
 #include "checked_at.hpp"
 #include "pdf_text.hpp"
 #include "rates_recognition.hpp"
+#include "source_fetch.hpp"
 #include "source_text.hpp"
-#include "utf8_text.hpp"
 
 namespace zanvek::rates {
 
@@ -15,20 +15,15 @@ constexpr const char* kEffectiveDate = "2026-03-01";
 }  // namespace
 
 Outcome<PayrollRatesResult> run_rates_check(const CheckSetup& setup) {
-  auto client = HttpsClient::make(setup.client);
-  if (auto* error = std::get_if<ErrorText>(&client)) return *error;
+  auto fetched = fetch_sources(setup);
+  if (auto* error = std::get_if<ErrorText>(&fetched)) return *error;
+  const auto& [cnaps_body, ostie_body, dgi_body] = std::get<SourceBodies>(fetched);
 
-  std::array<std::string, kRatesSources.size()> bodies;
-  for (std::size_t i = 0; i < kRatesSources.size(); ++i) {
-    auto body = std::get<HttpsClient>(client).get(setup.addresses[i], kRatesSources[i].label);
-    if (auto* error = std::get_if<ErrorText>(&body)) return *error;
-    bodies[i] = std::get<std::string>(std::move(body));
-    if (kRatesSources[i].body == BodyKind::text) bodies[i] = to_valid_utf8(bodies[i]);
-  }
-
-  const std::string cnaps_text = html_to_text(bodies[0]);
-  const std::string ostie_text = html_to_text(bodies[1]);
-  auto document_text = pdf_text(bodies[2]);
+  // Everything is fetched and the document read before any recognition, so a
+  // network or document failure is reported even when a page would be refused.
+  const std::string cnaps_text = html_to_text(cnaps_body);
+  const std::string ostie_text = html_to_text(ostie_body);
+  auto document_text = pdf_text(dgi_body);
   if (auto* error = std::get_if<ErrorText>(&document_text)) {
     return make_error_text("Lecture du Code des impôts impossible: " + error->text);
   }
