@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "check_payroll_rates.hpp"
-
 #include "execute_sqlite_transaction.hpp"
 
 namespace zanvek {
