@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sql_rows_json.hpp"
+
 namespace zanvek {
 
 namespace {
@@ -79,40 +81,14 @@ void bind_values(sqlite3_stmt* statement, const nlohmann::json& values) {
   }
 }
 
-void append_column(nlohmann::ordered_json& row, sqlite3_stmt* statement, int column) {
-  const char* name = sqlite3_column_name(statement, column);
-  auto& cell = row[name ? name : ""];
-  switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-      cell = static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
-      break;
-    case SQLITE_FLOAT:
-      cell = sqlite3_column_double(statement, column);
-      break;
-    case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      cell = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-      break;
-    }
-    case SQLITE_BLOB: {
-      // A list of byte values, which the page turns into a Uint8Array.
-      const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
-      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-      cell = nlohmann::ordered_json::array();
-      for (std::size_t i = 0; i < size; ++i) cell.push_back(bytes[i]);
-      break;
-    }
-    default:
-      cell = nullptr;
-      break;
-  }
-}
-
 }  // namespace
 
 SqlConnection::SqlConnection(const std::filesystem::path& file) {
   sqlite3* raw = nullptr;
-  const int status = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A pooled connection serves one task at a time: SQLite's own per-call
+  // locking would only cost time.
+  const int status = sqlite3_open_v2(file.c_str(), &raw,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);  // closed even when the open failed
   if (status != SQLITE_OK) {
     throw SqlError(raw ? sqlite3_errmsg(raw) : "unable to open database file");
@@ -145,7 +121,7 @@ StatementHandle SqlConnection::prepare(const std::string& query) {
   return statement;
 }
 
-nlohmann::json SqlConnection::execute(const std::string& query, const nlohmann::json& values) {
+nlohmann::ordered_json SqlConnection::execute(const std::string& query, const nlohmann::json& values) {
   auto statement = prepare(query);
   bind_values(statement.get(), values);
   const auto changes_before = sqlite3_total_changes64(db_.get());
@@ -162,16 +138,16 @@ nlohmann::json SqlConnection::execute(const std::string& query, const nlohmann::
 std::string SqlConnection::select(const std::string& query, const nlohmann::json& values) {
   auto statement = prepare(query);
   bind_values(statement.get(), values);
-  auto rows = nlohmann::ordered_json::array();
-  const int columns = sqlite3_column_count(statement.get());
+  const SqlRowsJson rows(statement.get());
+  std::string out = "[";
   int status = SQLITE_ROW;
   while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    auto row = nlohmann::ordered_json::object();
-    for (int column = 0; column < columns; ++column) append_column(row, statement.get(), column);
-    rows.push_back(std::move(row));
+    if (out.size() > 1) out += ',';
+    rows.append_row(out);
   }
   if (status != SQLITE_DONE) fail();
-  return rows.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  out += ']';
+  return out;
 }
 
 }  // namespace zanvek

@@ -27,7 +27,7 @@ class SqlConnection {
 
   // Runs one statement to its end; rows it returns are discarded.
   // -> {"rowsAffected": n, "lastInsertId": id}
-  nlohmann::json execute(const std::string& query, const nlohmann::json& values);
+  nlohmann::ordered_json execute(const std::string& query, const nlohmann::json& values);
 
   // Runs one query; every row as an object whose keys are the column names
   // in result order. The compact JSON text of the list.

@@ -89,7 +89,7 @@ class SqlService final : public ServicePlugin {
         if (is_select) {
           answer->resolve_json_text(connection->select(query, values));
         } else {
-          answer->resolve(connection->execute(query, values));
+          answer->resolve_json_text(connection->execute(query, values).dump());
         }
       } catch (const SqlError& error) {
         answer->reject(error.what());

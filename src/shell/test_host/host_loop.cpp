@@ -45,13 +45,13 @@ HostLoop::Next HostLoop::wait_next() {
     return exit_code_ || !lines_.empty() || (input_ended_ && calls_in_flight_ == 0);
   });
   // An exit is taken up before any further input, as the window's loop does.
-  if (exit_code_) return Exit{*exit_code_};
+  if (exit_code_) return Exit{*exit_code_, input_ended_};
   if (!lines_.empty()) {
     auto line = std::move(lines_.front());
     lines_.pop_front();
     return line;
   }
-  return Exit{0};
+  return Exit{0, true};
 }
 
 void AnswerWriter::answer(const nlohmann::json& id, bool ok, const std::string& payload) {

@@ -20,6 +20,7 @@ class HostLoop {
  public:
   struct Exit {
     int code = 0;
+    bool input_ended = false;  // the reader thread has finished
   };
   // The next input line, or the end of the run: an exit that was asked for, or
   // the end of input once every call has been answered (code 0).

@@ -92,12 +92,11 @@ int main(int argc, char** argv) {
       std::visit(take, host_line);
       continue;
     }
-    const int code = std::get<HostLoop::Exit>(next).code;
+    const auto [code, input_ended] = std::get<HostLoop::Exit>(next);
     core.shutdown();
-    if (code == 0 && !std::cin) {
-      // End of input with every call answered: a clean, ordinary ending.
+    if (input_ended) {
       reader.join();
-      return 0;
+      return code;
     }
     // An exit asked for while input may still come: the reader is blocked on
     // standard input, so the process ends here, as the application's does.

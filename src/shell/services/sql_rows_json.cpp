@@ -1,0 +1,127 @@
+#include "sql_rows_json.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include <glib.h>
+
+namespace zanvek {
+
+namespace {
+
+void append_escaped(std::string& out, std::string_view valid) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t plain_from = 0;
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    const auto c = static_cast<unsigned char>(valid[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(valid, plain_from, i - plain_from);
+    plain_from = i + 1;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xf];
+        break;
+    }
+  }
+  out.append(valid, plain_from, valid.size() - plain_from);
+}
+
+template <typename Number>
+void append_number(std::string& out, Number value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  out.append(buffer, end);
+}
+
+// Shortest text that reads back as the same double; a whole REAL keeps its
+// ".0" so that it reads as the real it is stored as.
+void append_real(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  const auto start = out.size();
+  append_number(out, value);
+  if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+    append_escaped(out, text);
+  } else {
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    append_escaped(out, valid);
+    g_free(valid);
+  }
+  out += '"';
+}
+
+SqlRowsJson::SqlRowsJson(sqlite3_stmt* statement) : statement_(statement) {
+  const int columns = sqlite3_column_count(statement);
+  for (int column = 0; column < columns; ++column) {
+    const char* name = sqlite3_column_name(statement, column);
+    std::string key;
+    append_json_string(key, name ? name : "");
+    keys_.push_back(key + ':');
+  }
+}
+
+void SqlRowsJson::append_row(std::string& out) const {
+  out += '{';
+  for (std::size_t index = 0; index < keys_.size(); ++index) {
+    const int column = static_cast<int>(index);
+    if (index > 0) out += ',';
+    out += keys_[index];
+    switch (sqlite3_column_type(statement_, column)) {
+      case SQLITE_INTEGER:
+        append_number(out, static_cast<std::int64_t>(sqlite3_column_int64(statement_, column)));
+        break;
+      case SQLITE_FLOAT:
+        append_real(out, sqlite3_column_double(statement_, column));
+        break;
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        append_json_string(out, {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))});
+        break;
+      }
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+        const int size = sqlite3_column_bytes(statement_, column);
+        out += '[';
+        for (int i = 0; i < size; ++i) {
+          if (i > 0) out += ',';
+          append_number(out, static_cast<unsigned>(bytes[i]));
+        }
+        out += ']';
+        break;
+      }
+      default:
+        out += "null";
+        break;
+    }
+  }
+  out += '}';
+}
+
+}  // namespace zanvek
