@@ -1,0 +1,111 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// The frame on the real host: first start, login, forced change, the role's
+// navigation, logout; and a start that cannot open the database.
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { resolve } from "node:path";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+
+let host: TestHost | undefined;
+
+afterEach(async () => {
+  cleanup();
+  if (host) await host.close();
+  host = undefined;
+  globalThis.__ZANVEK__ = undefined;
+});
+
+// Under happy-dom the bundler rewrites the host module's `new URL(…,
+// import.meta.url)` against the page address, so its repository root comes
+// out as "/": the build folder must then be given as an absolute path.
+async function startHost(): Promise<TestHost> {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  const { startTestHost } = await import("../testing/host");
+  return startTestHost();
+}
+
+async function renderFreshApp() {
+  vi.resetModules();
+  const { App } = await import("./App");
+  return render(<App />);
+}
+
+function type(label: string | RegExp, value: string, index = 0) {
+  fireEvent.change(screen.getAllByLabelText(label)[index], { target: { value } });
+}
+
+async function submit(buttonText: string) {
+  await act(async () => {
+    fireEvent.click(screen.getByText(buttonText).closest("button")!);
+  });
+}
+
+describe("the frame", () => {
+  it("goes from the first start to the navigation of the logged-in role", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    host = await startHost();
+    await renderFreshApp();
+
+    await screen.findByText("Mise en service", {}, { timeout: 15_000 });
+    expect(screen.getAllByText(/^(gerant|stock|vendeur)$/).map((chip) => chip.textContent)).toEqual([
+      "gerant",
+      "stock",
+      "vendeur",
+    ]);
+    for (let i = 0; i < 3; i += 1) {
+      type("Mot de passe *", `premier-${i}`, i);
+      type("Confirmer le mot de passe *", `premier-${i}`, i);
+    }
+    await submit("Créer les comptes");
+
+    await screen.findByText("Connexion", {}, { timeout: 15_000 });
+    expect(screen.getByText("ZANVEK")).toBeTruthy();
+    type("Nom d’utilisateur *", "STOCK");
+    fireEvent.change(document.querySelector(".password-field input")!, { target: { value: "mauvais-mdp" } });
+    await submit("Se connecter");
+    await screen.findByText("Nom d’utilisateur ou mot de passe incorrect.");
+
+    fireEvent.change(document.querySelector(".password-field input")!, { target: { value: "premier-1" } });
+    await submit("Se connecter");
+    await screen.findByText("Première utilisation");
+    expect(screen.queryByText("Annuler")).toBeNull();
+    type("Nouveau nom d’utilisateur *", "hery");
+    type("Nom et prénom *", "Hery Rabe");
+    type("Nouveau mot de passe *", "hery-secret");
+    type("Confirmer le mot de passe *", "hery-secret");
+    type(/^Réponse secrète \*/, "Fianarantsoa");
+    await submit("Enregistrer le profil");
+
+    const nav = await screen.findByRole("navigation");
+    expect(within(nav).getAllByRole("button").map((entry) => entry.textContent)).toEqual([
+      "Tableau de bord",
+      "Configuration",
+      "Clients & fournisseurs",
+      "Médicaments",
+      "Approvisionnement",
+      "Inventaires & lots",
+      "Rapport & PDF",
+    ]);
+    expect(document.querySelector(".avatar")?.textContent).toBe("HR");
+    expect(document.querySelector(".header-user small")?.textContent).toBe("Gestionnaire de stock");
+    expect(within(nav).getByText("Tableau de bord").closest("button")?.className).toBe("active");
+
+    fireEvent.click(within(nav).getByText("Médicaments"));
+    expect(within(nav).getByText("Médicaments").closest("button")?.className).toBe("active");
+    expect(screen.getByText("La page « Médicaments » n’est pas encore disponible dans cette version.")).toBeTruthy();
+
+    fireEvent.click(screen.getByTitle("Se déconnecter"));
+    await screen.findByText("Connexion");
+  });
+
+  it("keeps a failed opening on the loading screen with its reason", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    await renderFreshApp();
+    const reason = await screen.findByRole("alert");
+    expect(reason.textContent).toBe(
+      "Impossible d'ouvrir SQLite : Error: Fonction disponible uniquement dans l’application ZANVEK OFFLINE.",
+    );
+    expect(document.querySelector(".loading > span")).toBeNull();
+  });
+});
