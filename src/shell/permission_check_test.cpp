@@ -1,3 +1,4 @@
+#include <cctype>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -72,7 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"check_payroll_rates", kOtherOrigin, false}, CallCase{"no_such_command", kOtherOrigin, false},
         CallCase{"force_exit_app", page("http://localhost:1420", "main"), false},
         CallCase{"force_exit_app", page("zanvek://localhost.ailleurs.example", "main"), false},
-        CallCase{"sql|load", page("", "main"), false}));
+        CallCase{"sql|load", page("", "main"), false}),
+    [](const ::testing::TestParamInfo<CallCase>& info) {
+      std::string name = std::to_string(info.index) + "_" + info.param.command + "_" + info.param.caller.window_label +
+                         "_" + info.param.caller.origin;
+      for (auto& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
 
 TEST(PermissionCheck, RefusedCallsRunNothing) {
   ShellRig rig;

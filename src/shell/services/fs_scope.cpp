@@ -41,7 +41,8 @@ bool strictly_under(const fs::path& outer, const fs::path& inner) {
 
 std::optional<fs::path> FsScope::resolve(std::string_view path) {
   const fs::path given{std::string(path)};
-  if (path.empty() || !given.is_absolute()) return std::nullopt;
+  // The system would cut a path at a NUL byte: such a path names something else.
+  if (path.empty() || !given.is_absolute() || path.find('\0') != std::string_view::npos) return std::nullopt;
   std::error_code error;
   auto resolved = fs::weakly_canonical(given, error);
   if (error) return std::nullopt;

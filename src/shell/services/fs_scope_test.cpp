@@ -49,6 +49,7 @@ TEST_F(FsScopeTest, AllowsTheApplicationFoldersAndWhatIsUnderThem) {
       {"/etc/passwd", false},
       {"zanvek.db", false},
       {"", false},
+      {(data_ / "zanvek.db").string() + std::string(1, '\0') + "/../../../outside/x", false},
       // ".." and symbolic links are followed before the check.
       {(data_ / "../outside/rapport.pdf").string(), false},
       {(data_ / "new/../../outside/x").string(), false},
