@@ -21,6 +21,10 @@ struct CallCase {
   bool permitted;
 };
 
+void PrintTo(const CallCase& call, std::ostream* out) {
+  *out << call.command << " from " << call.caller.origin << " window " << call.caller.window_label;
+}
+
 class PermissionCheck : public ::testing::TestWithParam<CallCase> {};
 
 // A permitted call reaches its service or command, which answers in its own
