@@ -78,10 +78,10 @@ Outcome<std::string> ca_bundle_with(CURL* easy, const std::string& extra_ca_file
   std::string bundle;
   char* system_bundle = nullptr;
   if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &system_bundle) == CURLE_OK && system_bundle != nullptr) {
-    auto system = read_whole_file(system_bundle);
-    if (auto* error = std::get_if<ErrorText>(&system)) return *error;
-    bundle = std::get<std::string>(std::move(system));
-    bundle.push_back('\n');
+    // A machine without the system bundle has nothing of its own to keep.
+    if (auto system = read_whole_file(system_bundle); std::holds_alternative<std::string>(system)) {
+      bundle = std::get<std::string>(std::move(system)) + "\n";
+    }
   }
   auto extra = read_whole_file(extra_ca_file);
   if (auto* error = std::get_if<ErrorText>(&extra)) return *error;

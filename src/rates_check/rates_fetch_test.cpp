@@ -18,7 +18,7 @@ using testing::FixtureServer;
 const std::string kCnapsPath(kRatesSources[0].path);
 const std::string kOstiePath(kRatesSources[1].path);
 const std::string kDgiPath(kRatesSources[2].path);
-constexpr auto kShortTimeout = std::chrono::seconds(1);
+constexpr auto kShortTimeout = std::chrono::seconds(2);
 
 const std::vector<std::string> kScaleLines{
     "Barème mensuel de l'impôt :", "jusqu'à 350.000 Ar 0 %",     "jusqu'à 450.000 Ar 5 %",
@@ -126,7 +126,7 @@ TEST(RatesFetch, TimeoutBeforeTheStatusCarriesThePrefixButNotDuringTheBody) {
     bool prefixed;
   };
   FixtureRoute late = page("SME non agricole : 262 680");
-  late.delay_seconds = 3;
+  late.delay_seconds = 6;
   FixtureRoute trickled = page("SME non agricole : 262 680 Ar, historique complet");
   trickled.trickle_chunk = 1;
   trickled.trickle_interval_seconds = 0.2;

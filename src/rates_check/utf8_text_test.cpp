@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "error_text.hpp"
+
 #include <vector>
 
 namespace zanvek::rates {
@@ -18,6 +20,11 @@ TEST(Utf8Text, InvalidSequencesBecomeReplacementCharacters) {
       {"é€😀", "é€😀"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(to_valid_utf8(bytes), text) << bytes;
+}
+
+TEST(Utf8Text, ErrorTextsAreAlwaysValidUtf8) {
+  EXPECT_EQ(make_error_text("Could not resolve host: caf\xe9.mg").text, "Could not resolve host: caf\uFFFD.mg");
+  EXPECT_EQ(make_error_text("Le barème IRSA n’a pas été retrouvé").text, "Le barème IRSA n’a pas été retrouvé");
 }
 
 TEST(Utf8Text, SplitsOnEveryUnicodeWhiteSpace) {
