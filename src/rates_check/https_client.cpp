@@ -111,7 +111,7 @@ Outcome<HttpsClient> HttpsClient::make(const ClientSettings& settings) {
   if (!handle->easy) return make_error_text("impossible de créer le client HTTPS");
   CURL* easy = handle->easy.get();
 
-  const auto set = [&](CURLcode status) { return status == CURLE_OK; };
+  const auto set = [](CURLcode status) { return status == CURLE_OK; };
   bool ok = set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, handle->error)) &&
             set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L)) &&
             set(curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent)) &&
@@ -126,6 +126,7 @@ Outcome<HttpsClient> HttpsClient::make(const ClientSettings& settings) {
             set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L)) &&
             // No proxy from the environment may stand between the check and the institutions.
             set(curl_easy_setopt(easy, CURLOPT_PROXY, "")) &&
+            // A status from 400 ends the request with the client's own text, body unread.
             set(curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L)) &&
             set(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header)) &&
             set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body));

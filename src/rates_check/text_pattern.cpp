@@ -35,11 +35,15 @@ std::optional<TextPattern> TextPattern::compile(std::string_view pattern) {
 }
 
 std::optional<PatternMatch> TextPattern::find(std::string_view subject, std::size_t from) const {
+  return search(subject, from, false);
+}
+
+std::optional<PatternMatch> TextPattern::search(std::string_view subject, std::size_t from, bool checked) const {
   if (from > subject.size()) return std::nullopt;
   MatchData data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
   if (!data) return std::nullopt;
-  const int count = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0,
-                                data.get(), nullptr);
+  const int count = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from,
+                                checked ? PCRE2_NO_UTF_CHECK : 0, data.get(), nullptr);
   // No match, a limit of the engine or a bad subject: all count as no match.
   if (count <= 0) return std::nullopt;
 
@@ -64,7 +68,9 @@ std::optional<PatternMatch> TextPattern::find(std::string_view subject, std::siz
 std::vector<PatternMatch> TextPattern::find_all(std::string_view subject) const {
   std::vector<PatternMatch> matches;
   std::size_t from = 0;
-  while (auto match = find(subject, from)) {
+  // The first search validates the whole subject; the next ones start on
+  // character boundaries of the same subject and need not do it again.
+  while (auto match = search(subject, from, !matches.empty())) {
     from = match->end > match->start ? match->end : after_empty_match(subject, match->end);
     matches.push_back(std::move(*match));
     if (from > subject.size()) break;

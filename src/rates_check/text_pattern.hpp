@@ -42,6 +42,9 @@ class TextPattern {
     void operator()(pcre2_real_code_8* code) const;
   };
   explicit TextPattern(pcre2_real_code_8* code);
+  // One search; `checked` says the subject's UTF-8 has already been validated,
+  // so successive searches stay linear in the subject's length.
+  std::optional<PatternMatch> search(std::string_view subject, std::size_t from, bool checked) const;
   std::unique_ptr<pcre2_real_code_8, CodeFree> code_;
 };
 
