@@ -9,7 +9,7 @@ import { join, resolve } from "node:path";
 
 export const buildDir = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
 export const hostBinary = join(buildDir, "bin", "zanvek_offline");
-const elementKey = "element-6066-11e4-a52e-4f735466cecc";
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 
 function freePort(): Promise<number> {
   return new Promise((done, fail) => {
@@ -117,11 +117,37 @@ export class Session {
     return this.command("POST", "/element", { using: "css selector", value: css });
   }
 
+  findAll(css: string): Promise<ElementRef[]> {
+    return this.command("POST", "/elements", { using: "css selector", value: css });
+  }
+
+  findXPath(xpath: string): Promise<ElementRef> {
+    return this.command("POST", "/element", { using: "xpath", value: xpath });
+  }
+
+  // The control inside the form field captioned `label` (the caption's own text).
+  field(label: string, control = "input"): Promise<ElementRef> {
+    return this.findXPath(`//label[span[starts-with(normalize-space(.), "${label}")]]//${control}`);
+  }
+
+  // The button whose text is `label`.
+  button(label: string): Promise<ElementRef> {
+    return this.findXPath(`//button[normalize-space(.)="${label}"]`);
+  }
+
   async waitFor(css: string, timeoutMs = 15_000): Promise<ElementRef> {
+    return this.waitUntil(() => this.find(css), timeoutMs);
+  }
+
+  async waitForText(text: string, timeoutMs = 15_000): Promise<ElementRef> {
+    return this.waitUntil(() => this.findXPath(`//*[normalize-space(text())="${text}"]`), timeoutMs);
+  }
+
+  private async waitUntil(probe: () => Promise<ElementRef>, timeoutMs: number): Promise<ElementRef> {
     const until = Date.now() + timeoutMs;
     for (;;) {
       try {
-        return await this.find(css);
+        return await probe();
       } catch (error) {
         if (Date.now() > until) throw error;
         await new Promise((wait) => setTimeout(wait, 100));
