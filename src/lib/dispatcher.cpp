@@ -22,9 +22,10 @@ bool invoke_handler(CommandRequest& request) {
     return true;
   }
   if (request.name == "check_payroll_rates") {
-    // A task of its own: the check waits on the network for up to a minute.
+    // The check blocks on the network for up to a minute: it runs on the
+    // blocking pool so that the workers stay free for the page's batches.
     auto owned = std::make_shared<CommandRequest>(std::move(request));
-    owned->app->runtime().spawn([owned] { check_payroll_rates(std::move(*owned)); });
+    owned->app->runtime().spawn_blocking([owned] { check_payroll_rates(std::move(*owned)); });
     return true;
   }
   return false;

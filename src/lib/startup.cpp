@@ -7,8 +7,7 @@
 #include <optional>
 
 #include "app_context.hpp"
-#include "dispatcher.hpp"
-#include "shell_builder.hpp"
+#include "app_builder.hpp"
 #include "window_shell.hpp"
 
 namespace zanvek {
@@ -53,11 +52,7 @@ std::optional<ApplicationContext> build_configuration_on_own_thread() {
 }  // namespace
 
 int run(bool automation) {
-  ShellBuilder builder;
-  builder.register_service(ShellService::dialog)
-      .register_service(ShellService::file_system)
-      .register_service(ShellService::sql)
-      .invoke_handler(invoke_handler);
+  const ShellBuilder builder = app_shell_builder();
 
   auto context = build_configuration_on_own_thread();
   if (!context) return kStartupFailure;

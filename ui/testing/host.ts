@@ -17,7 +17,7 @@
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import type { HostBridge } from "../platform";
@@ -47,7 +47,9 @@ export interface TestHost {
   close(): Promise<number>;
 }
 
-const repositoryRoot = fileURLToPath(new URL("../../", import.meta.url));
+// Resolved from this file's own path: under happy-dom a `new URL(…, import.meta.url)`
+// would be rewritten against the page address.
+const repositoryRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 
 export function testHostBinary(): string {
   return resolve(repositoryRoot, process.env.ZANVEK_BUILD_DIR ?? "build", "bin", "zanvek_test_host");

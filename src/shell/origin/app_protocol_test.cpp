@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct ServeCase {
   std::string_view body;
   const char* content_type;
 };
+
+void PrintTo(const ServeCase& c, std::ostream* os) { *os << c.url; }
 
 class ServeTest : public ::testing::TestWithParam<ServeCase> {};
 

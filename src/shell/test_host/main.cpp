@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app_context.hpp"
-#include "dispatcher.hpp"
+#include "app_builder.hpp"
 #include "event_hub.hpp"
 #include "host_app.hpp"
 #include "host_line.hpp"
@@ -20,15 +20,6 @@
 namespace {
 
 using namespace zanvek;
-
-// Our configuration as the shell uses it here: the window's configuration and
-// the embedded interface files play no part without a window.
-ApplicationContext host_context() {
-  ApplicationContext context;
-  context.config.identifier = std::string(kAppIdentifier);
-  context.permissions = build_permission_set();
-  return context;
-}
 
 template <typename... Handlers>
 struct Overloaded : Handlers... {
@@ -51,17 +42,13 @@ int main(int argc, char** argv) {
   AnswerWriter writer(std::cout);
   ScriptedDialogs dialogs;
   EventHub events;
-  const ApplicationContext context = host_context();
+  // Without a window the embedded interface files play no part.
+  const ApplicationContext context = build_app_context(EmbeddedAssets{});
   TaskRuntime runtime;
 
   auto app = std::make_shared<HostApp>(app_folders_under(std::filesystem::absolute(options.data_dir)), runtime,
                                        options.rates, loop);
-  ShellBuilder builder;
-  builder.register_service(ShellService::dialog)
-      .register_service(ShellService::file_system)
-      .register_service(ShellService::sql)
-      .invoke_handler(invoke_handler);
-  ShellCore core(builder, context, app, dialogs, events);
+  ShellCore core(app_shell_builder(), context, app, dialogs, events);
 
   std::thread reader([&loop] {
     std::string line;
