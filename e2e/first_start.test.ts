@@ -6,6 +6,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { navItemsOfRole } from "../ui/shell/navigation";
+import { eventually } from "./eventually";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
 import { findWindow, requestClose, typeIntoFocused, visibleWindow } from "./x11";
 
@@ -16,14 +17,6 @@ const roles = [
   { role: "seller", username: "vendeur", first: "premier-vendeur", renamed: "mialy", fullName: "Mialy Randria" },
 ];
 
-async function eventually<T>(probe: () => T | Promise<T>, accept: (value: T) => boolean, timeoutMs = 20_000) {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await probe();
-    if (accept(value) || Date.now() > until) return value;
-    await new Promise((wait) => setTimeout(wait, 150));
-  }
-}
 
 describe("setting up a pharmacy on a new PC", () => {
   const { home, env } = isolatedHome();

@@ -1,18 +1,11 @@
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { eventually } from "./eventually";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
 import { execFileSync } from "node:child_process";
 import { findWindow, requestClose, typeIntoFocused, visibleWindow } from "./x11";
 
-async function eventually<T>(probe: () => Promise<T>, accept: (value: T) => boolean, timeoutMs = 15_000): Promise<T> {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await probe();
-    if (accept(value) || Date.now() > until) return value;
-    await new Promise((wait) => setTimeout(wait, 100));
-  }
-}
 
 describe("the shell's services from the page", () => {
   const { home, env } = isolatedHome();

@@ -1,33 +1,11 @@
 // The JSON backup of every table, written where the user chooses.
 import { runInWriteQueue, selectRows } from "../db/access";
+import { tables } from "../db/columns";
 import { todayIso } from "../db/format";
 import { askSavePath, writeWholeFile, type SqlRow } from "../platform";
 
-export const backupTables: readonly string[] = Object.freeze([
-  "settings",
-  "categories",
-  "suppliers",
-  "customers",
-  "products",
-  "purchases",
-  "purchase_items",
-  "sales",
-  "sale_items",
-  "expenses",
-  "credit_payments",
-  "customer_debts",
-  "debt_payments",
-  "stock_movements",
-  "stock_counts",
-  "stock_count_items",
-  "employees",
-  "payroll_fields",
-  "payslips",
-  "payslip_items",
-  "payroll_rates",
-  "duty_schedules",
-  "user_accounts",
-]);
+// Every table of the schema, in its order.
+export const backupTables: readonly string[] = Object.freeze(tables.map((table) => table.name));
 
 export interface BackupFile {
   app: "ZANVEK_OFFLINE";
