@@ -1,11 +1,11 @@
 import { useState, type FormEvent } from "react";
 import { KeyRound, ShieldCheck } from "lucide-react";
 import { Button } from "../controls/Button";
-import { Field } from "../controls/Field";
 import { AuthBrand } from "./AuthBrand";
 import { MIN_PASSWORD_LENGTH, type FirstRunRequest } from "./firstRun";
 import { FormMessage } from "./FormMessage";
 import type { Role } from "./roles";
+import { NewPasswordFields } from "./NewPasswordFields";
 
 export interface FirstRunScreenProps {
   request: FirstRunRequest;
@@ -68,26 +68,13 @@ export function FirstRunScreen({ request }: FirstRunScreenProps) {
                 <code>{username}</code>
               </div>
               <div className="form-grid cols2">
-                <Field label="Mot de passe" required>
-                  <input
-                    type="password"
-                    value={valueOf(role).password}
-                    required
-                    minLength={MIN_PASSWORD_LENGTH}
-                    autoComplete="new-password"
-                    onChange={(event) => change(role, "password", event.target.value)}
-                  />
-                </Field>
-                <Field label="Confirmer le mot de passe" required>
-                  <input
-                    type="password"
-                    value={valueOf(role).confirmation}
-                    required
-                    minLength={MIN_PASSWORD_LENGTH}
-                    autoComplete="new-password"
-                    onChange={(event) => change(role, "confirmation", event.target.value)}
-                  />
-                </Field>
+                <NewPasswordFields
+                  label="Mot de passe"
+                  password={valueOf(role).password}
+                  confirmation={valueOf(role).confirmation}
+                  onPassword={(text) => change(role, "password", text)}
+                  onConfirmation={(text) => change(role, "confirmation", text)}
+                />
               </div>
             </div>
           ))}

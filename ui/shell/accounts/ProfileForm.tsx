@@ -7,6 +7,7 @@ import { FormMessage } from "./FormMessage";
 import { updateProfile } from "./profile";
 import { PASSWORDS_DIFFER, secretQuestions } from "./questions";
 import type { SessionAccount } from "./session";
+import { NewPasswordFields } from "./NewPasswordFields";
 
 export interface ProfileFormProps {
   account: SessionAccount;
@@ -76,26 +77,12 @@ export function ProfileForm({ account, forced = false, onUpdated, onCancel }: Pr
               onChange={(event) => setUsername(event.target.value)}
             />
           </Field>
-          <Field label="Nouveau mot de passe" required>
-            <input
-              type="password"
-              value={password}
-              required
-              minLength={8}
-              autoComplete="new-password"
-              onChange={(event) => setPassword(event.target.value)}
-            />
-          </Field>
-          <Field label="Confirmer le mot de passe" required>
-            <input
-              type="password"
-              value={confirmation}
-              required
-              minLength={8}
-              autoComplete="new-password"
-              onChange={(event) => setConfirmation(event.target.value)}
-            />
-          </Field>
+          <NewPasswordFields
+            password={password}
+            confirmation={confirmation}
+            onPassword={setPassword}
+            onConfirmation={setConfirmation}
+          />
         </div>
         <Field label="Question secrète" required>
           <select value={secretQuestion} required onChange={(event) => setSecretQuestion(event.target.value)}>

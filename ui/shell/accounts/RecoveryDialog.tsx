@@ -6,6 +6,7 @@ import { Field } from "../controls/Field";
 import { FormMessage } from "./FormMessage";
 import { getRecoveryQuestion, resetPasswordByAnswer } from "./login";
 import { PASSWORDS_DIFFER } from "./questions";
+import { NewPasswordFields } from "./NewPasswordFields";
 
 export interface RecoveryDialogProps {
   onClose: () => void;
@@ -88,26 +89,12 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
                   <input type="text" value={answer} required autoFocus onChange={(event) => setAnswer(event.target.value)} />
                 </Field>
                 <div className="form-grid cols2">
-                  <Field label="Nouveau mot de passe" required>
-                    <input
-                      type="password"
-                      value={newPassword}
-                      required
-                      minLength={8}
-                      autoComplete="new-password"
-                      onChange={(event) => setNewPassword(event.target.value)}
-                    />
-                  </Field>
-                  <Field label="Confirmer le mot de passe" required>
-                    <input
-                      type="password"
-                      value={confirmation}
-                      required
-                      minLength={8}
-                      autoComplete="new-password"
-                      onChange={(event) => setConfirmation(event.target.value)}
-                    />
-                  </Field>
+                  <NewPasswordFields
+                    password={newPassword}
+                    confirmation={confirmation}
+                    onPassword={setNewPassword}
+                    onConfirmation={setConfirmation}
+                  />
                 </div>
               </>
             )}
