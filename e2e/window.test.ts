@@ -44,6 +44,19 @@ describe("the application window", () => {
     expect(await session.title()).toBe("Zanvek");
   });
 
+  it("answers malformed bridge messages with a clear refusal and stays up", async () => {
+    const answers = await session.executeAsync<string[]>(`
+      const post = (message) => window.webkit.messageHandlers.zanvek.postMessage(message)
+        .then((text) => JSON.parse(text).error, (error) => "rejected: " + error);
+      return [await post("pas du json"), await post(JSON.stringify({ args: {} })), await post(42)];`);
+    expect(answers).toEqual([
+      "message invalide : JSON illisible",
+      "message invalide : champ « command » manquant",
+      "message invalide : texte JSON attendu",
+    ]);
+    expect(await session.title()).toBe("Zanvek");
+  });
+
   it("never navigates the window to another origin", async () => {
     await session.execute(`window.location.href = "https://example.com/"; return null;`);
     await new Promise((wait) => setTimeout(wait, 500));

@@ -87,8 +87,11 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebK
   gchar* text = jsc_value_to_string(value);
   const auto message = nlohmann::json::parse(text, nullptr, false);
   g_free(text);
-  if (message.is_discarded() || !message.is_object() || !message.contains("command") ||
-      !message["command"].is_string()) {
+  if (message.is_discarded()) {
+    responder.reject("message invalide : JSON illisible");
+    return TRUE;
+  }
+  if (!message.is_object() || !message.contains("command") || !message["command"].is_string()) {
     responder.reject("message invalide : champ « command » manquant");
     return TRUE;
   }
