@@ -12,11 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include "awaited_answer.hpp"
 #include "dispatcher.hpp"
+#include "folder_app.hpp"
 #include "sqlite_handles.hpp"
+#include "temp_folder.hpp"
 #include "testing/database_probe.hpp"
-#include "testing/folder_app_handle.hpp"
-#include "testing/temp_folder.hpp"
 
 namespace {
 
@@ -66,14 +67,14 @@ std::string sale_arguments(int lines) {
 class CommandPath {
  public:
   explicit CommandPath(const std::filesystem::path& root)
-      : app_(std::make_shared<zanvek::testing::FolderAppHandle>(root, runtime_)) {}
+      : app_(std::make_shared<zanvek::testing::FolderApp>(root, runtime_)) {}
 
   void run(const std::string& arguments) {
     auto [request, answer] = zanvek::testing::request_with_answer(
         "execute_sqlite_transaction", zanvek::CommandArgs{nlohmann::json::parse(arguments)}, app_);
     zanvek::invoke_handler(request);
     const auto outcome = answer.get();
-    if (!outcome.ok || outcome.payload.front() != '[') throw std::runtime_error(outcome.payload);
+    if (!outcome.ok || outcome.text.front() != '[') throw std::runtime_error(outcome.text);
   }
 
  private:

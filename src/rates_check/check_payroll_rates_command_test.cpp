@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dispatcher.hpp"
+#include "folder_app.hpp"
 #include "loopback_https.hpp"
 #include "rates_sources.hpp"
 #include "test_pdf.hpp"
@@ -18,25 +19,6 @@ namespace {
 
 using rates::testing::FixtureRoute;
 using rates::testing::FixtureServer;
-
-// The run time lives outside the app so that the last task to let go of the
-// app never has to join its own pool.
-class TestApp : public AppHandle {
- public:
-  TestApp(TaskRuntime& runtime, RatesSourceOverrides overrides)
-      : folders_(app_folders_under(std::filesystem::temp_directory_path())),
-        runtime_(runtime),
-        overrides_(std::move(overrides)) {}
-  const AppFolders& folders() const override { return folders_; }
-  TaskRuntime& runtime() override { return runtime_; }
-  void request_exit(int) override {}
-  const RatesSourceOverrides& rates_overrides() const override { return overrides_; }
-
- private:
-  AppFolders folders_;
-  TaskRuntime& runtime_;
-  RatesSourceOverrides overrides_;
-};
 
 struct Answer {
   std::size_t request = 0;
@@ -88,8 +70,8 @@ std::vector<Answer> check_through_dispatcher(const FixtureServer& server, std::s
 
   AnswerLog log;
   {
-    TaskRuntime runtime;
-    auto app = std::make_shared<TestApp>(runtime, overrides);
+    TaskRuntime runtime;  // outside the app, so that no task has to join its own pool
+    auto app = std::make_shared<testing::FolderApp>(std::filesystem::temp_directory_path(), runtime, overrides);
     for (std::size_t i = 0; i < count; ++i) {
       CommandRequest request{"check_payroll_rates", nlohmann::json{{"ignored", true}}, app, log.responder_for(i)};
       EXPECT_TRUE(invoke_handler(request)) << i;
@@ -145,7 +127,7 @@ TEST(CheckPayrollRatesCommand, FailureIsAnsweredOnceWithTheCheckText) {
 TEST(CheckPayrollRatesCommand, OtherNamesAreLeftToTheShell) {
   FixtureServer server(official_routes());
   TaskRuntime runtime;
-  auto app = std::make_shared<TestApp>(runtime, RatesSourceOverrides{});
+  auto app = std::make_shared<testing::FolderApp>(std::filesystem::temp_directory_path(), runtime);
   for (const std::string name : {"Check_payroll_rates", "check_payroll_rates ", "check_payroll_rate"}) {
     bool answered = false;
     CommandRequest request{name, nlohmann::json::object(), app, Responder([&](bool, std::string) { answered = true; })};

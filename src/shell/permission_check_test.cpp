@@ -111,7 +111,7 @@ TEST(CommandRouting, NamesNobodyHandlesAreNotFound) {
 
   const auto exit = rig.call("force_exit_app", {{"code", 3}, {"why", "ignored"}});
   EXPECT_TRUE(exit.ok);
-  EXPECT_TRUE(exit.value.is_null());
+  EXPECT_TRUE(exit.value().is_null());
   EXPECT_EQ(rig.app().exit_code(), 0);
 }
 

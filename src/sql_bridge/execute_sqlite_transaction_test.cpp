@@ -5,24 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include "awaited_answer.hpp"
 #include "batch_job_answer.hpp"
 #include "dispatcher.hpp"
+#include "folder_app.hpp"
+#include "temp_folder.hpp"
 #include "testing/database_probe.hpp"
-#include "testing/folder_app_handle.hpp"
-#include "testing/temp_folder.hpp"
 
 namespace zanvek {
 namespace {
 
 using nlohmann::json;
-using testing::CommandAnswer;
+using testing::Answer;
 
 // The command as the page reaches it: through the dispatcher, on the run time.
 class ExecuteSqliteTransaction : public ::testing::Test {
  protected:
-  CommandAnswer call(const std::string& arguments) { return call_with(CommandArgs{json::parse(arguments)}); }
+  Answer call(const std::string& arguments) { return call_with(CommandArgs{json::parse(arguments)}); }
 
-  CommandAnswer call_with(CommandArgs arguments) {
+  Answer call_with(CommandArgs arguments) {
     auto [request, answer] =
         testing::request_with_answer("execute_sqlite_transaction", std::move(arguments), app_);
     EXPECT_TRUE(invoke_handler(request));
@@ -33,11 +34,11 @@ class ExecuteSqliteTransaction : public ::testing::Test {
 
   testing::TempFolder folder_;
   TaskRuntime runtime_;
-  std::shared_ptr<AppHandle> app_ = std::make_shared<testing::FolderAppHandle>(folder_.path(), runtime_);
+  std::shared_ptr<AppHandle> app_ = std::make_shared<testing::FolderApp>(folder_.path(), runtime_);
 };
 
 TEST_F(ExecuteSqliteTransaction, AnswersTheResultsAsCompactJson) {
-  EXPECT_EQ(call(R"~({"statements": []})~").payload, "[]");
+  EXPECT_EQ(call(R"~({"statements": []})~").text, "[]");
   ASSERT_EQ(probe().exec("CREATE TABLE expenses (id INTEGER PRIMARY KEY, label TEXT, amount REAL)"), "");
 
   const auto answer = call(R"~({"statements": [
@@ -45,7 +46,7 @@ TEST_F(ExecuteSqliteTransaction, AnswersTheResultsAsCompactJson) {
       {"sql": "UPDATE expenses SET amount = amount + 1"}]})~");
   const auto id = probe().integer("SELECT max(id) FROM expenses");
   EXPECT_TRUE(answer.ok);
-  EXPECT_EQ(answer.payload, R"~([{"rowsAffected":1,"lastInsertId":)~" + std::to_string(id) +
+  EXPECT_EQ(answer.text, R"~([{"rowsAffected":1,"lastInsertId":)~" + std::to_string(id) +
                                 R"~(},{"rowsAffected":1,"lastInsertId":)~" + std::to_string(id) + "}]");
 }
 
@@ -55,17 +56,17 @@ TEST_F(ExecuteSqliteTransaction, RejectsBadArgumentsWithoutRunningAnything) {
 
   const auto missing = call(R"~({"statement": []})~");
   EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.payload, prefix + "command execute_sqlite_transaction missing required key statements");
+  EXPECT_EQ(missing.text, prefix + "command execute_sqlite_transaction missing required key statements");
 
   const auto bytes = call_with(CommandArgs{std::vector<std::uint8_t>{'{', '}'}});
-  EXPECT_EQ(bytes.payload, prefix +
+  EXPECT_EQ(bytes.text, prefix +
                                "command execute_sqlite_transaction expected a value for key statements but the IPC "
                                "call used a bytes payload");
 
   const auto second_bad = call(R"~({"statements": [
       {"sql": "INSERT INTO expenses (label) VALUES ('premier')"},
       {"params": []}]})~");
-  EXPECT_EQ(second_bad.payload, prefix + "missing field `sql`");
+  EXPECT_EQ(second_bad.text, prefix + "missing field `sql`");
   EXPECT_EQ(probe().integer("SELECT count(*) FROM expenses"), 0);
 }
 
@@ -75,7 +76,7 @@ TEST_F(ExecuteSqliteTransaction, PassesTheBatchsFailureOnUnchanged) {
       {"sql": "INSERT INTO expenses (label) VALUES ('premier')"},
       {"sql": "INSERT INTO expenses (label) VALUES ($1)", "params": [[1, 2]]}]})~");
   EXPECT_FALSE(answer.ok);
-  EXPECT_EQ(answer.payload, "Type de paramètre SQLite non pris en charge");
+  EXPECT_EQ(answer.text, "Type de paramètre SQLite non pris en charge");
   EXPECT_EQ(probe().integer("SELECT count(*) FROM expenses"), 0);
 }
 
@@ -87,14 +88,14 @@ TEST(BatchJobAnswer, AJobThatEndsAbnormallyIsDescribed) {
   };
   const auto thrown = answer_of([]() -> Outcome<std::vector<ExecResult>> { throw std::runtime_error("disque plein"); });
   EXPECT_FALSE(thrown.ok);
-  EXPECT_EQ(thrown.payload, "la tâche 7 s’est terminée anormalement : \"disque plein\"");
+  EXPECT_EQ(thrown.text, "la tâche 7 s’est terminée anormalement : \"disque plein\"");
 
   const auto unknown = answer_of([]() -> Outcome<std::vector<ExecResult>> { throw 42; });
-  EXPECT_EQ(unknown.payload, "la tâche 7 s’est terminée anormalement");
+  EXPECT_EQ(unknown.text, "la tâche 7 s’est terminée anormalement");
 
   const auto fine = answer_of([] { return Outcome<std::vector<ExecResult>>{std::vector<ExecResult>{{2, -5}}}; });
   EXPECT_TRUE(fine.ok);
-  EXPECT_EQ(fine.payload, R"~([{"rowsAffected":2,"lastInsertId":-5}])~");
+  EXPECT_EQ(fine.text, R"~([{"rowsAffected":2,"lastInsertId":-5}])~");
 }
 
 }  // namespace

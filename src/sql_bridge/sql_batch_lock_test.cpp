@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "sql_batch.hpp"
+#include "temp_folder.hpp"
 #include "testing/database_probe.hpp"
-#include "testing/temp_folder.hpp"
 
 namespace zanvek {
 namespace {

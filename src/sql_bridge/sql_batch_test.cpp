@@ -9,8 +9,8 @@
 #include "exec_results_json.hpp"
 #include "sql_statement_runner.hpp"
 #include "statements_argument.hpp"
+#include "temp_folder.hpp"
 #include "testing/database_probe.hpp"
-#include "testing/temp_folder.hpp"
 
 namespace zanvek {
 namespace {

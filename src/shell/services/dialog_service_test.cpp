@@ -11,9 +11,9 @@ TEST(DialogService, MessageBoxAnswersTrueOnlyForOk) {
                                    {"buttons", "ok_cancel"}};
   rig.dialogs().script_message(true);
   rig.dialogs().script_message(false);
-  EXPECT_EQ(rig.call("dialog|message", question).value, true);
-  EXPECT_EQ(rig.call("dialog|message", question).value, false);
-  EXPECT_EQ(rig.call("dialog|message", question).value, false);  // nothing scripted: Cancel
+  EXPECT_EQ(rig.call("dialog|message", question).value(), true);
+  EXPECT_EQ(rig.call("dialog|message", question).value(), false);
+  EXPECT_EQ(rig.call("dialog|message", question).value(), false);  // nothing scripted: Cancel
 }
 
 TEST(DialogService, RejectsArgumentsOfTheWrongShape) {
@@ -45,18 +45,18 @@ TEST(DialogService, OpenDialogPicksJoinTheAllowList) {
   const auto picked = (rig.root().parent_path() / "import.csv").string();
   rig.dialogs().script_open({picked});
   EXPECT_EQ(rig.call("dialog|open", {{"title", "Importer"}, {"filters", {{{"name", "CSV"}, {"extensions", {"csv"}}}}}})
-                .value,
+                .value(),
             nlohmann::json({picked}));
   EXPECT_TRUE(rig.call("fs|write_file", {{"path", picked}, {"data", "YQ=="}}).ok);
-  EXPECT_EQ(rig.call("dialog|open", {{"title", "Importer"}}).value, nlohmann::json::array());
+  EXPECT_EQ(rig.call("dialog|open", {{"title", "Importer"}}).value(), nlohmann::json::array());
 }
 
 TEST(EventService, ListensAndStopsListening) {
   testing::ShellRig rig;
   const auto id = rig.call("event|listen", {{"event", "close-requested"}, {"target", "main"}});
   ASSERT_TRUE(id.ok);
-  EXPECT_TRUE(id.value.is_number_unsigned());
-  EXPECT_TRUE(rig.call("event|unlisten", {{"id", id.value}}).value.is_null());
+  EXPECT_TRUE(id.value().is_number_unsigned());
+  EXPECT_TRUE(rig.call("event|unlisten", {{"id", id.value()}}).value().is_null());
   EXPECT_EQ(rig.call("event|listen", {{"event", ""}, {"target", "main"}}).text,
             "invalid args `event` for command `event|listen`: empty event name");
   EXPECT_EQ(rig.call("event|unlisten", {{"id", "un"}}).text,

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "folder_app.hpp"
+#include "temp_folder.hpp"
 
 namespace zanvek {
 namespace {

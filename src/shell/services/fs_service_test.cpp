@@ -33,12 +33,12 @@ class FsServiceTest : public ::testing::Test {
 TEST_F(FsServiceTest, WritesWholeFilesInTheApplicationFoldersAndWhereTheSaveDialogSaid) {
   const auto inside = rig_.root() / "exports/stock.csv";
   EXPECT_TRUE(call("mkdir", {{"path", inside.parent_path().string()}}).ok);
-  EXPECT_TRUE(call("write_file", {{"path", inside.string()}, {"data", "Y29kZTtzdG9jaw=="}}).value.is_null());
+  EXPECT_TRUE(call("write_file", {{"path", inside.string()}, {"data", "Y29kZTtzdG9jaw=="}}).value().is_null());
   EXPECT_EQ(contents(inside), "code;stock");
 
   const auto chosen = outside_ / "sauvegarde.json";
   rig_.dialogs().script_save(chosen.string());
-  EXPECT_EQ(rig_.call("dialog|save", {{"title", "Sauvegarde"}, {"defaultPath", "sauvegarde.json"}}).value,
+  EXPECT_EQ(rig_.call("dialog|save", {{"title", "Sauvegarde"}, {"defaultPath", "sauvegarde.json"}}).value(),
             chosen.string());
   EXPECT_TRUE(call("write_file", {{"path", chosen.string()}, {"data", "e30="}}).ok);
   EXPECT_EQ(contents(chosen), "{}");
@@ -59,19 +59,19 @@ TEST_F(FsServiceTest, RefusesPathsOutsideItsScopeAndWritesNothing) {
   EXPECT_FALSE(fs::exists(rig_.root() / "localstorage"));
 
   rig_.dialogs().script_save(std::nullopt);
-  EXPECT_TRUE(rig_.call("dialog|save", {{"title", "Sauvegarde"}}).value.is_null());
+  EXPECT_TRUE(rig_.call("dialog|save", {{"title", "Sauvegarde"}}).value().is_null());
   EXPECT_EQ(call("read_file", {{"path", elsewhere}}).text, "forbidden path: " + elsewhere);
 }
 
 TEST_F(FsServiceTest, ReadsWhatItMayRead) {
   std::ofstream(rig_.root() / "notes.txt", std::ios::binary) << "première\r\nseconde\n";
   const auto notes = (rig_.root() / "notes.txt").string();
-  EXPECT_EQ(call("exists", {{"path", notes}}).value, true);
-  EXPECT_EQ(call("exists", {{"path", notes + ".old"}}).value, false);
-  EXPECT_EQ(call("read_file", {{"path", notes}}).value, "cHJlbWnDqHJlDQpzZWNvbmRlCg==");
-  EXPECT_EQ(call("read_text_file", {{"path", notes}}).value, "première\r\nseconde\n");
-  EXPECT_EQ(call("read_text_file_lines", {{"path", notes}}).value, nlohmann::json({"première", "seconde"}));
-  EXPECT_EQ(call("read_dir", {{"path", rig_.root().string()}}).value,
+  EXPECT_EQ(call("exists", {{"path", notes}}).value(), true);
+  EXPECT_EQ(call("exists", {{"path", notes + ".old"}}).value(), false);
+  EXPECT_EQ(call("read_file", {{"path", notes}}).value(), "cHJlbWnDqHJlDQpzZWNvbmRlCg==");
+  EXPECT_EQ(call("read_text_file", {{"path", notes}}).value(), "première\r\nseconde\n");
+  EXPECT_EQ(call("read_text_file_lines", {{"path", notes}}).value(), nlohmann::json({"première", "seconde"}));
+  EXPECT_EQ(call("read_dir", {{"path", rig_.root().string()}}).value(),
             nlohmann::json::parse(R"([{"name":"notes.txt","isDirectory":false,"isFile":true,"isSymlink":false}])"));
   const auto missing = call("read_file", {{"path", notes + ".old"}});
   EXPECT_FALSE(missing.ok);

@@ -32,9 +32,9 @@ TEST(SqlServiceLoad, CreatesTheFolderAndTheFileInTheDataFolder) {
   ASSERT_FALSE(std::filesystem::exists(rig.root()));
   const auto loaded = rig.call("sql|load", {{"db", "sqlite:zanvek.db"}});
   EXPECT_TRUE(loaded.ok);
-  EXPECT_EQ(loaded.value, "sqlite:zanvek.db");
+  EXPECT_EQ(loaded.value(), "sqlite:zanvek.db");
   EXPECT_TRUE(std::filesystem::is_regular_file(rig.root() / "zanvek.db"));
-  EXPECT_EQ(rig.call("sql|load", {{"db", "sqlite:zanvek.db"}}).value, "sqlite:zanvek.db");
+  EXPECT_EQ(rig.call("sql|load", {{"db", "sqlite:zanvek.db"}}).value(), "sqlite:zanvek.db");
 }
 
 TEST(SqlServiceLoad, RefusesNamesOutsideTheDataFolder) {
@@ -91,11 +91,11 @@ TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
 }
 
 TEST_F(SqlServiceTest, ExecuteReportsRowsAffectedAndLastInsertId) {
-  EXPECT_EQ(execute("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)").value["rowsAffected"], 0);
+  EXPECT_EQ(execute("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)").value()["rowsAffected"], 0);
   EXPECT_EQ(execute("INSERT INTO t (n) VALUES (1), (2), (3)").text, R"({"rowsAffected":3,"lastInsertId":3})");
-  EXPECT_EQ(execute("UPDATE t SET n = n + 1 WHERE n >= $1", {2}).value["rowsAffected"], 2);
-  EXPECT_EQ(execute("PRAGMA journal_mode = WAL").value["rowsAffected"], 0);
-  EXPECT_EQ(execute("UPDATE t SET n = 0 WHERE id = $1", {42}).value["rowsAffected"], 0);
+  EXPECT_EQ(execute("UPDATE t SET n = n + 1 WHERE n >= $1", {2}).value()["rowsAffected"], 2);
+  EXPECT_EQ(execute("PRAGMA journal_mode = WAL").value()["rowsAffected"], 0);
+  EXPECT_EQ(execute("UPDATE t SET n = 0 WHERE id = $1", {42}).value()["rowsAffected"], 0);
 }
 
 TEST_F(SqlServiceTest, RejectsFailuresWithSqliteMessageAndRunsNothingOfAMultiStatementQuery) {
@@ -154,7 +154,7 @@ TEST_F(SqlServiceTest, RejectsArgumentsOfTheWrongShape) {
 }
 
 TEST_F(SqlServiceTest, CloseEndsThePool) {
-  EXPECT_EQ(rig_.call("sql|close", {{"db", kDb}}).value, true);
+  EXPECT_EQ(rig_.call("sql|close", {{"db", kDb}}).value(), true);
   EXPECT_EQ(select("SELECT 1 AS one").text, "database sqlite:zanvek.db not loaded");
   EXPECT_EQ(rig_.call("sql|close", {{"db", kDb}}).text, "database sqlite:zanvek.db not loaded");
   ASSERT_TRUE(rig_.call("sql|load", {{"db", kDb}}).ok);

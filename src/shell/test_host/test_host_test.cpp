@@ -7,8 +7,9 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
-#include "folder_app.hpp"
+#include "temp_folder.hpp"
 
 namespace zanvek {
 namespace {

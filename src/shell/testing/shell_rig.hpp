@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app_context.hpp"
+#include "awaited_answer.hpp"
 #include "folder_app.hpp"
 #include "scripted_dialogs.hpp"
 #include "shell_core.hpp"
+#include "temp_folder.hpp"
 
 namespace zanvek::testing {
 
