@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "folder_app.hpp"
+#include "temp_folder.hpp"
 #include "loopback_https.hpp"
 #include "rates_sources.hpp"
 #include "test_pdf.hpp"

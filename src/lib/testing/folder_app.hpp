@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app_handle.hpp"
-#include "temp_folder.hpp"  // where tests usually put the root
 
 namespace zanvek::testing {
 
