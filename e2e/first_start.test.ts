@@ -8,7 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { navItemsOfRole } from "../ui/shell/navigation";
 import { eventually } from "./eventually";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
-import { findWindow, requestClose, typeIntoFocused, visibleWindow } from "./x11";
+import { answerDialog, findWindow, requestClose } from "./x11";
 
 const artifacts = resolve("test-artifacts");
 const roles = [
@@ -98,20 +98,8 @@ describe("setting up a pharmacy on a new PC", () => {
     await session.waitForText("Connexion");
     requestClose(windowId);
 
-    const question = await eventually(() => visibleWindow("MESSAGE IMPORTANT"), (id) => id !== "");
-    expect(question).not.toBe("");
-    execFileSync("xdotool", ["windowfocus", "--sync", question]);
-    execFileSync("sleep", ["0.5"]);
-    execFileSync("xdotool", ["key", "Return"]);
-
-    const saveDialog = await eventually(
-      () => visibleWindow("MESSAGE IMPORTANT - Sauvegarde avant fermeture"),
-      (id) => id !== "",
-    );
-    expect(saveDialog).not.toBe("");
-    execFileSync("xdotool", ["windowfocus", "--sync", saveDialog]);
-    execFileSync("xdotool", ["key", "ctrl+a"]);
-    typeIntoFocused(backupPath);
+    expect(await answerDialog("MESSAGE IMPORTANT")).toBe(true);
+    expect(await answerDialog("MESSAGE IMPORTANT - Sauvegarde avant fermeture", backupPath)).toBe(true);
 
     const status = await eventually(
       () => (existsSync(exitFile) ? readFileSync(exitFile, "utf8").trim() : ""),

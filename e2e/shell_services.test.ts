@@ -3,8 +3,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
-import { execFileSync } from "node:child_process";
-import { findWindow, requestClose, typeIntoFocused, visibleWindow } from "./x11";
+import { answerDialog, findWindow, requestClose } from "./x11";
 
 
 describe("the shell's services from the page", () => {
@@ -33,10 +32,7 @@ describe("the shell's services from the page", () => {
       window.__ZANVEK__.invoke("dialog|save", { title: "Enregistrer le rapport", defaultPath: "", filters: [] })
         .then((path) => (window.__saved = { path }), (error) => (window.__saved = { error }));
       return null;`);
-    const dialog = await eventually(async () => visibleWindow("Enregistrer le rapport"), (id) => id !== "");
-    expect(dialog).not.toBe("");
-    execFileSync("xdotool", ["windowfocus", "--sync", dialog]);
-    typeIntoFocused(chosen);
+    expect(await answerDialog("Enregistrer le rapport", chosen)).toBe(true);
     const saved = await eventually(
       () => session.execute<{ path?: string; error?: string } | null>("return window.__saved ?? null;"),
       (value) => value !== null,

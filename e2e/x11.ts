@@ -1,5 +1,6 @@
 // Looks at the application's X window from outside, as a window manager would.
 import { execFileSync } from "node:child_process";
+import { eventually } from "./eventually";
 
 export function findWindow(title: string): string {
   const ids = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n");
@@ -43,12 +44,31 @@ export function requestClose(id: string): void {
   execFileSync("python3", [new URL("./wm_delete_window.py", import.meta.url).pathname, id]);
 }
 
-// Types into whatever has the keyboard focus (a native dialog), then Return.
-export function typeIntoFocused(text: string): void {
+const pause = (ms: number) => new Promise((wait) => setTimeout(wait, ms));
+
+// Answers the native dialog titled `title` as a user would: waits for it,
+// focuses it, replaces the name field with `typed` when given, then presses
+// Return until the dialog is gone (a file chooser checks the typed folder
+// before it takes Return). Resolves to whether the dialog was seen and closed.
+export async function answerDialog(title: string, typed?: string): Promise<boolean> {
+  const id = await eventually(() => visibleWindow(title), (found) => found !== "");
+  if (id === "") return false;
+  execFileSync("xdotool", ["windowfocus", "--sync", id]);
   // A freshly mapped GTK dialog needs a moment before it takes keys.
-  execFileSync("sleep", ["0.5"]);
-  execFileSync("xdotool", ["type", "--delay", "20", text]);
-  // The file chooser checks the typed folder before it accepts Return.
-  execFileSync("sleep", ["1"]);
-  execFileSync("xdotool", ["key", "Return"]);
+  await pause(500);
+  if (typed !== undefined) {
+    execFileSync("xdotool", ["key", "ctrl+a"]);
+    execFileSync("xdotool", ["type", "--delay", "20", typed]);
+  }
+  for (let attempt = 0; attempt < 10; attempt++) {
+    await pause(1000);
+    if (visibleWindow(title) === "") break;
+    try {
+      execFileSync("xdotool", ["windowfocus", "--sync", id], { stdio: "ignore" });
+      execFileSync("xdotool", ["key", "Return"]);
+    } catch {
+      // The dialog went away between the look and the key: it was answered.
+    }
+  }
+  return visibleWindow(title) === "";
 }
