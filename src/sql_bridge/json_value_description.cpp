@@ -9,19 +9,55 @@ namespace zanvek {
 
 namespace {
 
-// Shortest decimal that reads back as the same double, never in exponent
-// form, with ".0" after an integral value so it cannot be taken for an integer.
+// The fewest significant digits that read back as the same double, laid out
+// without an exponent (1e300 is a 1 and 300 zeros), with ".0" after an
+// integral value so it cannot be taken for an integer. Writing the value out in
+// fixed notation directly would give the exact binary value's digits instead.
 std::string describe_double(double value) {
-  std::array<char, 400> digits{};
-  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-  std::string text(digits.data(), written.ptr);
-  if (text.find('.') == std::string::npos) text += ".0";
+  std::array<char, 32> shortest{};
+  const auto written =
+      std::to_chars(shortest.data(), shortest.data() + shortest.size(), value, std::chars_format::scientific);
+  const std::string_view scientific(shortest.data(), written.ptr);
+  const auto exponent_mark = scientific.find('e');
+  std::string_view mantissa = scientific.substr(0, exponent_mark);
+  int exponent = 0;
+  std::from_chars(scientific.data() + exponent_mark + 1 + (scientific[exponent_mark + 1] == '+' ? 1 : 0),
+                  scientific.data() + scientific.size(), exponent);
+
+  std::string text;
+  if (mantissa.front() == '-') {
+    text += '-';
+    mantissa.remove_prefix(1);
+  }
+  std::string digits;
+  for (const char c : mantissa) {
+    if (c != '.') digits += c;
+  }
+  // How many digits stand before the decimal point.
+  const long whole = static_cast<long>(exponent) + 1;
+  const long count = static_cast<long>(digits.size());
+  if (whole <= 0) {
+    text += "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+  } else if (whole >= count) {
+    text += digits + std::string(static_cast<std::size_t>(whole - count), '0') + ".0";
+  } else {
+    text += digits.substr(0, static_cast<std::size_t>(whole)) + "." + digits.substr(static_cast<std::size_t>(whole));
+  }
   return text;
 }
 
+void append_escape(std::string& quoted, unsigned code_point) {
+  std::array<char, 12> escape{};
+  std::snprintf(escape.data(), escape.size(), "\\u{%x}", code_point);
+  quoted += escape.data();
+}
+
+// Control characters (C0, DEL and the C1 range U+0080 to U+009F) are escaped
+// so that the text shows what the page really sent.
 std::string quote_text(std::string_view text) {
   std::string quoted = "\"";
-  for (const char c : text) {
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const char c = text[index];
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
       case '"': quoted += "\\\""; break;
@@ -31,9 +67,10 @@ std::string quote_text(std::string_view text) {
       case '\t': quoted += "\\t"; break;
       default:
         if (byte < 0x20 || byte == 0x7f) {
-          std::array<char, 12> escape{};
-          std::snprintf(escape.data(), escape.size(), "\\u{%x}", byte);
-          quoted += escape.data();
+          append_escape(quoted, byte);
+        } else if (byte == 0xc2 && index + 1 < text.size() && static_cast<unsigned char>(text[index + 1]) < 0xa0) {
+          // In UTF-8 the C1 controls are 0xC2 followed by 0x80 to 0x9F.
+          append_escape(quoted, static_cast<unsigned char>(text[++index]));
         } else {
           quoted += c;
         }
