@@ -132,6 +132,22 @@ TEST_F(SqlBatch, AGuardWithNoMinimumOrZeroPasses) {
             R"~([{"rowsAffected":0,"lastInsertId":0},{"rowsAffected":0,"lastInsertId":0}])~");
 }
 
+TEST_F(SqlBatch, ACommitThatFailsIsRolledBackWithSqlitesMessage) {
+  ASSERT_EQ(probe().exec("CREATE TABLE late_notes (id INTEGER PRIMARY KEY, item_id INTEGER "
+                         "REFERENCES items(id) DEFERRABLE INITIALLY DEFERRED)"),
+            "");
+  // The deferred reference is only checked by COMMIT, after every statement passed.
+  EXPECT_EQ(run(R"~([
+      {"sql": "UPDATE items SET stock = 0 WHERE id = 1"},
+      {"sql": "INSERT INTO late_notes (item_id) VALUES ($1)", "params": [404]}
+    ])~"),
+            "error: FOREIGN KEY constraint failed");
+  EXPECT_EQ(contents(), "1:A:Amoxicilline:10 2:B:Bétadine:3 | ");
+  EXPECT_EQ(probe().text("SELECT count(*) FROM late_notes"), "0");
+  // The connection did not keep the write lock: the next batch runs.
+  EXPECT_EQ(run(R"~([{"sql": "UPDATE items SET stock = 4 WHERE id = 2"}])~"), R"~([{"rowsAffected":1,"lastInsertId":0}])~");
+}
+
 struct FailedBatch {
   std::string name;
   std::string list;
