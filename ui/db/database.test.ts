@@ -28,6 +28,19 @@ async function restart(dataDir: string): Promise<void> {
   host = await startTestHost({ dataDir });
 }
 
+// Every seeded setting that is not the empty text.
+const settingValues: Record<string, string> = {
+  pharmacy_name: "ZANVEK",
+  address: "Madagascar",
+  receipt_footer: "Merci de votre confiance. Prenez soin de votre santé.",
+  payslip_title: "BULLETIN DE PAIE",
+  payslip_footer: "Arrêté le présent bulletin à la somme nette indiquée ci-dessus.",
+  payslip_signature: "Signature et cachet de l\u2019employeur",
+  thermal_paper_width: "80",
+  invoice_pdf_mode: "A4",
+  receipt_show_legal: "1",
+};
+
 const settingsKeys = [
   "pharmacy_name", "address", "phone", "email", "nif", "stat", "pharmacist", "logo", "receipt_footer",
   "payslip_title", "payslip_footer", "payslip_signature", "payroll_rates_checked_at",
@@ -65,14 +78,10 @@ describe("a new database", () => {
 
     const settings = await select<{ key: string; value: string }>("SELECT key, value FROM settings ORDER BY rowid");
     expect(settings.map((row) => row.key)).toEqual(settingsKeys);
-    expect(Object.fromEntries(settings.map((row) => [row.key, row.value]))).toMatchObject({
-      pharmacy_name: "ZANVEK",
-      address: "Madagascar",
-      receipt_footer: "Merci de votre confiance. Prenez soin de votre santé.",
-      payslip_signature: "Signature et cachet de l’employeur",
-      thermal_paper_width: "80",
-      invoice_pdf_mode: "A4",
-      receipt_show_legal: "1",
+    const emptyKeys = settingsKeys.filter((key) => !(key in settingValues));
+    expect(Object.fromEntries(settings.map((row) => [row.key, row.value]))).toEqual({
+      ...Object.fromEntries(emptyKeys.map((key) => [key, ""])),
+      ...settingValues,
     });
 
     expect(await select("SELECT id, name FROM categories ORDER BY id")).toEqual(
@@ -81,18 +90,18 @@ describe("a new database", () => {
 
     expect(
       await select(
-        "SELECT code, name, category, unit, purchase_unit, sub_unit, sale_unit, sub_per_purchase, detail_per_sub, " +
+        "SELECT code, name, generic_name, category, form, dosage, unit, purchase_unit, sub_unit, sale_unit, sub_per_purchase, detail_per_sub, " +
           "sale_price_sub, sale_price_purchase, fractional_sale, purchase_price, sale_price, stock, min_stock, " +
           "batch_number, expiry_date, prescription_required, barcode, supplier_id, active FROM products ORDER BY id",
       ),
     ).toEqual([
-      ["MED-001", "Paracétamol 500 mg", "Antalgique", "Comprimé", "Boîte", "Plaquette", "Comprimé", 10, 10, 1800, 16000, 0, 8000, 200, 450, 100, "LOT-PARA-01", "2027-12-31", 0],
-      ["MED-002", "Amoxicilline 500 mg", "Antibiotique", "Gélule", "Boîte", "Plaquette", "Gélule", 3, 10, 9000, 27000, 0, 18000, 1000, 180, 30, "LOT-AMOX-01", "2027-06-30", 1],
-      ["MED-003", "SRO sachet", "Premiers soins", "Sachet", "Carton", "", "Sachet", 1, 50, 0, 45000, 0, 25000, 1000, 60, 15, "LOT-SRO-01", "2028-02-28", 0],
-      ["MED-004", "Eau distillée 1 L", "Premiers soins", "ml", "Bouteille", "Litre", "ml", 1, 1000, 5000, 5000, 1, 2500, 5, 3500, 500, "LOT-EAU-01", "2028-09-30", 0],
+      ["MED-001", "Paracétamol 500 mg", "Paracétamol", "Antalgique", "Comprimé", "500 mg", "Comprimé", "Boîte", "Plaquette", "Comprimé", 10, 10, 1800, 16000, 0, 8000, 200, 450, 100, "LOT-PARA-01", "2027-12-31", 0],
+      ["MED-002", "Amoxicilline 500 mg", "Amoxicilline", "Antibiotique", "Gélule", "500 mg", "Gélule", "Boîte", "Plaquette", "Gélule", 3, 10, 9000, 27000, 0, 18000, 1000, 180, 30, "LOT-AMOX-01", "2027-06-30", 1],
+      ["MED-003", "SRO sachet", "Sels de réhydratation", "Premiers soins", "Sachet", "", "Sachet", "Carton", "", "Sachet", 1, 50, 0, 45000, 0, 25000, 1000, 60, 15, "LOT-SRO-01", "2028-02-28", 0],
+      ["MED-004", "Eau distillée 1 L", "Eau distillée", "Premiers soins", "Liquide", "1 L", "ml", "Bouteille", "Litre", "ml", 1, 1000, 5000, 5000, 1, 2500, 5, 3500, 500, "LOT-EAU-01", "2028-09-30", 0],
     ].map((values) => ({
       ...Object.fromEntries(
-        ["code", "name", "category", "unit", "purchase_unit", "sub_unit", "sale_unit", "sub_per_purchase", "detail_per_sub",
+        ["code", "name", "generic_name", "category", "form", "dosage", "unit", "purchase_unit", "sub_unit", "sale_unit", "sub_per_purchase", "detail_per_sub",
           "sale_price_sub", "sale_price_purchase", "fractional_sale", "purchase_price", "sale_price", "stock", "min_stock",
           "batch_number", "expiry_date", "prescription_required"].map((column, i) => [column, values[i]]),
       ),
@@ -105,27 +114,42 @@ describe("a new database", () => {
     const rates = await select<{ key: string; value: number; source_url: string; effective_date: string }>(
       "SELECT key, value, source_url, effective_date FROM payroll_rates ORDER BY rowid",
     );
-    expect(rates).toHaveLength(16);
     const cnaps = rateSources.cnaps.origin + rateSources.cnaps.path;
     const ostie = rateSources.ostie.origin + rateSources.ostie.path;
     const dgi = rateSources.dgi.origin + rateSources.dgi.path;
-    expect(rates.slice(0, 6)).toEqual([
-      { key: "cnaps_employee_rate", value: 1, source_url: cnaps, effective_date: "2026-03-01" },
-      { key: "cnaps_employer_rate", value: 13, source_url: cnaps, effective_date: "2026-03-01" },
-      { key: "ostie_employee_rate", value: 1, source_url: ostie, effective_date: "" },
-      { key: "ostie_employer_rate", value: 5, source_url: ostie, effective_date: "" },
-      { key: "social_ceiling", value: 2400000, source_url: cnaps, effective_date: "2026-03-01" },
-      { key: "sme_non_agri", value: 300000, source_url: cnaps, effective_date: "2026-03-01" },
+    const seeded: [string, number, string, string][] = [
+      ["cnaps_employee_rate", 1, cnaps, "2026-03-01"],
+      ["cnaps_employer_rate", 13, cnaps, "2026-03-01"],
+      ["ostie_employee_rate", 1, ostie, ""],
+      ["ostie_employer_rate", 5, ostie, ""],
+      ["social_ceiling", 2400000, cnaps, "2026-03-01"],
+      ["sme_non_agri", 300000, cnaps, "2026-03-01"],
+      ["irsa_limit_0", 350000, dgi, "2025-01-01"],
+      ["irsa_limit_5", 400000, dgi, "2025-01-01"],
+      ["irsa_limit_10", 500000, dgi, "2025-01-01"],
+      ["irsa_limit_15", 600000, dgi, "2025-01-01"],
+      ["irsa_rate_5", 5, dgi, "2025-01-01"],
+      ["irsa_rate_10", 10, dgi, "2025-01-01"],
+      ["irsa_rate_15", 15, dgi, "2025-01-01"],
+      ["irsa_rate_20", 20, dgi, "2025-01-01"],
+      ["irsa_minimum", 3000, dgi, "2025-01-01"],
+      ["dependent_reduction_monthly", 2000, dgi, "2025-01-01"],
+    ];
+    expect(rates).toEqual(seeded.map(([key, value, source_url, effective_date]) => ({ key, value, source_url, effective_date })));
+    expect([cnaps, ostie, dgi].map((address) => [new URL(address).protocol, new URL(address).pathname])).toEqual([
+      ["https:", "/fr/historique-SME"],
+      ["https:", "/info-adheren"],
+      ["https:", "/textes/textes/2025-02-06--N-2025-MEF.SG.DGI-Ref-HIH9EC-3OPLT3.pdf"],
     ]);
-    expect(rates.slice(6).every((rate) => rate.source_url === dgi && rate.effective_date === "2025-01-01")).toBe(true);
-    expect(rates.at(-1)).toMatchObject({ key: "dependent_reduction_monthly", value: 2000 });
 
-    expect(await select("SELECT code, field_type, taxable, social_base, active, sort_order FROM payroll_fields ORDER BY id")).toEqual([
-      { code: "transport", field_type: "earning", taxable: 1, social_base: 1, active: 1, sort_order: 10 },
-      { code: "logement", field_type: "earning", taxable: 1, social_base: 1, active: 1, sort_order: 20 },
-      { code: "responsabilite", field_type: "earning", taxable: 1, social_base: 1, active: 1, sort_order: 30 },
-      { code: "avance", field_type: "deduction", taxable: 0, social_base: 0, active: 1, sort_order: 40 },
-      { code: "absence", field_type: "deduction", taxable: 0, social_base: 0, active: 1, sort_order: 50 },
+    expect(
+      await select("SELECT code, label, field_type, default_amount, taxable, social_base, active, sort_order FROM payroll_fields ORDER BY id"),
+    ).toEqual([
+      { code: "transport", label: "Indemnité de transport", field_type: "earning", default_amount: 0, taxable: 1, social_base: 1, active: 1, sort_order: 10 },
+      { code: "logement", label: "Indemnité de logement", field_type: "earning", default_amount: 0, taxable: 1, social_base: 1, active: 1, sort_order: 20 },
+      { code: "responsabilite", label: "Prime de responsabilité", field_type: "earning", default_amount: 0, taxable: 1, social_base: 1, active: 1, sort_order: 30 },
+      { code: "avance", label: "Avance sur salaire", field_type: "deduction", default_amount: 0, taxable: 0, social_base: 0, active: 1, sort_order: 40 },
+      { code: "absence", label: "Retenue pour absence", field_type: "deduction", default_amount: 0, taxable: 0, social_base: 0, active: 1, sort_order: 50 },
     ]);
   });
 
@@ -185,6 +209,52 @@ describe("a new database", () => {
     await second.openDatabase();
     expect(await second.selectRows("SELECT COUNT(*) AS count FROM settings")).toEqual([{ count: 30 }]);
     expect(await second.selectRows("SELECT code, stock FROM products")).toEqual([{ code: "MED-002", stock: 7 }]);
+  });
+});
+
+// Each column of a new database as SQLite reports it: name, type, " NN" for
+// NOT NULL and "=" with the default.
+const declaredColumns: Record<string, string> = {
+  settings: "key TEXT, value TEXT NN",
+  categories: "id INTEGER, name TEXT NN",
+  suppliers: "id INTEGER, name TEXT NN, phone TEXT='', address TEXT='', nif TEXT='', stat TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  customers: "id INTEGER, name TEXT NN, phone TEXT='', address TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  products: "id INTEGER, code TEXT NN, name TEXT NN, generic_name TEXT='', category TEXT='', form TEXT='', dosage TEXT='', unit TEXT='Unité', purchase_unit TEXT='Boîte', sub_unit TEXT='', sale_unit TEXT='Unité', sub_per_purchase REAL NN=1, detail_per_sub REAL NN=1, sale_price_sub REAL NN=0, sale_price_purchase REAL NN=0, fractional_sale INTEGER NN=0, barcode TEXT='', purchase_price REAL NN=0, sale_price REAL NN=0, stock REAL NN=0, min_stock REAL NN=0, batch_number TEXT='', expiry_date TEXT='', supplier_id INTEGER, prescription_required INTEGER NN=0, active INTEGER NN=1, created_at TEXT=CURRENT_TIMESTAMP, updated_at TEXT=CURRENT_TIMESTAMP",
+  purchases: "id INTEGER, reference TEXT NN, supplier_id INTEGER, date TEXT NN, total REAL NN=0, paid REAL NN=0, notes TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  purchase_items: "id INTEGER, purchase_id INTEGER NN, product_id INTEGER NN, quantity REAL NN, unit_price REAL NN, purchase_unit TEXT='', base_quantity REAL NN=0, batch_number TEXT='', expiry_date TEXT=''",
+  sales: "id INTEGER, reference TEXT NN, customer_id INTEGER, date TEXT NN, subtotal REAL NN=0, discount REAL NN=0, total REAL NN=0, paid REAL NN=0, payment_method TEXT='Espèces', status TEXT='Payée', notes TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  sale_items: "id INTEGER, sale_id INTEGER NN, product_id INTEGER NN, product_name TEXT NN, quantity REAL NN, sale_unit TEXT='Unité', base_quantity REAL NN=0, unit_price REAL NN, total REAL NN",
+  expenses: "id INTEGER, date TEXT NN, category TEXT NN, label TEXT NN, amount REAL NN, notes TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  credit_payments: "id INTEGER, sale_id INTEGER NN, date TEXT NN, amount REAL NN, payment_method TEXT='Espèces', notes TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  customer_debts: "id INTEGER, reference TEXT NN, customer_id INTEGER NN, date TEXT NN, description TEXT NN, amount REAL NN=0, paid REAL NN=0, status TEXT='Crédit', notes TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  debt_payments: "id INTEGER, debt_id INTEGER NN, date TEXT NN, amount REAL NN, payment_method TEXT='Espèces', notes TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  stock_movements: "id INTEGER, product_id INTEGER NN, type TEXT NN, quantity REAL NN, reason TEXT='', reference TEXT='', date TEXT NN, created_at TEXT=CURRENT_TIMESTAMP",
+  stock_counts: "id INTEGER, reference TEXT NN, date TEXT NN, notes TEXT='', created_at TEXT=CURRENT_TIMESTAMP",
+  stock_count_items: "id INTEGER, count_id INTEGER NN, product_id INTEGER NN, expected REAL NN, counted REAL NN, difference REAL NN",
+  employees: "id INTEGER, employee_code TEXT NN, last_name TEXT NN, first_name TEXT='', gender TEXT='', birth_date TEXT='', cin TEXT='', phone TEXT='', email TEXT='', address TEXT='', job_title TEXT='', department TEXT='', hire_date TEXT='', contract_type TEXT='CDI', base_salary REAL NN=0, cnaps_number TEXT='', ostie_number TEXT='', dependents INTEGER NN=0, active INTEGER NN=1, created_at TEXT=CURRENT_TIMESTAMP, updated_at TEXT=CURRENT_TIMESTAMP",
+  payroll_fields: "id INTEGER, code TEXT NN, label TEXT NN, field_type TEXT NN='earning', default_amount REAL NN=0, taxable INTEGER NN=1, social_base INTEGER NN=1, active INTEGER NN=1, sort_order INTEGER NN=0",
+  payslips: "id INTEGER, reference TEXT NN, employee_id INTEGER NN, period TEXT NN, pay_date TEXT NN, base_salary REAL NN=0, gross_salary REAL NN=0, taxable_salary REAL NN=0, cnaps_employee REAL NN=0, cnaps_employer REAL NN=0, ostie_employee REAL NN=0, ostie_employer REAL NN=0, irsa REAL NN=0, total_earnings REAL NN=0, total_deductions REAL NN=0, net_salary REAL NN=0, use_cnaps INTEGER NN=1, use_ostie INTEGER NN=1, use_irsa INTEGER NN=1, status TEXT='Validé', created_at TEXT=CURRENT_TIMESTAMP",
+  payslip_items: "id INTEGER, payslip_id INTEGER NN, code TEXT='', label TEXT NN, field_type TEXT NN, amount REAL NN=0, taxable INTEGER NN=0, social_base INTEGER NN=0",
+  payroll_rates: "key TEXT, value REAL NN, source_url TEXT='', effective_date TEXT='', updated_at TEXT=CURRENT_TIMESTAMP",
+  duty_schedules: "id INTEGER, reference TEXT NN, period_type TEXT NN='Hebdomadaire', start_date TEXT NN, end_date TEXT NN, start_time TEXT='08:00', end_time TEXT='08:00', employee_id INTEGER, label TEXT='Pharmacie de garde', status TEXT='Planifiée', notes TEXT='', created_at TEXT=CURRENT_TIMESTAMP, updated_at TEXT=CURRENT_TIMESTAMP",
+  user_accounts: "id INTEGER, role TEXT NN, full_name TEXT NN='', username TEXT NN, password_hash TEXT NN, password_salt TEXT NN, secret_question TEXT NN='', secret_answer_hash TEXT NN='', secret_answer_salt TEXT NN='', must_change_password INTEGER NN=1, active INTEGER NN=1, created_at TEXT=CURRENT_TIMESTAMP, updated_at TEXT=CURRENT_TIMESTAMP",
+};
+
+describe("a new database's columns", () => {
+  it("have their types, NOT NULL rules and defaults", async () => {
+    host = await startTestHost();
+    const layer = await freshLayer();
+    const db = await layer.openDatabase();
+    const actual: Record<string, string> = {};
+    for (const table of Object.keys(declaredColumns)) {
+      const columns = await db.select<{ name: string; type: string; notnull: number; dflt_value: string | null }>(
+        `PRAGMA table_info(${table})`,
+      );
+      actual[table] = columns
+        .map((c) => `${c.name} ${c.type}${c.notnull ? " NN" : ""}${c.dflt_value === null ? "" : `=${c.dflt_value}`}`)
+        .join(", ");
+    }
+    expect(actual).toEqual(declaredColumns);
   });
 });
 

@@ -13,10 +13,13 @@ export function isDecimalText(text: string): boolean {
 export function readNumber(value: FieldValue): number {
   if (value === undefined || value === null || value === false || value === "") return 0;
   if (value === true) return 1;
-  if (typeof value === "number") return Number.isNaN(value) ? 0 : value;
+  // A negative zero is still zero: it must not show as "-0".
+  if (typeof value === "number") return Number.isNaN(value) || value === 0 ? 0 : value;
   const text = value.trim();
   if (text === "") return 0;
-  return isDecimalText(text) ? Number(text) : Number.NaN;
+  if (!isDecimalText(text)) return Number.NaN;
+  const n = Number(text);
+  return n === 0 ? 0 : n;
 }
 
 // A field that is absent, empty, 0 or NaN takes `fallback`; a text that reads
