@@ -132,6 +132,9 @@ TEST(RatesRecognition, SmeRecognition) {
       {"SME non agricole : 1.999.999", 1999999},
       {"SME non agricole : 2000000", std::nullopt},
       {"SME non agricole sans montant", std::nullopt},
+      // U+180E is no white space, so it ends each digit run too soon.
+      {"SME non agricole : 262\u180e680", std::nullopt},
+      {"SME non agricole : 262\u0085680", 262680},
   };
   for (const auto& [text, sme] : cases) EXPECT_EQ(recognise_sme(text), sme) << text;
 }
@@ -170,6 +173,8 @@ TEST(RatesRecognition, BracketExtraction) {
       {"de 350.001 à 400.000 Ar : 5 %", {{5, 350001}}},
       {"350 000 10 %", {{10, 350000}}},
       {"700.000 ARIARY 20 %", {{20, 700000}}},
+      {"350\u202f000 Ar 0 %", {{0, 350000}}},
+      {"350\u180e000 Ar 0 %", {}},
   };
   for (const auto& [text, brackets] : cases) EXPECT_EQ(extract_irsa_brackets(text), brackets) << text;
 }

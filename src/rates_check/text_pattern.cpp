@@ -19,6 +19,26 @@ std::size_t after_empty_match(std::string_view subject, std::size_t at) {
   return at;
 }
 
+// The patterns mean by "\s" the characters with the Unicode White_Space
+// property, the same set the texts are cut into words at. PCRE2's own "\s"
+// also takes U+180E, which would let it join digit runs that are no amount.
+std::string with_unicode_white_space(std::string_view pattern) {
+  std::string out;
+  out.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '\\' || i + 1 == pattern.size()) {
+      out.push_back(pattern[i]);
+    } else if (pattern[i + 1] == 's' || pattern[i + 1] == 'S') {
+      out.append(pattern[i + 1] == 's' ? "\\p{White_Space}" : "\\P{White_Space}");
+      ++i;
+    } else {
+      out.append(pattern.substr(i, 2));
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void TextPattern::CodeFree::operator()(pcre2_code* code) const { pcre2_code_free(code); }
@@ -26,9 +46,10 @@ void TextPattern::CodeFree::operator()(pcre2_code* code) const { pcre2_code_free
 TextPattern::TextPattern(pcre2_code* code) : code_(code) {}
 
 std::optional<TextPattern> TextPattern::compile(std::string_view pattern) {
+  const std::string source = with_unicode_white_space(pattern);
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(),
                                    PCRE2_UTF | PCRE2_UCP, &error_code, &error_offset, nullptr);
   if (code == nullptr) return std::nullopt;
   return TextPattern(code);

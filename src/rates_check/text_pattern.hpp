@@ -18,10 +18,10 @@ struct PatternMatch {
   std::vector<std::optional<std::string_view>> groups;
 };
 
-// A PCRE2 pattern compiled for UTF-8 with Unicode properties, so that \s, \b
-// and caseless matching follow Unicode rather than ASCII. A match that runs
-// into one of the engine's limits is treated as no match: a refusal is always
-// safer than a guessed rate.
+// A PCRE2 pattern compiled for UTF-8 with Unicode properties, so that \s
+// (exactly the White_Space characters), \b and caseless matching follow
+// Unicode rather than ASCII. A match that runs into one of the engine's
+// limits is treated as no match: a refusal is always safer than a guessed rate.
 class TextPattern {
  public:
   // nullopt when the pattern does not compile.
