@@ -43,6 +43,12 @@ describe("exportBackup", () => {
     expect(file.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
     expect(Object.keys(file.tables)).toEqual([...page.backupTables]);
     expect(Object.keys(file.tables)).toHaveLength(23);
+    // The order the file promises, written out rather than taken from the schema.
+    expect(Object.keys(file.tables)).toEqual(
+      ("settings categories suppliers customers products purchases purchase_items sales sale_items expenses " +
+        "credit_payments customer_debts debt_payments stock_movements stock_counts stock_count_items employees " +
+        "payroll_fields payslips payslip_items payroll_rates duty_schedules user_accounts").split(" "),
+    );
     expect(file.tables.customers).toEqual([
       expect.objectContaining({ id: 1, name: "Rasoa « l’aînée »", phone: "034 00 000 00" }),
     ]);

@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from "react";
+import { Fragment, useState, type FormEvent } from "react";
 import { KeyRound, ShieldQuestion, X } from "lucide-react";
 import { errorText } from "../../db/errors";
 import { Button } from "../controls/Button";
@@ -59,8 +59,9 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
         </div>
         <div className="modal-body">
           <form onSubmit={submit}>
+            {/* Keyed by step, so the inputs of step 2 are new and its answer field takes the focus. */}
             {step === 1 ? (
-              <>
+              <Fragment key="username">
                 <div className="recovery-intro">
                   <ShieldQuestion />
                   <span>
@@ -78,9 +79,9 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
                     onChange={(event) => setUsername(event.target.value)}
                   />
                 </Field>
-              </>
+              </Fragment>
             ) : (
-              <>
+              <Fragment key="answer">
                 <div className="secret-question">
                   <small>Question secrète</small>
                   <b>{question}</b>
@@ -96,7 +97,7 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
                     onConfirmation={setConfirmation}
                   />
                 </div>
-              </>
+              </Fragment>
             )}
             <FormMessage message={message} />
             <div className="modal-actions">
