@@ -1,9 +1,10 @@
+import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
-import { answerDialog, findWindow, requestClose } from "./x11";
+import { answerDialog, findWindow, requestClose, visibleWindow } from "./x11";
 
 
 describe("the shell's services from the page", () => {
@@ -79,6 +80,43 @@ describe("the shell's services from the page", () => {
     );
     const status = await eventually(
       async () => (existsSync(exitFile) ? readFileSync(exitFile, "utf8").trim() : ""),
+      (text) => text !== "",
+    );
+    expect(status).toBe("0");
+  });
+});
+
+describe("closing once the listening page is gone", () => {
+  const { home, env } = isolatedHome();
+  const exitFile = join(home, "exit-status");
+  let session: Session;
+
+  beforeAll(async () => {
+    session = await Session.start(
+      { ...env, ZANVEK_HOST_BINARY: hostBinary, ZANVEK_EXIT_FILE: exitFile },
+      new URL("./record-exit.sh", import.meta.url).pathname,
+    );
+    await session.waitFor("#root > *");
+  });
+
+  afterAll(async () => {
+    await session?.close().catch(() => undefined);
+  });
+
+  it("lets the close button close the window after the page's process has ended", async () => {
+    // The interface listens to the close request from its first screen on.
+    const id = findWindow("ZANVEK OFFLINE");
+    const host = execFileSync("xdotool", ["getwindowpid", id], { encoding: "utf8" }).trim();
+    const webProcess = execFileSync("pgrep", ["-P", host, "-f", "/WebKitWebProcess "], { encoding: "utf8" }).trim();
+    expect(webProcess).toMatch(/^\d+$/);
+    process.kill(Number(webProcess), "SIGKILL");
+
+    const status = await eventually(
+      async () => {
+        if (existsSync(exitFile)) return readFileSync(exitFile, "utf8").trim();
+        if (visibleWindow("ZANVEK OFFLINE") !== "") requestClose(id);
+        return "";
+      },
       (text) => text !== "",
     );
     expect(status).toBe("0");

@@ -14,6 +14,11 @@ void EventHub::unlisten(std::uint64_t id) {
   listeners_.erase(id);
 }
 
+void EventHub::forget_all() {
+  std::lock_guard lock(mutex_);
+  listeners_.clear();
+}
+
 bool EventHub::has_listener(const std::string& event, const std::string& window_label) const {
   std::lock_guard lock(mutex_);
   for (const auto& [id, listener] : listeners_) {

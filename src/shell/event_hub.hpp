@@ -19,6 +19,9 @@ class EventHub {
 
   std::uint64_t listen(std::string event, std::string window_label);
   void unlisten(std::uint64_t id);
+  // The page that listened is gone (a new page loaded, or its process ended):
+  // none of its listeners will ever answer.
+  void forget_all();
   bool has_listener(const std::string& event, const std::string& window_label) const;
 
   void set_sink(Sink sink);

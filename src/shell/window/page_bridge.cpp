@@ -74,7 +74,20 @@ PageBridge::~PageBridge() {
   g_object_unref(content_manager_);
 }
 
-void PageBridge::attach(WebKitWebView* view) { view_ = view; }
+void PageBridge::attach(WebKitWebView* view) {
+  view_ = view;
+  // A close request held back for a page that no longer listens would leave
+  // the window impossible to close.
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer events) {
+                     if (event == WEBKIT_LOAD_COMMITTED) static_cast<EventHub*>(events)->forget_all();
+                   }),
+                   &events_);
+  g_signal_connect(view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer events) {
+                     static_cast<EventHub*>(events)->forget_all();
+                   }),
+                   &events_);
+}
 
 gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                 gpointer self) {

@@ -19,7 +19,8 @@ class PageBridge {
 
   // The content manager the web view must be created with.
   WebKitUserContentManager* content_manager() const { return content_manager_; }
-  // The web view whose page calls come through this bridge (window "main").
+  // The web view whose page calls come through this bridge (window "main");
+  // its listeners are forgotten whenever its page goes away.
   void attach(WebKitWebView* view);
 
  private:
