@@ -1,0 +1,52 @@
+// The expense form's categories, its blank draft and the rows it writes.
+
+import type { SqlStatement } from "../db/access";
+import { parseNumber } from "../db/errors";
+
+export const expenseCategories = [
+  "Fonctionnement",
+  "Loyer",
+  "Électricité / eau",
+  "Salaire",
+  "Transport",
+  "Entretien",
+  "Impôts et taxes",
+  "Autre",
+] as const;
+
+export interface ExpenseDraft {
+  date: string;
+  category: string;
+  label: string;
+  amount: string;
+  notes: string;
+}
+
+export interface Expense {
+  id: number;
+  date: string;
+  category: string;
+  label: string;
+  amount: number;
+  notes: string | null;
+}
+
+export function blankExpense(today: string): ExpenseDraft {
+  return { date: today, category: "Fonctionnement", label: "", amount: "", notes: "" };
+}
+
+export function expenseTotal(expenses: readonly Expense[]): number {
+  return expenses.reduce((sum, expense) => sum + expense.amount, 0);
+}
+
+// Notes are kept exactly as typed; only the label is trimmed.
+export function expenseStatement(draft: ExpenseDraft): SqlStatement {
+  return {
+    sql: "INSERT INTO expenses(date,category,label,amount,notes) VALUES ($1,$2,$3,$4,$5)",
+    params: [draft.date, draft.category, draft.label.trim(), parseNumber(draft.amount), draft.notes],
+  };
+}
+
+export function deleteExpenseQuestion(expense: Pick<Expense, "label">): string {
+  return `Supprimer la dépense « ${expense.label} » ?`;
+}

@@ -1,0 +1,91 @@
+// The inventory page's reads and writes: each save is one transaction of the
+// write queue.
+
+import { selectRows, writeBatch } from "../db/access";
+import { makeReference, todayIso } from "../db/format";
+import { askSavePath, writeWholeFile } from "../platform";
+import {
+  correctedStock,
+  correctionStatements,
+  countStatements,
+  type CorrectionDraft,
+  type CountValues,
+  type InventoryProduct,
+  type StockCount,
+} from "./inventoryRules";
+import {
+  readStockSheet,
+  stockImportStatement,
+  stockSheetRow,
+  stockTemplateBytes,
+  stockTemplateFileName,
+} from "./stockSheet";
+
+export interface InventoryLists {
+  products: InventoryProduct[];
+  counts: StockCount[];
+}
+
+export async function loadInventory(): Promise<InventoryLists> {
+  const products = await selectRows<InventoryProduct>("SELECT * FROM products WHERE active=1 ORDER BY name");
+  const counts = await selectRows<StockCount>("SELECT * FROM stock_counts ORDER BY id DESC LIMIT 50");
+  return { products, counts };
+}
+
+// Stores the count of every loaded medicine; resolves to its reference.
+export async function saveCount(products: readonly InventoryProduct[], values: CountValues): Promise<string> {
+  const reference = makeReference("INV");
+  await writeBatch(countStatements(products, values, reference, todayIso()));
+  return reference;
+}
+
+export const correctionRefusal = "Le nouveau stock doit être un nombre positif ou nul.";
+
+// False when the new stock is refused before anything is written.
+export async function saveCorrection(draft: CorrectionDraft): Promise<boolean> {
+  const newStock = correctedStock(draft);
+  if (newStock === null) return false;
+  await writeBatch(correctionStatements(draft, newStock, makeReference("AJS"), todayIso()));
+  return true;
+}
+
+export interface ImportCounts {
+  added: number;
+  updated: number;
+}
+
+// Looks every valid record's code up, one after another, then stores the
+// whole sheet in one transaction.
+export async function importStockSheet(bytes: Uint8Array): Promise<ImportCounts> {
+  const records = readStockSheet(bytes);
+  if (records.length === 0) throw new Error("Le fichier est vide.");
+  const statements = [];
+  const counts: ImportCounts = { added: 0, updated: 0 };
+  for (const record of records) {
+    const row = stockSheetRow(record);
+    if (row === null) continue;
+    const found = await selectRows("SELECT id,stock FROM products WHERE code=$1", [row.code]);
+    const exists = found.length > 0;
+    statements.push(stockImportStatement(row, exists));
+    if (exists) counts.updated += 1;
+    else counts.added += 1;
+  }
+  if (statements.length === 0) throw new Error("Aucune ligne valide à importer.");
+  await writeBatch(statements);
+  return counts;
+}
+
+export function importMessage({ added, updated }: ImportCounts): string {
+  return `Import terminé : ${added} ajouté(s), ${updated} mis à jour. Les conditionnements ont été convertis en stock de détail.`;
+}
+
+// Resolves once the file is written, or at once when the dialog is cancelled.
+export async function saveStockTemplate(): Promise<void> {
+  const bytes = stockTemplateBytes();
+  const path = await askSavePath({
+    title: "MESSAGE IMPORTANT - Modèle Excel",
+    defaultPath: stockTemplateFileName,
+    filters: [{ name: "Excel", extensions: ["xlsx"] }],
+  });
+  if (path !== null) await writeWholeFile(path, bytes);
+}
