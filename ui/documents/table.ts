@@ -1,0 +1,55 @@
+// The one table look of the documents: striped, head on the accent colour,
+// foot on the band colour, grey 80 body text, 40 pt margins (the layout's own).
+import type { jsPDF } from "jspdf";
+import { autoTable, type CellInput, type Styles } from "jspdf-autotable";
+import { accentColour, bandColour } from "./palette";
+
+export type TableCell = CellInput;
+export type TableRow = TableCell[];
+
+export interface DocumentTable {
+  startY: number;
+  head: TableRow[];
+  body: TableRow[];
+  foot?: TableRow[];
+  fontSize: number;
+  // Millimetres; the layout's 5 pt when absent.
+  cellPadding?: number;
+  // Body cells only (the layout's rule): head and foot cells stay left
+  // unless a cell says otherwise.
+  columnAlign?: Readonly<Record<number, Styles["halign"]>>;
+  // The payslip's totals: white cells outlined in grey 200.
+  grid?: boolean;
+}
+
+// Draws the table over as many pages as it needs; returns the y just under
+// its last row (foot included) on its last page, which stays current.
+export function drawTable(document: jsPDF, table: DocumentTable): number {
+  let finalY = table.startY;
+  const columnStyles: Record<string, Partial<Styles>> = {};
+  for (const [column, halign] of Object.entries(table.columnAlign ?? {})) columnStyles[column] = { halign };
+  const allCells: Partial<Styles> = { fontSize: table.fontSize };
+  if (table.cellPadding !== undefined) allCells.cellPadding = table.cellPadding;
+  if (table.grid) {
+    allCells.lineWidth = 0.1;
+    allCells.lineColor = 200;
+  }
+
+  autoTable(document, {
+    theme: table.grid ? "grid" : "striped",
+    startY: table.startY,
+    head: table.head,
+    body: table.body,
+    foot: table.foot ?? [],
+    showHead: "everyPage",
+    showFoot: "everyPage",
+    styles: allCells,
+    headStyles: { fillColor: [...accentColour] },
+    footStyles: { fillColor: [...bandColour] },
+    columnStyles,
+    didDrawPage: (data) => {
+      finalY = data.cursor?.y ?? finalY;
+    },
+  });
+  return finalY;
+}
