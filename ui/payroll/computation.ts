@@ -63,7 +63,7 @@ export const payrollRateLabels: Readonly<Record<string, string>> = Object.freeze
 });
 
 export interface PayslipLine {
-  field_type?: string;
+  field_type?: FieldValue;
   amount?: FieldValue;
   taxable?: FieldValue;
   social_base?: FieldValue;

@@ -1,0 +1,151 @@
+// The staff page's operations, apart from the screen: each one writes one
+// batch, reloads the page's data and tells the outcome through `notify`.
+
+import { selectRows, writeBatch, writeOne } from "../db/access";
+import { errorText } from "../db/errors";
+import { invokeCommand, isInApp, type SqlRow } from "../platform";
+import type { Notify } from "../shell/notices";
+import type { PayslipAmounts } from "./computation";
+import { payslipStatements, type PayslipDraft } from "./payslips";
+import {
+  checkSuccessMessage,
+  presentationStatements,
+  ratesCheckStatements,
+  ratesSaveStatements,
+  type PayrollRatesResult,
+  type PresentationSettings,
+  type StoredRateRow,
+} from "./rates";
+import {
+  employeeSaveStatement,
+  payrollFieldSaveStatement,
+  removeEmployeeStatement,
+  type EmployeeRecord,
+  type PayrollFieldRecord,
+} from "./register";
+
+export interface PageContext {
+  notify: Notify;
+  // Reads every tab's data again; never fails toward its caller.
+  loadPayroll: () => Promise<void>;
+}
+
+// Each resolves to true when the write was stored, so the form may close.
+
+export async function saveEmployee(record: EmployeeRecord, page: PageContext): Promise<boolean> {
+  try {
+    const { sql, params } = employeeSaveStatement(record);
+    await writeOne(sql, params);
+  } catch (error) {
+    page.notify(`Enregistrement impossible : ${errorText(error)}`, "error");
+    return false;
+  }
+  await page.loadPayroll();
+  page.notify("Fiche du personnel enregistrée dans SQLite.");
+  return true;
+}
+
+// No question and no message; a failure leaves the register as it was.
+export async function removeEmployee(row: SqlRow, page: PageContext): Promise<void> {
+  const { sql, params } = removeEmployeeStatement(row.id);
+  try {
+    await writeOne(sql, params);
+  } catch {
+    return;
+  }
+  await page.loadPayroll();
+}
+
+export async function savePayrollField(record: PayrollFieldRecord, page: PageContext): Promise<boolean> {
+  try {
+    const { sql, params } = payrollFieldSaveStatement(record);
+    await writeOne(sql, params);
+  } catch (error) {
+    page.notify(`Rubrique impossible : ${errorText(error)}`, "error");
+    return false;
+  }
+  page.notify("Rubrique de paie enregistrée.");
+  void page.loadPayroll();
+  return true;
+}
+
+export async function validatePayslip(
+  draft: PayslipDraft,
+  preview: PayslipAmounts | undefined,
+  page: PageContext,
+): Promise<boolean> {
+  if (!preview) {
+    page.notify("Calcul du bulletin impossible : personnel non valide.", "error");
+    return false;
+  }
+  try {
+    await writeBatch(payslipStatements(draft, preview));
+  } catch (error) {
+    page.notify(`Bulletin impossible : ${errorText(error)}`, "error");
+    return false;
+  }
+  await page.loadPayroll();
+  page.notify("Bulletin calculé et enregistré dans SQLite.");
+  return true;
+}
+
+export function readPayslipLines(payslipId: unknown): Promise<SqlRow[]> {
+  return selectRows("SELECT * FROM payslip_items WHERE payslip_id=$1 ORDER BY id", [payslipId]);
+}
+
+export async function savePayrollRates(rows: readonly StoredRateRow[], page: PageContext): Promise<void> {
+  try {
+    await writeBatch(ratesSaveStatements(rows));
+  } catch (error) {
+    page.notify(`Enregistrement des taux impossible : ${errorText(error)}`, "error");
+    return;
+  }
+  await page.loadPayroll();
+  page.notify("Paramètres de paie enregistrés dans SQLite.");
+}
+
+export interface CheckContext extends PageContext {
+  setChecking: (checking: boolean) => void;
+  // The shell's settings map read again, so that a later save of the
+  // settings page keeps the time of this check.
+  reload: () => Promise<void>;
+}
+
+// The only use of the network, on the button alone: a failure writes nothing.
+export async function checkRatesOnline(page: CheckContext): Promise<void> {
+  if (!isInApp()) {
+    page.notify("La vérification en ligne est disponible dans l’application installée.", "error");
+    return;
+  }
+  page.setChecking(true);
+  try {
+    const result = await invokeCommand<PayrollRatesResult>("check_payroll_rates", {});
+    await writeBatch(ratesCheckStatements(result));
+    page.notify(checkSuccessMessage(result));
+    await page.loadPayroll();
+    void page.reload().catch(() => undefined);
+  } catch (error) {
+    page.notify(`Mise à jour impossible. Les taux locaux restent inchangés : ${String(error)}`, "error");
+  } finally {
+    page.setChecking(false);
+  }
+}
+
+export interface PresentationContext {
+  notify: Notify;
+  // The shell's settings map read again, then its refresh.
+  reload: () => Promise<void>;
+}
+
+export async function savePayslipPresentation(
+  presentation: PresentationSettings,
+  page: PresentationContext,
+): Promise<void> {
+  try {
+    await writeBatch(presentationStatements(presentation));
+    page.notify("Présentation des bulletins enregistrée dans SQLite.");
+    await page.reload();
+  } catch (error) {
+    page.notify(`Présentation impossible : ${errorText(error)}`, "error");
+  }
+}

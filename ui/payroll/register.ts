@@ -1,0 +1,146 @@
+// The staff register and the payroll fields: blank records, the search, and
+// the statements that store a form.
+
+import type { SqlStatement } from "../db/access";
+import { parseNumber } from "../db/errors";
+import { todayIso } from "../db/format";
+import type { FieldValue } from "../db/numbers";
+
+export type EmployeeRecord = Record<string, FieldValue>;
+export type PayrollFieldRecord = Record<string, FieldValue>;
+
+// Also the column order of the employee INSERT and UPDATE.
+export const employeeKeys = [
+  "employee_code",
+  "last_name",
+  "first_name",
+  "gender",
+  "birth_date",
+  "cin",
+  "phone",
+  "email",
+  "address",
+  "job_title",
+  "department",
+  "hire_date",
+  "contract_type",
+  "base_salary",
+  "cnaps_number",
+  "ostie_number",
+  "dependents",
+] as const;
+
+export const contractTypes = ["CDI", "CDD", "Stage", "Consultant"] as const;
+
+// Built once: the hire date proposed is the day the interface started.
+export const blankEmployee: Readonly<EmployeeRecord> = Object.freeze({
+  employee_code: "",
+  last_name: "",
+  first_name: "",
+  gender: "",
+  birth_date: "",
+  cin: "",
+  phone: "",
+  email: "",
+  address: "",
+  job_title: "",
+  department: "",
+  hire_date: todayIso(),
+  contract_type: "CDI",
+  base_salary: "",
+  cnaps_number: "",
+  ostie_number: "",
+  dependents: 0,
+});
+
+export const blankPayrollField: Readonly<PayrollFieldRecord> = Object.freeze({
+  code: "",
+  label: "",
+  field_type: "earning",
+  default_amount: 0,
+  taxable: 1,
+  social_base: 1,
+});
+
+export const missingNameText = "Le matricule et le nom sont obligatoires.";
+
+function text(value: FieldValue): string {
+  return value === undefined || value === null ? "" : String(value);
+}
+
+function hasId(record: Record<string, FieldValue>): boolean {
+  return record.id !== undefined && record.id !== null && record.id !== "";
+}
+
+// The statement that stores the employee form; throws when the matricule or
+// the name is only spaces.
+export function employeeSaveStatement(record: EmployeeRecord): SqlStatement {
+  const values: Record<string, FieldValue> = {
+    ...record,
+    employee_code: text(record.employee_code).trim(),
+    last_name: text(record.last_name).trim(),
+    base_salary: parseNumber(record.base_salary),
+    dependents: parseNumber(record.dependents),
+  };
+  if (values.employee_code === "" || values.last_name === "") throw new Error(missingNameText);
+  const params = employeeKeys.map((key) => values[key] ?? "");
+  if (hasId(record)) {
+    const assignments = employeeKeys.map((key, i) => `${key}=$${i + 1}`).join(",");
+    return {
+      sql: `UPDATE employees SET ${assignments},updated_at=CURRENT_TIMESTAMP WHERE id=$${employeeKeys.length + 1}`,
+      params: [...params, record.id],
+    };
+  }
+  const placeholders = employeeKeys.map((_key, i) => `$${i + 1}`).join(",");
+  return { sql: `INSERT INTO employees(${employeeKeys.join(",")}) VALUES (${placeholders})`, params };
+}
+
+export function removeEmployeeStatement(id: FieldValue): SqlStatement {
+  return { sql: "UPDATE employees SET active=0 WHERE id=$1", params: [id] };
+}
+
+// Neither trimmed nor accent-folded: the search is a plain lower-case match.
+export function matchesSearch(employee: EmployeeRecord, search: string): boolean {
+  const joined = [employee.employee_code, employee.last_name, employee.first_name, employee.job_title]
+    .map(text)
+    .join(" ")
+    .toLowerCase();
+  return joined.includes(search.toLowerCase());
+}
+
+// Lower case, accents dropped, every other run of characters as one "_".
+export function normaliseFieldCode(value: string): string {
+  return value
+    .trim()
+    .toLowerCase()
+    .normalize("NFD")
+    .replace(/[\u0300-\u036f]/g, "")
+    .replace(/[^a-z0-9]+/g, "_");
+}
+
+export function payrollFieldSaveStatement(record: PayrollFieldRecord): SqlStatement {
+  const typed = text(record.code);
+  const code = normaliseFieldCode(typed === "" ? text(record.label) : typed);
+  const values = [
+    code,
+    text(record.label),
+    text(record.field_type),
+    parseNumber(record.default_amount),
+    parseNumber(record.taxable),
+    parseNumber(record.social_base),
+  ];
+  if (hasId(record)) {
+    return {
+      sql: "UPDATE payroll_fields SET code=$1,label=$2,field_type=$3,default_amount=$4,taxable=$5,social_base=$6 WHERE id=$7",
+      params: [...values, record.id],
+    };
+  }
+  return {
+    sql: "INSERT INTO payroll_fields(code,label,field_type,default_amount,taxable,social_base,sort_order) VALUES ($1,$2,$3,$4,$5,$6,100)",
+    params: values,
+  };
+}
+
+export function fieldTypeLabel(fieldType: FieldValue): string {
+  return fieldType === "earning" ? "Gain / avantage" : "Retenue";
+}
