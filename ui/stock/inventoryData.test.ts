@@ -1,0 +1,167 @@
+// Counts, corrections, stock sheet imports and the template on the real host.
+import { utils, write } from "@e965/xlsx";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { startTestHost, type TestHost } from "../testing/host";
+import { stockTemplateRow } from "./stockSheet";
+
+let host: TestHost;
+let folder: string;
+
+beforeEach(async () => {
+  host = await startTestHost();
+  folder = mkdtempSync(join(tmpdir(), "zanvek-stock-"));
+});
+
+afterEach(async () => {
+  await host.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+// The layer and the page's data functions as a newly loaded page has them.
+async function freshPage() {
+  vi.resetModules();
+  const access = await import("../db/access");
+  const data = await import("./inventoryData");
+  return { ...access, ...data };
+}
+
+function xlsxBytes(rows: unknown[][]): Uint8Array {
+  const workbook = utils.book_new();
+  utils.book_append_sheet(workbook, utils.aoa_to_sheet(rows), "Feuille");
+  const written: unknown = write(workbook, { type: "array", bookType: "xlsx" });
+  if (!(written instanceof ArrayBuffer)) throw new Error("unexpected output");
+  return new Uint8Array(written);
+}
+
+describe("a physical count", () => {
+  it("stores the count, a line per active medicine, the new stocks and their movements", async () => {
+    const page = await freshPage();
+    await page.writeOne("UPDATE products SET active=0 WHERE code='MED-004'");
+    const before = await page.loadInventory();
+    expect(before.products.map(({ code }) => code)).toHaveLength(3);
+    const [first, second, third] = before.products;
+    const values = { [first.id]: String(first.stock + 5), [second.id]: "" };
+
+    const reference = await page.saveCount(before.products, values);
+
+    expect(reference).toMatch(/^INV-[0-9A-Z]+-[0-9A-Z]{4}$/);
+    const after = await page.loadInventory();
+    expect(after.counts).toMatchObject([{ reference, notes: "Inventaire physique" }]);
+    const lines = await page.selectRows("SELECT count_id,product_id,expected,counted,difference FROM stock_count_items ORDER BY id");
+    expect(lines).toEqual([
+      { count_id: after.counts[0].id, product_id: first.id, expected: first.stock, counted: first.stock + 5, difference: 5 },
+      { count_id: after.counts[0].id, product_id: second.id, expected: second.stock, counted: 0, difference: -second.stock },
+      { count_id: after.counts[0].id, product_id: third.id, expected: third.stock, counted: third.stock, difference: 0 },
+    ]);
+    expect(after.products.map(({ stock }) => stock)).toEqual([first.stock + 5, 0, third.stock]);
+    expect(await page.selectRows("SELECT product_id,type,quantity,reason,reference FROM stock_movements ORDER BY id")).toEqual([
+      { product_id: first.id, type: "Ajustement", quantity: 5, reason: "Inventaire physique", reference },
+      { product_id: second.id, type: "Ajustement", quantity: -second.stock, reason: "Inventaire physique", reference },
+    ]);
+  });
+
+  it("stores nothing when a counted medicine has gone meanwhile", async () => {
+    const page = await freshPage();
+    const { products } = await page.loadInventory();
+    await page.writeOne("DELETE FROM products WHERE id=$1", [products[0].id]);
+    await expect(page.saveCount(products, { [products[0].id]: "1" })).rejects.toBe(
+      "L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.",
+    );
+    expect(await page.selectRows("SELECT COUNT(*) n FROM stock_counts")).toEqual([{ n: 0 }]);
+    expect(await page.selectRows("SELECT COUNT(*) n FROM stock_count_items")).toEqual([{ n: 0 }]);
+  });
+});
+
+describe("a quick correction", () => {
+  it("sets the stock and records the change with its trimmed reason", async () => {
+    const page = await freshPage();
+    const [medicine] = (await page.loadInventory()).products;
+    expect(await page.saveCorrection({ ...medicine, new_stock: "12.25", reason: "  Casse  " })).toBe(true);
+    expect(await page.selectRows("SELECT stock FROM products WHERE id=$1", [medicine.id])).toEqual([{ stock: 12.25 }]);
+    const [movement] = await page.selectRows("SELECT product_id,type,quantity,reason,reference FROM stock_movements");
+    expect(movement).toMatchObject({ product_id: medicine.id, type: "Ajustement", quantity: 12.25 - medicine.stock, reason: "Casse" });
+    expect(String(movement.reference)).toMatch(/^AJS-/);
+  });
+
+  it("writes nothing for a negative stock", async () => {
+    const page = await freshPage();
+    const [medicine] = (await page.loadInventory()).products;
+    expect(await page.saveCorrection({ ...medicine, new_stock: "-1", reason: "x" })).toBe(false);
+    expect(await page.selectRows("SELECT COUNT(*) n FROM stock_movements")).toEqual([{ n: 0 }]);
+  });
+});
+
+describe("a stock sheet import", () => {
+  it("updates known codes (removed ones come back), adds new ones, and writes no movement", async () => {
+    const page = await freshPage();
+    await page.writeOne("UPDATE products SET active=0,barcode='123' WHERE code='MED-001'");
+    const counts = await page.importStockSheet(
+      xlsxBytes([
+        ["CODE", "Nom", "Stock conditionnements", "Sous-conditionnements par achat", "Date péremption"],
+        ["MED-001", "Premier", 2, 3, 46387],
+        ["med-001", "Minuscule", "", "", "31/12/2027"],
+        ["", "Sans code", 9, "", ""],
+        ["MED-001", "Dernier", 4, 3, "fin 2027"],
+      ]),
+    );
+    expect(counts).toEqual({ added: 1, updated: 2 });
+    expect(page.importMessage(counts)).toBe(
+      "Import terminé : 1 ajouté(s), 2 mis à jour. Les conditionnements ont été convertis en stock de détail.",
+    );
+    expect(
+      await page.selectRows("SELECT code,name,stock,sub_per_purchase,expiry_date,active,barcode FROM products WHERE lower(code)='med-001' ORDER BY id"),
+    ).toEqual([
+      { code: "MED-001", name: "Dernier", stock: 12, sub_per_purchase: 3, expiry_date: "fin 2027", active: 1, barcode: "123" },
+      { code: "med-001", name: "Minuscule", stock: 0, sub_per_purchase: 1, expiry_date: "2027-12-31", active: 1, barcode: "" },
+    ]);
+    expect(await page.selectRows("SELECT COUNT(*) n FROM stock_movements")).toEqual([{ n: 0 }]);
+  });
+
+  it.each([
+    ["a sheet without records", [["Code", "Nom"]], "Le fichier est vide."],
+    ["no record with code and name", [["Code", "Nom"], ["X", ""]], "Aucune ligne valide à importer."],
+    ["a new code on two rows", [["Code", "Nom"], ["NEW-1", "A"], ["NEW-1", "B"]], "UNIQUE constraint failed: products.code"],
+  ])("refuses %s and stores nothing", async (_name, rows, message) => {
+    const page = await freshPage();
+    const before = await page.selectRows("SELECT * FROM products ORDER BY id");
+    await expect(page.importStockSheet(xlsxBytes(rows))).rejects.toSatisfy(
+      (error: unknown) => String(error instanceof Error ? error.message : error) === message,
+    );
+    expect(await page.selectRows("SELECT * FROM products ORDER BY id")).toEqual(before);
+  });
+
+  it("takes the saved template as it is: MED-001 with 4.5 boxes of 100 tablets", async () => {
+    const page = await freshPage();
+    const path = join(folder, "modele.xlsx");
+    host.scriptSave(path);
+    await page.saveStockTemplate();
+    expect(await page.importStockSheet(new Uint8Array(readFileSync(path)))).toEqual({ added: 0, updated: 1 });
+    const [medicine] = await page.selectRows("SELECT * FROM products WHERE code='MED-001'");
+    expect(medicine).toMatchObject({
+      name: stockTemplateRow.Nom,
+      purchase_unit: "Boîte",
+      sub_unit: "Plaquette",
+      unit: "Comprimé",
+      sale_unit: "Comprimé",
+      sub_per_purchase: 10,
+      detail_per_sub: 10,
+      stock: 450,
+      min_stock: 100,
+      purchase_price: 8000,
+      sale_price: 200,
+      sale_price_sub: 1800,
+      sale_price_purchase: 16000,
+      batch_number: "LOT-001",
+      expiry_date: "2027-12-31",
+    });
+  });
+
+  it("writes no template when its save dialog is cancelled", async () => {
+    const page = await freshPage();
+    host.scriptSave(null);
+    await expect(page.saveStockTemplate()).resolves.toBeUndefined();
+  });
+});
