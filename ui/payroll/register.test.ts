@@ -1,0 +1,96 @@
+// The staff register and the payroll fields, stored on the real host.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { startTestHost, type TestHost } from "../testing/host";
+import { blankEmployee, blankPayrollField, matchesSearch, normaliseFieldCode } from "./register";
+import { freshModules, noticeLog } from "./test_support";
+
+let host: TestHost;
+
+beforeAll(async () => {
+  host = await startTestHost();
+});
+
+afterAll(async () => {
+  await host.close();
+});
+
+describe("normaliseFieldCode", () => {
+  it.each([
+    ["Prime d’ancienneté", "prime_d_anciennete"],
+    ["Heures sup. (50 %)", "heures_sup_50_"],
+    ["Main-d’œuvre", "main_d_uvre"],
+    ["Prime-Noël", "prime_noel"],
+    ["  Transport ", "transport"],
+    ["   ", ""],
+  ])("%s gives %s", (typed, code) => {
+    expect(normaliseFieldCode(typed)).toBe(code);
+  });
+});
+
+describe("matchesSearch", () => {
+  const caissiere = { employee_code: "C-01", last_name: "Rasoa", first_name: "Emma", job_title: "Caissière" };
+  it.each([
+    ["caiss", true],
+    ["RASOA emma", true],
+    ["é", false],
+    ["", true],
+    [" c-01", false],
+  ])("%s → %s", (search, found) => {
+    expect(matchesSearch(caissiere, search)).toBe(found);
+  });
+});
+
+describe("saveEmployee and removeEmployee", () => {
+  it("trims only the matricule and the name, keeps fields without input, and refuses a matricule held by a removed employee", async () => {
+    const page = await freshModules();
+    const log = noticeLog();
+    let loads = 0;
+    const context = { notify: log.notify, loadPayroll: async () => void loads++ };
+
+    const typed = { ...blankEmployee, employee_code: "  A-07 ", last_name: " Rakoto ", first_name: " Hery ", base_salary: "450000", dependents: "2" };
+    expect(await page.saveEmployee(typed, context)).toBe(true);
+    expect(log.notices).toEqual([["Fiche du personnel enregistrée dans SQLite.", "success"]]);
+    expect(loads).toBe(1);
+    const [stored] = (await page.readPayrollData()).employees;
+    expect(stored).toMatchObject({ employee_code: "A-07", last_name: "Rakoto", first_name: " Hery ", base_salary: 450000, dependents: 2, contract_type: "CDI", gender: "", active: 1 });
+
+    await page.writeOne("UPDATE employees SET gender='F',email='h@example.mg' WHERE id=$1", [stored.id]);
+    const [withGender] = (await page.readPayrollData()).employees;
+    expect(await page.saveEmployee({ ...withGender, job_title: "Caissière" }, context)).toBe(true);
+    const [edited] = (await page.readPayrollData()).employees;
+    expect(edited).toMatchObject({ job_title: "Caissière", gender: "F", email: "h@example.mg" });
+
+    await page.removeEmployee(edited, context);
+    expect((await page.readPayrollData()).employees).toEqual([]);
+    expect(await page.saveEmployee({ ...blankEmployee, employee_code: "A-07", last_name: "Autre", base_salary: "1" }, context)).toBe(false);
+    expect(log.notices.at(-1)).toEqual(["Enregistrement impossible : UNIQUE constraint failed: employees.employee_code", "error"]);
+
+    expect(await page.saveEmployee({ ...blankEmployee, employee_code: "   ", last_name: "X" }, context)).toBe(false);
+    expect(log.notices.at(-1)).toEqual(["Enregistrement impossible : Le matricule et le nom sont obligatoires.", "error"]);
+  });
+});
+
+describe("savePayrollField", () => {
+  it("derives the code from the label, lists new fields after the seeded ones, and refuses a code in use", async () => {
+    const page = await freshModules();
+    const log = noticeLog();
+    const context = { notify: log.notify, loadPayroll: async () => undefined };
+
+    expect(await page.savePayrollField({ ...blankPayrollField, label: "Prime d’ancienneté", default_amount: "25000" }, context)).toBe(true);
+    expect(await page.savePayrollField({ ...blankPayrollField, label: "Bonus", field_type: "deduction", taxable: 0 }, context)).toBe(true);
+    expect(log.notices).toEqual([
+      ["Rubrique de paie enregistrée.", "success"],
+      ["Rubrique de paie enregistrée.", "success"],
+    ]);
+    const fields = (await page.readPayrollData()).fields;
+    expect(fields.map((f) => f.code)).toEqual(["transport", "logement", "responsabilite", "avance", "absence", "bonus", "prime_d_anciennete"]);
+    expect(fields[6]).toMatchObject({ label: "Prime d’ancienneté", default_amount: 25000, taxable: 1, social_base: 1, sort_order: 100 });
+
+    expect(await page.savePayrollField({ ...blankPayrollField, label: "Transport" }, context)).toBe(false);
+    expect(log.notices.at(-1)).toEqual(["Rubrique impossible : UNIQUE constraint failed: payroll_fields.code", "error"]);
+
+    expect(await page.savePayrollField({ ...fields[0], code: "Indemnité Trajet", taxable: 0 }, context)).toBe(true);
+    const [edited] = (await page.readPayrollData()).fields;
+    expect(edited).toMatchObject({ id: fields[0].id, code: "indemnite_trajet", taxable: 0, sort_order: 10 });
+  });
+});
