@@ -1,0 +1,13 @@
+// One data row of an import file: the file's column headers, in column
+// order, each with the row's cell. A header met twice keeps its first place
+// and the later cell.
+
+export type ImportValue = string | number | boolean | Date;
+
+export type ImportRow = ReadonlyMap<string, ImportValue>;
+
+export function importRow(pairs: Iterable<readonly [string, ImportValue]>): ImportRow {
+  const row = new Map<string, ImportValue>();
+  for (const [header, value] of pairs) row.set(header, value);
+  return row;
+}

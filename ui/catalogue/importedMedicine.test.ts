@@ -1,0 +1,116 @@
+import { describe, expect, it } from "vitest";
+import { normalizeHeaders } from "./importFormat";
+import { importedMedicine, rowIdentity } from "./importedMedicine";
+import { importRow, type ImportValue } from "./importRow";
+
+const medicine = (pairs: [string, ImportValue][]) =>
+  importedMedicine(normalizeHeaders(importRow([["Code", "M1"], ["Nom", "Médicament"], ...pairs])));
+
+describe("importedMedicine", () => {
+  it("gives the defaults to a row of a code and a name", () => {
+    expect(medicine([])).toEqual({
+      code: "M1",
+      name: "Médicament",
+      generic_name: "",
+      category: "",
+      form: "",
+      dosage: "",
+      unit: "Unité",
+      purchase_unit: "Boîte",
+      sub_unit: "",
+      sale_unit: "Unité",
+      sub_per_purchase: 1,
+      detail_per_sub: 1,
+      barcode: "",
+      purchase_price: 0,
+      sale_price: 0,
+      sale_price_sub: 0,
+      sale_price_purchase: 0,
+      stock: 0,
+      min_stock: 0,
+      batch_number: "",
+      expiry_date: "",
+      prescription_required: 0,
+      categoryName: null,
+    });
+  });
+
+  it.each([
+    { name: "purchase units × both factors", pairs: [["Stock conditionnements", 2], ["Sous-conditionnements par achat", 3], ["Détails par sous-conditionnement", 10]], stock: 60 },
+    { name: "an empty purchase-unit stock falls to Stock", pairs: [["Stock conditionnements", ""], ["Stock", 45]], stock: 45 },
+    { name: "a purchase-unit stock of 0 is kept", pairs: [["Stock conditionnements", 0], ["Stock", 45]], stock: 0 },
+    { name: "a fraction of purchase units", pairs: [["Stock conditionnements", "1,25"], ["Nombre sous-conditionnements", 10], ["Nombre unités détail", 10]], stock: 125 },
+    { name: "Stock détail before Quantité", pairs: [["Quantité", 7], ["Stock détail", "1 234,5"]], stock: 1234.5 },
+  ] satisfies { name: string; pairs: [string, ImportValue][]; stock: number }[])("stock: $name", ({ pairs, stock }) => {
+    expect(medicine(pairs).stock).toBe(stock);
+  });
+
+  it.each([
+    { cell: "" as ImportValue, factor: 1 },
+    { cell: 0 as ImportValue, factor: 1 },
+    { cell: "0" as ImportValue, factor: 0.000001 },
+    { cell: "dix" as ImportValue, factor: 0.000001 },
+    { cell: -4 as ImportValue, factor: 0.000001 },
+    { cell: "2,5" as ImportValue, factor: 2.5 },
+  ])("factor cell $cell gives $factor", ({ cell, factor }) => {
+    const found = medicine([["Détails par sous-conditionnement", cell], ["Sous-conditionnements par achat", cell]]);
+    expect([found.detail_per_sub, found.sub_per_purchase]).toEqual([factor, factor]);
+  });
+
+  it.each([
+    { name: "both derived", pairs: [["Prix détail", 150]], prices: [150, 1500, 4500] },
+    { name: "a given 0 sub price stays, and so the purchase price", pairs: [["Prix détail", 150], ["Prix sous-conditionnement", 0]], prices: [150, 0, 0] },
+    { name: "a given sub price feeds the purchase price", pairs: [["Prix détail", 150], ["Prix sous-conditionnement", "1 400"]], prices: [150, 1400, 4200] },
+    { name: "Prix détail wins over Prix vente wherever it stands", pairs: [["Prix vente", 99], ["Prix détail", 150], ["Prix vente boîte", 5000]], prices: [150, 1500, 5000] },
+    { name: "a given 0 box price reads 0", pairs: [["Prix détail", 150], ["Prix conditionnement", 0]], prices: [150, 1500, 0] },
+  ] satisfies { name: string; pairs: [string, ImportValue][]; prices: number[] }[])("prices: $name", ({ pairs, prices }) => {
+    const found = medicine([["Détails par sous-conditionnement", 10], ["Sous-conditionnements par achat", 3], ...pairs]);
+    expect([found.sale_price, found.sale_price_sub, found.sale_price_purchase]).toEqual(prices);
+  });
+
+  it.each([
+    ["Oui", 1],
+    ["  OUI ", 1],
+    [1, 1],
+    [true, 1],
+    ["obligatoire", 1],
+    ["yes", 1],
+    ["Non", 0],
+    ["", 0],
+    ["peut-être", 0],
+  ] satisfies [ImportValue, number][])("prescription %j gives %i", (cell, flag) => {
+    expect(medicine([["Ordonnance obligatoire", cell]]).prescription_required).toBe(flag);
+  });
+
+  it("keeps texts as read, numbers as their decimal text, and the category trimmed for its table", () => {
+    const found = medicine([
+      ["DCI", " Paracétamol "],
+      ["Dosage", 500],
+      ["Catégorie", "  Antalgique "],
+      ["Unité vente", "Comprimé"],
+      ["Unité", "Boîte"],
+      ["Péremption", 46752],
+      ["Seuil", "10"],
+      ["Achat", "8 000"],
+    ]);
+    expect(found).toMatchObject({
+      generic_name: " Paracétamol ",
+      dosage: "500",
+      category: "  Antalgique ",
+      categoryName: "Antalgique",
+      sale_unit: "Comprimé",
+      unit: "Comprimé",
+      purchase_unit: "Boîte",
+      expiry_date: "2027-12-31",
+      min_stock: 10,
+      purchase_price: 8000,
+    });
+  });
+
+  it("takes the code and name trimmed, a blank first value stopping the search", () => {
+    expect(rowIdentity(normalizeHeaders(importRow([["Code produit", "  X "], ["Nom", "   "], ["Désignation", "D"]])))).toEqual({
+      code: "X",
+      name: "",
+    });
+  });
+});
