@@ -1,0 +1,58 @@
+import { describe, expect, it } from "vitest";
+import { legalLine, showsLegalLine, ticketLength, ticketWidth } from "./ticketLayout";
+
+const named = (length: number) => ({ product_name: "x".repeat(length) });
+const paid = { total: 1000, paid: 1000 };
+
+describe("ticketWidth", () => {
+  it.each<[string, Parameters<typeof ticketWidth>[0], Record<string, string>, number]>([
+    ["the argument wins", 58, { thermal_paper_width: "80" }, 58],
+    ["the argument as text", "58", {}, 58],
+    ["no argument: the setting", undefined, { thermal_paper_width: "58" }, 58],
+    ["an argument of 0 counts as absent", 0, { thermal_paper_width: "58" }, 58],
+    ["an empty argument counts as absent", "", { thermal_paper_width: "58" }, 58],
+    ["a setting of 57", undefined, { thermal_paper_width: "57" }, 80],
+    ["an empty setting", undefined, { thermal_paper_width: "" }, 80],
+    ["nothing at all", undefined, {}, 80],
+    ["any other width", 72, {}, 80],
+  ])("%s", (_case, width, settings, expected) => {
+    expect(ticketWidth(width, settings)).toBe(expected);
+  });
+});
+
+describe("ticketLength", () => {
+  it.each<[string, object[], object, number, number]>([
+    ["three paid lines on 80 mm", [named(10), named(40), named(80)], paid, 38, 136],
+    ["the same on 58 mm", [named(10), named(40), named(80)], paid, 25, 142],
+    ["one short line stays at the minimum", [named(10)], paid, 38, 115],
+    ["no line", [], paid, 38, 115],
+    ["a missing name counts one line", [{}, {}, {}, {}], paid, 38, 132],
+    ["45 characters count two lines on 80 mm", [named(45), named(45), named(45)], paid, 38, 76 + 36 + 24],
+    ["a remainder adds 8 mm", [named(10), named(40), named(80)], { total: 1000, paid: 400 }, 38, 144],
+    ["accented names count characters, not bytes", Array.from({ length: 3 }, () => ({ product_name: "é".repeat(38) })), paid, 38, 76 + 18 + 24],
+  ])("%s", (_case, lines, sale, divisor, length) => {
+    expect(ticketLength(sale, lines, divisor)).toBe(length);
+  });
+});
+
+describe("the legal line", () => {
+  it.each<[Record<string, string>, boolean]>([
+    [{}, true],
+    [{ receipt_show_legal: "1" }, true],
+    [{ receipt_show_legal: "2" }, true],
+    [{ receipt_show_legal: "0" }, false],
+    [{ receipt_show_legal: "" }, false],
+    [{ receipt_show_legal: "oui" }, false],
+  ])("%j shows it: %s", (settings, shown) => {
+    expect(showsLegalLine(settings)).toBe(shown);
+  });
+
+  it.each<[Record<string, string>, string]>([
+    [{ nif: "123", stat: "456" }, "NIF: 123  STAT: 456"],
+    [{ stat: "456" }, "STAT: 456"],
+    [{ nif: "123", stat: "" }, "NIF: 123"],
+    [{}, ""],
+  ])("%j reads %j", (settings, line) => {
+    expect(legalLine(settings)).toBe(line);
+  });
+});
