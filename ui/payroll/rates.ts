@@ -23,7 +23,6 @@ export interface StoredRateRow {
 
 export type PresentationSettings = Readonly<Record<string, string>>;
 
-export const presentationKeys = ["payslip_title", "payslip_footer", "payslip_signature", "payroll_rates_checked_at"] as const;
 
 const upsertSetting = "INSERT INTO settings(key,value) VALUES ($1,$2) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
 

@@ -1,6 +1,7 @@
 // The page component of each key. Pages of later subsystems are not here
 // yet: their entry shows which page it is, and nothing made up.
 import type { ComponentType } from "react";
+import { StaffPage } from "../payroll/StaffPage";
 import { EmptyState } from "./controls/EmptyState";
 import { pageLabel, type PageKey } from "./navigation";
 import type { PageProps } from "./pageContract";
@@ -29,5 +30,5 @@ export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>>
   inventory: pendingPage("inventory"),
   duty: pendingPage("duty"),
   reports: pendingPage("reports"),
-  staff: pendingPage("staff"),
+  staff: StaffPage,
 });

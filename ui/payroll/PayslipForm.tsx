@@ -1,0 +1,130 @@
+import type { FormEvent } from "react";
+import { CircleCheck } from "lucide-react";
+import { formatMoney } from "../db/format";
+import type { SqlRow } from "../platform";
+import { Button } from "../shell/controls/Button";
+import { Field } from "../shell/controls/Field";
+import { Modal } from "../shell/controls/Modal";
+import type { PayslipAmounts } from "./computation";
+import { inputText, isTicked, kindSign } from "./formValues";
+import { chooseEmployee, setLineAmount, type PayslipDraft } from "./payslips";
+
+export interface PayslipFormProps {
+  open: boolean;
+  draft: PayslipDraft;
+  preview: PayslipAmounts | undefined;
+  employees: readonly SqlRow[];
+  onChange: (draft: PayslipDraft) => void;
+  onSubmit: (event: FormEvent<HTMLFormElement>) => void;
+  onClose: () => void;
+}
+
+type Switch = "use_cnaps" | "use_ostie" | "use_irsa";
+
+const switches: readonly [Switch, string][] = [
+  ["use_cnaps", "Appliquer CNaPS"],
+  ["use_ostie", "Appliquer OSTIE"],
+  ["use_irsa", "Calculer IRSA"],
+];
+
+function PreviewCell({ label, amount, deducted = false }: { label: string; amount: number; deducted?: boolean }) {
+  return (
+    <div>
+      <small>{label}</small>
+      <b>{deducted ? `− ${formatMoney(amount)}` : formatMoney(amount)}</b>
+    </div>
+  );
+}
+
+export function PayslipForm({ open, draft, preview, employees, onChange, onSubmit, onClose }: PayslipFormProps) {
+  return (
+    <Modal open={open} title="Nouveau bulletin de paie" onClose={onClose} wide>
+      <form onSubmit={onSubmit}>
+        <div className="form-grid cols3">
+          <Field label="Personnel">
+            <select
+              value={inputText(draft.employee_id)}
+              onChange={(event) => onChange(chooseEmployee(draft, employees, event.target.value))}
+            >
+              {employees.map((employee) => (
+                <option key={String(employee.id)} value={String(employee.id)}>
+                  {employee.employee_code} — {employee.last_name} {employee.first_name}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <Field label="Période">
+            <input type="month" required value={draft.period} onChange={(event) => onChange({ ...draft, period: event.target.value })} />
+          </Field>
+          <Field label="Date de paiement">
+            <input
+              type="date"
+              required
+              value={draft.pay_date}
+              onChange={(event) => onChange({ ...draft, pay_date: event.target.value })}
+            />
+          </Field>
+          <Field label="Salaire de base (Ar)">
+            <input
+              type="number"
+              min={0}
+              value={inputText(draft.base_salary)}
+              onChange={(event) => onChange({ ...draft, base_salary: event.target.value })}
+            />
+          </Field>
+        </div>
+        <h3 className="form-section-title">Avantages, indemnités et retenues</h3>
+        <div className="pay-items">
+          {draft.items.map((line, index) => (
+            <div key={String(line.id)}>
+              <div className={`field-kind ${line.field_type}`}>{kindSign(line.field_type)}</div>
+              <div>
+                <b>{line.label}</b>
+                <small>{line.field_type === "earning" ? "Gain" : "Retenue"}</small>
+              </div>
+              <input
+                type="number"
+                min={0}
+                value={inputText(line.amount)}
+                onChange={(event) => onChange(setLineAmount(draft, index, event.target.value))}
+              />
+              <span>Ar</span>
+            </div>
+          ))}
+        </div>
+        <div className="check-row social-checks">
+          {switches.map(([key, label]) => (
+            <label key={key}>
+              <input
+                type="checkbox"
+                checked={isTicked(draft[key])}
+                onChange={(event) => onChange({ ...draft, [key]: event.target.checked ? 1 : 0 })}
+              />
+              {label}
+            </label>
+          ))}
+        </div>
+        {preview && (
+          <div className="pay-preview">
+            <PreviewCell label="Salaire brut" amount={preview.grossSalary} />
+            <PreviewCell label="CNaPS salarié" amount={preview.cnapsEmployee} deducted />
+            <PreviewCell label="OSTIE salarié" amount={preview.ostieEmployee} deducted />
+            <PreviewCell label="IRSA" amount={preview.irsa} deducted />
+            <div className="net">
+              <small>NET À PAYER</small>
+              <b>{formatMoney(preview.netSalary)}</b>
+            </div>
+          </div>
+        )}
+        <div className="modal-actions">
+          <Button type="button" variant="ghost" onClick={onClose}>
+            Annuler
+          </Button>
+          <Button type="submit" icon={CircleCheck}>
+            Valider le bulletin
+          </Button>
+        </div>
+      </form>
+    </Modal>
+  );
+}

@@ -1,0 +1,110 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// The staff page on the real host: an employee typed in, the rates tab as
+// edited, and a payslip previewed and validated with those rates.
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { resolve } from "node:path";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+
+let host: TestHost | undefined;
+
+afterEach(async () => {
+  cleanup();
+  if (host) await host.close();
+  host = undefined;
+  globalThis.__ZANVEK__ = undefined;
+});
+
+// Under happy-dom the host module's repository root comes out as "/": the
+// build folder is given as an absolute path.
+async function startHost(): Promise<TestHost> {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  const { startTestHost } = await import("../testing/host");
+  return startTestHost();
+}
+
+function type(label: RegExp, value: string) {
+  fireEvent.change(screen.getByLabelText(label), { target: { value } });
+}
+
+async function press(text: string) {
+  await act(async () => {
+    fireEvent.click(screen.getByText(text).closest("button")!);
+  });
+}
+
+async function submitForm(buttonText: string) {
+  await act(async () => {
+    fireEvent.submit(screen.getByText(buttonText).closest("form")!);
+  });
+}
+
+describe("StaffPage", () => {
+  it("registers an employee, then stores a payslip computed with the rates as edited", async () => {
+    host = await startHost();
+    vi.resetModules();
+    const { StaffPage } = await import("./StaffPage");
+    const notices: [string, string | undefined][] = [];
+    const notify = (message: string, type?: string) => notices.push([message, type]);
+    render(<StaffPage notify={notify} reload={async () => undefined} settings={{}} />);
+
+    expect(await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 })).toBeTruthy();
+    expect(screen.getByText("Aucun personnel enregistré.")).toBeTruthy();
+
+    await press("Nouveau personnel");
+    type(/^Matricule/, " A-07 ");
+    type(/^Nom/, "Rakoto");
+    type(/^Prénoms/, "Hery");
+    type(/^Fonction/, "Caissière");
+    type(/^Salaire de base/, "500000");
+    await submitForm("Enregistrer");
+    await vi.waitFor(() => expect(notices.at(-1)).toEqual(["Fiche du personnel enregistrée dans SQLite.", undefined]));
+    expect(await screen.findByText("1 personne(s) active(s)")).toBeTruthy();
+    expect(screen.getByText("A-07")).toBeTruthy();
+    expect(screen.getByText("500.000 Ar")).toBeTruthy();
+
+    await press("Taux & présentation");
+    expect(screen.getByText("Dernière vérification : jamais")).toBeTruthy();
+    const labels = within(document.querySelector(".rate-grid")!)
+      .getAllByRole("spinbutton")
+      .map((input) => input.closest("label")!.querySelector("span")!.textContent);
+    expect(labels).toHaveLength(16);
+    expect(labels.slice(0, 4)).toEqual([
+      "CNaPS salarié (%)",
+      "CNaPS employeur (%)",
+      "Réduction/personne à charge/mois (Ar)",
+      "IRSA : fin tranche 0 %",
+    ]);
+    type(/^CNaPS salarié/, "");
+
+    await press("Bulletins");
+    expect(screen.getByText("Aucun bulletin enregistré.")).toBeTruthy();
+    await press("Nouveau bulletin");
+    const preview = () => document.querySelector(".pay-preview")!.textContent;
+    expect(preview()).toContain("NET À PAYER483.000 Ar");
+    expect(preview()).toContain("CNaPS salarié− 0 Ar");
+    await submitForm("Valider le bulletin");
+    await vi.waitFor(() => expect(notices.at(-1)).toEqual(["Bulletin calculé et enregistré dans SQLite.", undefined]));
+    expect(document.querySelector(".modal")).toBeNull();
+    expect(await screen.findByText("483.000 Ar")).toBeTruthy();
+    expect(screen.getByText(/^PAY-\d{6}-/)).toBeTruthy();
+
+    // The load after the validation puts the stored rate back.
+    await press("Taux & présentation");
+    expect(screen.getByLabelText(/^CNaPS salarié/)).toHaveProperty("value", "1");
+  });
+
+  it("refuses a payslip without staff", async () => {
+    host = await startHost();
+    vi.resetModules();
+    const { StaffPage } = await import("./StaffPage");
+    const notices: [string, string | undefined][] = [];
+    render(<StaffPage notify={(message, type) => notices.push([message, type])} settings={{}} />);
+    await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 });
+    await press("Bulletins");
+    await press("Nouveau bulletin");
+    expect(notices).toEqual([["Ajoutez d’abord un membre du personnel.", "error"]]);
+    expect(document.querySelector(".modal")).toBeNull();
+  });
+});

@@ -1,0 +1,82 @@
+import { Pen, Search, Trash2 } from "lucide-react";
+import { formatMoney } from "../db/format";
+import type { SqlRow } from "../platform";
+import { EmptyState } from "../shell/controls/EmptyState";
+import { matchesSearch } from "./register";
+
+export interface StaffRegisterProps {
+  employees: readonly SqlRow[];
+  search: string;
+  onSearch: (text: string) => void;
+  onEdit: (employee: SqlRow) => void;
+  onRemove: (employee: SqlRow) => void;
+}
+
+export function StaffRegister({ employees, search, onSearch, onEdit, onRemove }: StaffRegisterProps) {
+  const shown = employees.filter((employee) => matchesSearch(employee, search));
+  return (
+    <div className="panel">
+      <div className="panel-head">
+        <div>
+          <h2>Registre du personnel</h2>
+          <p>{employees.length} personne(s) active(s)</p>
+        </div>
+        <label className="search-box compact">
+          <Search />
+          <input
+            type="text"
+            value={search}
+            placeholder="Nom, matricule, fonction…"
+            onChange={(event) => onSearch(event.target.value)}
+          />
+        </label>
+      </div>
+      {shown.length === 0 ? (
+        <EmptyState text="Aucun personnel enregistré." />
+      ) : (
+        <div className="table-wrap">
+          <table>
+            <thead>
+              <tr>
+                <th>Matricule</th>
+                <th>Nom</th>
+                <th>Fonction</th>
+                <th>Contrat</th>
+                <th className="right">Salaire de base</th>
+                <th />
+              </tr>
+            </thead>
+            <tbody>
+              {shown.map((employee) => (
+                <tr key={String(employee.id)}>
+                  <td>
+                    <b>{employee.employee_code}</b>
+                  </td>
+                  <td>
+                    {employee.last_name} {employee.first_name}
+                    <div className="cell-sub">{employee.phone || "—"}</div>
+                  </td>
+                  <td>{employee.job_title || "—"}</td>
+                  <td>
+                    <span className="badge success">{employee.contract_type}</span>
+                  </td>
+                  <td className="right">
+                    <b>{formatMoney(employee.base_salary)}</b>
+                  </td>
+                  <td className="actions">
+                    <button type="button" onClick={() => onEdit(employee)}>
+                      <Pen />
+                    </button>
+                    <button type="button" title="Retirer le personnel" onClick={() => onRemove(employee)}>
+                      <Trash2 />
+                    </button>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      )}
+    </div>
+  );
+}
