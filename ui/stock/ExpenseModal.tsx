@@ -1,0 +1,56 @@
+import type { FormEvent } from "react";
+import { Save } from "lucide-react";
+import { Button } from "../shell/controls/Button";
+import { Field } from "../shell/controls/Field";
+import { Modal } from "../shell/controls/Modal";
+import { expenseCategories, type ExpenseDraft } from "./expenseRules";
+
+export interface ExpenseModalProps {
+  open: boolean;
+  draft: ExpenseDraft;
+  onChange: (draft: ExpenseDraft) => void;
+  onClose: () => void;
+  onSubmit: (event: FormEvent<HTMLFormElement>) => void;
+}
+
+export function ExpenseModal({ open, draft, onChange, onClose, onSubmit }: ExpenseModalProps) {
+  const set = (field: keyof ExpenseDraft) => (event: { target: { value: string } }) =>
+    onChange({ ...draft, [field]: event.target.value });
+  return (
+    <Modal open={open} title="Nouvelle dépense" onClose={onClose}>
+      <form onSubmit={onSubmit}>
+        <div className="form-grid cols2">
+          <Field label="Date" required>
+            <input type="date" required value={draft.date} onChange={set("date")} />
+          </Field>
+          <Field label="Catégorie" required>
+            <select value={draft.category} onChange={set("category")}>
+              {expenseCategories.map((category) => (
+                <option key={category} value={category}>
+                  {category}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <Field label="Libellé" required>
+            <input type="text" required value={draft.label} onChange={set("label")} />
+          </Field>
+          <Field label="Montant (Ar)" required>
+            <input type="number" required min={0} value={draft.amount} onChange={set("amount")} />
+          </Field>
+        </div>
+        <Field label="Notes">
+          <textarea value={draft.notes} onChange={set("notes")} />
+        </Field>
+        <div className="modal-actions">
+          <Button variant="ghost" type="button" onClick={onClose}>
+            Annuler
+          </Button>
+          <Button icon={Save} type="submit">
+            Enregistrer
+          </Button>
+        </div>
+      </form>
+    </Modal>
+  );
+}

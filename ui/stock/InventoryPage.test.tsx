@@ -1,0 +1,111 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// The inventory page on the real host: what it lists, a count, a correction
+// and an import, as the user does them.
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { resolve } from "node:path";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+
+let host: TestHost;
+
+beforeEach(async () => {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  const { startTestHost } = await import("../testing/host");
+  host = await startTestHost();
+});
+
+afterEach(async () => {
+  cleanup();
+  await host.close();
+});
+
+async function renderPage() {
+  vi.resetModules();
+  const { InventoryPage } = await import("./InventoryPage");
+  const { selectRows } = await import("../db/access");
+  const notify = vi.fn();
+  const reload = vi.fn(async () => undefined);
+  render(<InventoryPage settings={{}} notify={notify} reload={reload} />);
+  await screen.findAllByText("MED-001");
+  return { notify, reload, selectRows };
+}
+
+function button(text: string) {
+  const found = screen.getAllByText(text).map((node) => node.closest("button")).find((node) => node !== null);
+  if (!found) throw new Error(`no button ${text}`);
+  return found;
+}
+
+describe("InventoryPage", () => {
+  it("narrows the automatic list by the search, and keeps the search on the manual tab", async () => {
+    await renderPage();
+    const rows = () => document.querySelectorAll("tbody tr").length;
+    expect(rows()).toBe(4);
+    fireEvent.change(screen.getByPlaceholderText("Nom, code, lot, catégorie…"), { target: { value: "med-002" } });
+    expect(rows()).toBe(1);
+    fireEvent.click(button("Inventaire manuel"));
+    expect(screen.getAllByText("Ajuster")).toHaveLength(1);
+    expect(screen.getByText("0 inventaire(s) validé(s)")).toBeTruthy();
+  });
+
+  it("validates a count typed in the window: stock, movement and history", async () => {
+    const { notify, reload, selectRows } = await renderPage();
+    fireEvent.click(button("Inventaire manuel"));
+    fireEvent.click(button("Commencer le comptage"));
+    const fields = screen.getAllByLabelText(/^Compté /);
+    expect(fields).toHaveLength(4);
+    fireEvent.change(fields[0], { target: { value: "7" } });
+    await act(async () => {
+      fireEvent.click(button("Valider et ajuster le stock"));
+    });
+    await waitFor(() => expect(notify).toHaveBeenCalledWith(expect.stringMatching(/^Inventaire INV-.+ validé et stock ajusté\.$/)));
+    await waitFor(() => expect(reload).toHaveBeenCalled());
+    expect(screen.queryByText("Inventaire physique du stock")).toBeNull();
+    await screen.findByText("1 inventaire(s) validé(s)");
+    const [first] = await selectRows<{ stock: number }>("SELECT stock FROM products WHERE active=1 ORDER BY name LIMIT 1");
+    expect(first.stock).toBe(7);
+    expect(await selectRows("SELECT COUNT(*) n FROM stock_count_items")).toEqual([{ n: 4 }]);
+  });
+
+  it("stores a correction with its reason", async () => {
+    const { notify, selectRows } = await renderPage();
+    fireEvent.click(button("Inventaire manuel"));
+    fireEvent.click(screen.getAllByText("Ajuster")[0].closest("button")!);
+    const form = document.querySelector(".modal form");
+    if (!(form instanceof HTMLFormElement)) throw new Error("no form");
+    fireEvent.change(form.querySelector("input")!, { target: { value: "3" } });
+    fireEvent.change(form.querySelector("textarea")!, { target: { value: "Casse" } });
+    await act(async () => {
+      fireEvent.submit(form);
+    });
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Stock ajusté et mouvement enregistré."));
+    expect(await selectRows("SELECT type,reason FROM stock_movements")).toEqual([{ type: "Ajustement", reason: "Casse" }]);
+  });
+
+  it("imports a chosen CSV file and reports what it did; an empty one is refused", async () => {
+    const { notify, selectRows } = await renderPage();
+    const chooser = document.querySelector('input[type="file"]');
+    if (!(chooser instanceof HTMLInputElement)) throw new Error("no chooser");
+    expect(chooser.accept).toBe(".csv,.xlsx,.xls");
+    const csv = new File(["Code;Nom;Stock détail\nNEW-9;Nouveau;12,5\nMED-001;Remplacé;3\n"], "stock.csv");
+    await act(async () => {
+      fireEvent.change(chooser, { target: { files: [csv] } });
+    });
+    await waitFor(() =>
+      expect(notify).toHaveBeenCalledWith(
+        "Import terminé : 1 ajouté(s), 1 mis à jour. Les conditionnements ont été convertis en stock de détail.",
+      ),
+    );
+    expect(await selectRows("SELECT code,name,stock FROM products WHERE code IN ('NEW-9','MED-001') ORDER BY code")).toEqual([
+      { code: "MED-001", name: "Remplacé", stock: 3 },
+      { code: "NEW-9", name: "Nouveau", stock: 12.5 },
+    ]);
+    await screen.findByText("NEW-9");
+
+    await act(async () => {
+      fireEvent.change(chooser, { target: { files: [new File([""], "vide.csv")] } });
+    });
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Import impossible : Le fichier est vide.", "error"));
+  });
+});

@@ -1,0 +1,137 @@
+import { Pen } from "lucide-react";
+import { formatDate, formatMoney, formatNumber } from "../db/format";
+import { readableStock, unitCost } from "../db/units";
+import { Button } from "../shell/controls/Button";
+import { EmptyState } from "../shell/controls/EmptyState";
+import type { InventoryProduct, StockCount } from "./inventoryRules";
+
+function orDash(value: string | null | undefined): string {
+  return value === undefined || value === null || value === "" ? "—" : value;
+}
+
+function NameCell({ product }: { product: InventoryProduct }) {
+  return (
+    <td>
+      <b>{product.name}</b>
+      <span className="cell-sub">{product.code}</span>
+    </td>
+  );
+}
+
+export function StockTable({ products }: { products: readonly InventoryProduct[] }) {
+  return (
+    <section className="panel">
+      <div className="table-wrap">
+        <table>
+          <thead>
+            <tr>
+              <th>Médicament</th>
+              <th>Catégorie</th>
+              <th>Lot</th>
+              <th>Péremption</th>
+              <th>Stock réel</th>
+              <th className="right">Valeur achat</th>
+            </tr>
+          </thead>
+          <tbody>
+            {products.map((product) => (
+              <tr key={product.id}>
+                <NameCell product={product} />
+                <td>{orDash(product.category)}</td>
+                <td>{orDash(product.batch_number)}</td>
+                <td>{formatDate(product.expiry_date)}</td>
+                <td>
+                  <b>{readableStock(product)}</b>
+                  <span className="cell-sub">{`${formatNumber(product.stock)} ${product.sale_unit ?? ""} au total`}</span>
+                </td>
+                <td className="right">{formatMoney(product.stock * unitCost(product))}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </section>
+  );
+}
+
+export interface CorrectionsPanelProps {
+  products: readonly InventoryProduct[];
+  onAdjust: (product: InventoryProduct) => void;
+}
+
+export function CorrectionsPanel({ products, onAdjust }: CorrectionsPanelProps) {
+  return (
+    <section className="panel">
+      <div className="panel-head">
+        <div>
+          <h2>Corrections manuelles rapides</h2>
+          <p>Ajustement unitaire avec motif obligatoire et mouvement traçable.</p>
+        </div>
+      </div>
+      <div className="table-wrap">
+        <table>
+          <thead>
+            <tr>
+              <th>Médicament</th>
+              <th>Stock automatique</th>
+              <th />
+            </tr>
+          </thead>
+          <tbody>
+            {products.map((product) => (
+              <tr key={product.id}>
+                <NameCell product={product} />
+                <td>{readableStock(product)}</td>
+                <td className="right">
+                  <Button variant="tiny" icon={Pen} type="button" onClick={() => onAdjust(product)}>
+                    Ajuster
+                  </Button>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </section>
+  );
+}
+
+export function CountHistory({ counts }: { counts: readonly StockCount[] }) {
+  return (
+    <section className="panel">
+      <div className="panel-head">
+        <div>
+          <h2>Historique des inventaires manuels</h2>
+          <p>{`${counts.length} inventaire(s) validé(s)`}</p>
+        </div>
+      </div>
+      <div className="table-wrap">
+        <table>
+          <thead>
+            <tr>
+              <th>Référence</th>
+              <th>Date</th>
+              <th>Note</th>
+              <th>Statut</th>
+            </tr>
+          </thead>
+          <tbody>
+            {counts.map((count) => (
+              <tr key={count.id}>
+                <td>
+                  <b>{count.reference}</b>
+                </td>
+                <td>{formatDate(count.date)}</td>
+                <td>{count.notes}</td>
+                <td>
+                  <span className="badge success">Validé</span>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+      {counts.length === 0 && <EmptyState />}
+    </section>
+  );
+}
