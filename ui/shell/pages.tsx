@@ -2,6 +2,8 @@
 // yet: their entry shows which page it is, and nothing made up.
 import type { ComponentType } from "react";
 import { StaffPage } from "../payroll/StaffPage";
+import { AccountingPage } from "../stock/AccountingPage";
+import { InventoryPage } from "../stock/InventoryPage";
 import { EmptyState } from "./controls/EmptyState";
 import { pageLabel, type PageKey } from "./navigation";
 import type { PageProps } from "./pageContract";
@@ -26,8 +28,8 @@ export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>>
   products: pendingPage("products"),
   purchases: pendingPage("purchases"),
   sales: pendingPage("sales"),
-  accounting: pendingPage("accounting"),
-  inventory: pendingPage("inventory"),
+  accounting: AccountingPage,
+  inventory: InventoryPage,
   duty: pendingPage("duty"),
   reports: pendingPage("reports"),
   staff: StaffPage,
