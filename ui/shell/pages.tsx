@@ -2,8 +2,7 @@
 // yet: their entry shows which page it is, and nothing made up.
 import type { ComponentType } from "react";
 import { StaffPage } from "../payroll/StaffPage";
-import { AccountingPage } from "../stock/AccountingPage";
-import { InventoryPage } from "../stock/InventoryPage";
+import { SettingsPage } from "../settings/SettingsPage";
 import { EmptyState } from "./controls/EmptyState";
 import { pageLabel, type PageKey } from "./navigation";
 import type { PageProps } from "./pageContract";
@@ -23,13 +22,13 @@ function pendingPage(key: PageKey): ComponentType<PageProps> {
 
 export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>> = Object.freeze({
   dashboard: pendingPage("dashboard"),
-  settings: pendingPage("settings"),
+  settings: SettingsPage,
   partners: pendingPage("partners"),
   products: pendingPage("products"),
   purchases: pendingPage("purchases"),
   sales: pendingPage("sales"),
-  accounting: AccountingPage,
-  inventory: InventoryPage,
+  accounting: pendingPage("accounting"),
+  inventory: pendingPage("inventory"),
   duty: pendingPage("duty"),
   reports: pendingPage("reports"),
   staff: StaffPage,

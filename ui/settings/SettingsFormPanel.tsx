@@ -1,0 +1,114 @@
+import { useState, type FormEvent } from "react";
+import { Save } from "lucide-react";
+import { writeBatch } from "../db/access";
+import { errorText } from "../db/errors";
+import { Button } from "../shell/controls/Button";
+import { Field } from "../shell/controls/Field";
+import type { Notify } from "../shell/notices";
+import type { Settings } from "../shell/pageContract";
+import { reloadAfterWrite } from "./reloadAfterWrite";
+import {
+  legalOnReceiptValue,
+  receiptShowLegalKey,
+  receiptShowLegalLabel,
+  settingsSections,
+  settingsStatements,
+  showsLegalOnReceipt,
+  shownChoice,
+  type SettingField,
+  type SettingsForm,
+} from "./settingsForm";
+
+export interface SettingsFormPanelProps {
+  settings: Settings;
+  notify: Notify;
+  reload?: () => Promise<void>;
+}
+
+export function SettingsFormPanel({ settings, notify, reload }: SettingsFormPanelProps) {
+  // A copy taken at mount; afterwards only the inputs change it.
+  const [form, setForm] = useState<SettingsForm>(() => ({ ...settings }));
+  const set = (key: string, value: string) => setForm((current) => ({ ...current, [key]: value }));
+
+  const save = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    try {
+      await writeBatch(settingsStatements(form));
+    } catch (error) {
+      notify(`Configuration impossible : ${errorText(error)}`, "error");
+      return;
+    }
+    notify("Configuration enregistrée dans SQLite.");
+    await reloadAfterWrite(reload, notify);
+  };
+
+  const control = ({ key, input }: SettingField) => {
+    const value = form[key] ?? "";
+    const change = (next: string) => set(key, next);
+    switch (input.kind) {
+      case "textarea":
+        return <textarea value={value} onChange={(event) => change(event.target.value)} />;
+      case "choice":
+        return (
+          <select value={shownChoice(form[key], input.choices)} onChange={(event) => change(event.target.value)}>
+            {input.choices.map((choice) => (
+              <option key={choice.value} value={choice.value}>
+                {choice.text}
+              </option>
+            ))}
+          </select>
+        );
+      case "text":
+        return (
+          <input
+            type="text"
+            value={value}
+            required={input.required}
+            placeholder={input.placeholder}
+            onChange={(event) => change(event.target.value)}
+          />
+        );
+      default:
+        return <input type={input.kind} value={value} onChange={(event) => change(event.target.value)} />;
+    }
+  };
+
+  const field = (setting: SettingField) => (
+    <Field key={setting.key} label={setting.label} required={setting.input.kind === "text" && setting.input.required}>
+      {control(setting)}
+    </Field>
+  );
+
+  return (
+    <section className="panel">
+      <div className="panel-head">
+        <div>
+          <h2>Informations de la pharmacie</h2>
+          <p>Utilisées dans les reçus et documents PDF</p>
+        </div>
+      </div>
+      <form onSubmit={(event) => void save(event)}>
+        {settingsSections.map((section) => (
+          <div key={section.title}>
+            <h3 className="form-section-title">{section.title}</h3>
+            <div className="form-grid cols2">{section.fields.map(field)}</div>
+            {section.wide.map(field)}
+          </div>
+        ))}
+        <label className="checkbox">
+          <input
+            type="checkbox"
+            checked={showsLegalOnReceipt(form)}
+            onChange={(event) => set(receiptShowLegalKey, legalOnReceiptValue(event.target.checked))}
+          />
+          <span>{receiptShowLegalLabel}</span>
+        </label>
+        <div className="modal-actions">
+          <Button type="submit" icon={Save}>
+            Enregistrer les informations
+          </Button>
+        </div>
+      </form>
+    </section>
+  );
+}

@@ -1,0 +1,138 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// The settings page on the real host, with a stand-in for the frame's
+// settings reload.
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { resolve } from "node:path";
+import { useState } from "react";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+import type { Settings } from "../shell/pageContract";
+
+let host: TestHost;
+
+beforeAll(async () => {
+  // Under happy-dom the host module's repository root comes out as "/".
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  const { startTestHost } = await import("../testing/host");
+  host = await startTestHost();
+});
+
+afterEach(() => {
+  cleanup();
+});
+
+afterAll(async () => {
+  await host.close();
+});
+
+async function showPage(role: string) {
+  vi.resetModules();
+  const startup = await import("../shell/startup");
+  const { FirstRunPasswords } = await import("../shell/accounts/firstRun");
+  await startup.openInterfaceDatabase(async (accounts) => new FirstRunPasswords(accounts.map(({ role: r }): [typeof r, string] => [r, "premier-mdp"])));
+  const { SettingsPage } = await import("./SettingsPage");
+  const { selectRows } = await import("../db/access");
+  const notify = vi.fn();
+  const reloads = vi.fn();
+  const first = await startup.readSettings();
+  function Frame() {
+    const [settings, setSettings] = useState<Settings>(first);
+    const reload = async () => {
+      reloads();
+      setSettings(await startup.readSettings());
+    };
+    return <SettingsPage settings={settings} notify={notify} reload={reload} role={role} />;
+  }
+  render(<Frame />);
+  const setting = async (key: string) =>
+    (await selectRows("SELECT value FROM settings WHERE key=$1", [key]))[0]?.value;
+  return { notify, reloads, setting };
+}
+
+type Control = HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement;
+
+function isControl(element: unknown): element is Control {
+  return element instanceof HTMLInputElement || element instanceof HTMLSelectElement || element instanceof HTMLTextAreaElement;
+}
+
+function control(element: unknown): Control {
+  if (!isControl(element)) throw new Error("not a form control");
+  return element;
+}
+
+function input(label: string): Control {
+  return control(screen.getByText(label).closest("label")?.querySelector("input, select, textarea"));
+}
+
+describe("SettingsPage", () => {
+  it("saves the manager's form as every key and reloads the settings", async () => {
+    const page = await showPage("manager");
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Configuration de la pharmacie");
+    expect(input("Nom de la pharmacie").value).toBe("ZANVEK");
+    expect(input("PDF par défaut après vente").value).toBe("A4");
+    fireEvent.change(input("Nom de la pharmacie"), { target: { value: "Pharmacie du Lac" } });
+    fireEvent.click(screen.getByText(/Afficher NIF et STAT/).closest("label")!.querySelector("input")!);
+    await act(async () => {
+      fireEvent.submit(screen.getByText("Enregistrer les informations").closest("form")!);
+    });
+    await waitFor(() => expect(page.notify).toHaveBeenCalledWith("Configuration enregistrée dans SQLite."));
+    expect(page.reloads).toHaveBeenCalledTimes(1);
+    expect(await page.setting("pharmacy_name")).toBe("Pharmacie du Lac");
+    expect(await page.setting("receipt_show_legal")).toBe("0");
+    expect(input("Nom de la pharmacie").value).toBe("Pharmacie du Lac");
+  });
+
+  it("adds, refuses and deletes categories", async () => {
+    const page = await showPage("manager");
+    const field = control(await screen.findByPlaceholderText("Nouvelle catégorie"));
+    await screen.findByText("Vitamines");
+    fireEvent.change(field, { target: { value: "  Dermatologie " } });
+    await act(async () => {
+      fireEvent.keyDown(field, { key: "Enter" });
+    });
+    await screen.findByText("Dermatologie");
+    expect(field.value).toBe("");
+
+    fireEvent.change(field, { target: { value: "Dermatologie" } });
+    await act(async () => {
+      fireEvent.click(screen.getByLabelText("Ajouter la catégorie"));
+    });
+    await waitFor(() => expect(page.notify).toHaveBeenCalledWith("Cette catégorie existe déjà.", "error"));
+    expect(field.value).toBe("Dermatologie");
+
+    await act(async () => {
+      fireEvent.click(screen.getByText("Dermatologie").querySelector("button")!);
+    });
+    await waitFor(() => expect(screen.queryByText("Dermatologie")).toBeNull());
+  });
+
+  it("shows the stock keeper the backup panel alone", async () => {
+    await showPage("stock");
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Configuration");
+    expect(screen.queryByText("Enregistrer les informations")).toBeNull();
+    expect(screen.queryByPlaceholderText("Nouvelle catégorie")).toBeNull();
+    expect(screen.getByText(/Les comptes et les paramètres de récupération hors ligne sont inclus/)).toBeTruthy();
+    expect(screen.getByText("Restaurer une sauvegarde")).toBeTruthy();
+  });
+
+  it("restores a picked file and starts the form again from the restored settings", async () => {
+    const page = await showPage("manager");
+    fireEvent.change(input("Raison sociale"), { target: { value: "Tapé avant" } });
+    const file = new File(
+      [JSON.stringify({ app: "ZANVEK_OFFLINE", tables: { settings: [{ key: "pharmacy_name", value: "Restaurée" }], categories: [{ id: 1, name: "Seule" }] } })],
+      "sauvegarde.json",
+    );
+    const chooser = control(screen.getByTestId("backup-file"));
+    expect(chooser.getAttribute("accept")).toBe(".json");
+    host.scriptMessage(true);
+    await act(async () => {
+      fireEvent.change(chooser, { target: { files: [file] } });
+    });
+    await waitFor(() => expect(page.notify).toHaveBeenCalledWith("Restauration terminée avec succès."));
+    await waitFor(() => expect(input("Nom de la pharmacie").value).toBe("Restaurée"));
+    expect(input("Raison sociale").value).toBe("");
+    await screen.findByText("Seule");
+    expect(page.reloads).toHaveBeenCalledTimes(1);
+  });
+});
