@@ -3,6 +3,8 @@
 import type { ComponentType } from "react";
 import { StaffPage } from "../payroll/StaffPage";
 import { SettingsPage } from "../settings/SettingsPage";
+import { PartnersPage } from "../sales/PartnersPage";
+import { PurchasesPage } from "../sales/PurchasesPage";
 import { EmptyState } from "./controls/EmptyState";
 import { pageLabel, type PageKey } from "./navigation";
 import type { PageProps } from "./pageContract";
@@ -23,9 +25,9 @@ function pendingPage(key: PageKey): ComponentType<PageProps> {
 export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>> = Object.freeze({
   dashboard: pendingPage("dashboard"),
   settings: SettingsPage,
-  partners: pendingPage("partners"),
+  partners: PartnersPage,
   products: pendingPage("products"),
-  purchases: pendingPage("purchases"),
+  purchases: PurchasesPage,
   sales: pendingPage("sales"),
   accounting: pendingPage("accounting"),
   inventory: pendingPage("inventory"),

@@ -1,0 +1,114 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// Customers and suppliers created, edited and deleted through the page, on the real host.
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { resolve } from "node:path";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+import { selectRows, writeOne } from "../db/access";
+import { PartnersPage } from "./PartnersPage";
+
+let host: TestHost;
+
+// Under happy-dom the build folder must be absolute.
+beforeAll(async () => {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  const { startTestHost } = await import("../testing/host");
+  host = await startTestHost();
+});
+
+afterEach(cleanup);
+
+afterAll(async () => {
+  await host.close();
+  globalThis.__ZANVEK__ = undefined;
+});
+
+function showPage() {
+  const notify = vi.fn();
+  render(<PartnersPage notify={notify} reload={async () => undefined} />);
+  return notify;
+}
+
+function cardOf(name: string): HTMLElement {
+  const card = screen.getByText(name).closest(".partner-card");
+  if (!(card instanceof HTMLElement)) throw new Error(`no card for ${name}`);
+  return card;
+}
+
+function fill(label: string, value: string) {
+  const field = screen.getByText(label).closest("label")?.querySelector("input, textarea");
+  if (!field) throw new Error(`no field ${label}`);
+  fireEvent.change(field, { target: { value } });
+}
+
+async function submitForm() {
+  const form = screen.getByRole("button", { name: "Enregistrer" }).closest("form");
+  if (!form) throw new Error("no form");
+  fireEvent.submit(form);
+}
+
+describe("PartnersPage", () => {
+  it("creates a supplier trimmed, shows its tax line, then edits it under the same id", async () => {
+    const notify = showPage();
+    fireEvent.click(screen.getByRole("button", { name: /Fournisseurs/ }));
+    fireEvent.click(screen.getByRole("button", { name: "Nouveau fournisseur" }));
+    expect(screen.getByText("Nouveau fournisseur", { selector: "h2" })).toBeTruthy();
+    fill("Nom complet / Raison sociale", "  Pharma Distri ");
+    fill("NIF", " 4001 ");
+    await submitForm();
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Nouvelle fiche enregistrée et conservée dans SQLite."));
+    const [stored] = await selectRows<{ id: number; name: string; nif: string; stat: string }>(
+      "SELECT id,name,nif,stat FROM suppliers WHERE name='Pharma Distri'",
+    );
+    expect(stored).toMatchObject({ nif: "4001", stat: "" });
+    expect(within(cardOf("Pharma Distri")).getByText("NIF 4001 · STAT —")).toBeTruthy();
+
+    fireEvent.click(within(cardOf("Pharma Distri")).getByRole("button", { name: "Modifier" }));
+    fill("Nom complet / Raison sociale", "Pharma Distri SA");
+    await submitForm();
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Fiche modifiée et conservée dans SQLite."));
+    expect(await selectRows("SELECT name FROM suppliers WHERE id=$1", [stored.id])).toEqual([{ name: "Pharma Distri SA" }]);
+  });
+
+  it("deletes a customer named only by sales, refuses one named by a debt, and keeps all on Cancel", async () => {
+    const sold = await writeOne("INSERT INTO customers(name) VALUES ('Client Ventes')");
+    await writeOne("INSERT INTO sales(reference,customer_id,date) VALUES ('VTE-P-1',$1,'2026-01-01')", [sold.lastInsertId]);
+    const owing = await writeOne("INSERT INTO customers(name) VALUES ('Client Dette')");
+    await writeOne(
+      "INSERT INTO customer_debts(reference,customer_id,date,description,amount,paid) VALUES ('DET-P-1',$1,'2026-01-01','Avance',500,500)",
+      [owing.lastInsertId],
+    );
+    const notify = showPage();
+    await screen.findByText("Client Ventes");
+
+    host.scriptMessage(false);
+    fireEvent.click(within(cardOf("Client Ventes")).getByTitle("Supprimer"));
+    host.scriptMessage(true);
+    fireEvent.click(within(cardOf("Client Dette")).getByTitle("Supprimer"));
+    await waitFor(() =>
+      expect(notify).toHaveBeenCalledWith("Cette fiche est liée à un historique et ne peut pas être supprimée.", "error"),
+    );
+    expect(await selectRows("SELECT name FROM customers WHERE id=$1", [sold.lastInsertId])).toHaveLength(1);
+
+    host.scriptMessage(true);
+    fireEvent.click(within(cardOf("Client Ventes")).getByTitle("Supprimer"));
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Fiche supprimée."));
+    await waitFor(() => expect(screen.queryByText("Client Ventes")).toBeNull());
+    expect(await selectRows("SELECT id FROM customers WHERE id=$1", [sold.lastInsertId])).toEqual([]);
+    expect(await selectRows("SELECT id FROM customers WHERE id=$1", [owing.lastInsertId])).toHaveLength(1);
+    expect(await selectRows("SELECT customer_id FROM sales WHERE reference='VTE-P-1'")).toEqual([{ customer_id: sold.lastInsertId }]);
+  });
+
+  it("empties the search on a tab change and counts all rows", async () => {
+    showPage();
+    await screen.findAllByText(/Client/);
+    fireEvent.change(screen.getByPlaceholderText("Rechercher par nom, téléphone ou adresse…"), { target: { value: "zzz" } });
+    expect(screen.getByText("Aucun client trouvé.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: /Fournisseurs/ }));
+    const search = screen.getByPlaceholderText("Rechercher par nom, téléphone ou adresse…");
+    expect(search instanceof HTMLInputElement && search.value).toBe("");
+    const customers = await selectRows<{ n: number }>("SELECT COUNT(*) AS n FROM customers");
+    expect(screen.getByRole("button", { name: /Clients/ }).textContent).toBe(`Clients ${customers[0].n}`);
+  });
+});

@@ -1,0 +1,211 @@
+import { useEffect, useState, type FormEvent } from "react";
+import { Pencil, Save, Trash2, Truck, UserPlus, Users } from "lucide-react";
+import { Button } from "../shell/controls/Button";
+import { EmptyState } from "../shell/controls/EmptyState";
+import { Field } from "../shell/controls/Field";
+import { Modal } from "../shell/controls/Modal";
+import { PageTitle } from "../shell/controls/PageTitle";
+import { SearchBox } from "../shell/controls/SearchBox";
+import type { PageProps } from "../shell/pageContract";
+import { selectRows, writeOne } from "../db/access";
+import { errorText } from "../db/errors";
+import { askOkCancel } from "../platform";
+import type { PartnerRow } from "./products";
+import {
+  emptyPartnerForm,
+  matchesPartner,
+  partnerDeleteStatement,
+  partnerFormOf,
+  partnerInitials,
+  partnerNoun,
+  partnerSaveStatement,
+  taxNumbersLine,
+  type PartnerForm,
+  type PartnerTable,
+} from "./partners";
+
+// The form's own check refuses a name of spaces only, which would be stored empty.
+const somethingBesidesSpaces = ".*\\S.*";
+
+function PartnerCard({ row, table, onEdit, onDelete }: {
+  row: PartnerRow;
+  table: PartnerTable;
+  onEdit: () => void;
+  onDelete: () => void;
+}) {
+  const taxLine = table === "suppliers" ? taxNumbersLine(row) : null;
+  return (
+    <div className="partner-card">
+      <div className={table === "suppliers" ? "partner-avatar suppliers" : "partner-avatar"}>{partnerInitials(row.name)}</div>
+      <div className="partner-info">
+        <b>{row.name}</b>
+        <p>{row.phone || "Aucun téléphone"}</p>
+        <small>{row.address || "Adresse non renseignée"}</small>
+        {taxLine !== null && <small>{taxLine}</small>}
+      </div>
+      <div className="row-actions">
+        <button type="button" className="icon-btn" aria-label="Modifier" onClick={onEdit}>
+          <Pencil />
+        </button>
+        <button type="button" className="icon-btn red" title="Supprimer" onClick={onDelete}>
+          <Trash2 />
+        </button>
+      </div>
+    </div>
+  );
+}
+
+export function PartnersPage({ notify = () => undefined }: PageProps) {
+  const [tab, setTab] = useState<PartnerTable>("customers");
+  const [customers, setCustomers] = useState<PartnerRow[]>([]);
+  const [suppliers, setSuppliers] = useState<PartnerRow[]>([]);
+  const [formOpen, setFormOpen] = useState(false);
+  const [form, setForm] = useState<PartnerForm>(emptyPartnerForm);
+  const [editedId, setEditedId] = useState<number | null>(null);
+  const [searchText, setSearchText] = useState("");
+  const [saving, setSaving] = useState(false);
+
+  const loadPartners = async () => {
+    try {
+      const [customerRows, supplierRows] = await Promise.all([
+        selectRows<PartnerRow>("SELECT * FROM customers ORDER BY name"),
+        selectRows<PartnerRow>("SELECT * FROM suppliers ORDER BY name"),
+      ]);
+      setCustomers(customerRows);
+      setSuppliers(supplierRows);
+    } catch (error) {
+      notify(`Chargement des clients et fournisseurs impossible : ${errorText(error)}`, "error");
+    }
+  };
+
+  useEffect(() => {
+    void loadPartners();
+  }, []);
+
+  const openPartnerForm = (row?: PartnerRow) => {
+    setEditedId(row ? row.id : null);
+    setForm(row ? partnerFormOf(row) : emptyPartnerForm);
+    setFormOpen(true);
+  };
+
+  const chooseTab = (next: PartnerTable) => {
+    setTab(next);
+    setSearchText("");
+  };
+
+  const savePartner = async (event: FormEvent) => {
+    event.preventDefault();
+    const statement = partnerSaveStatement(tab, form, editedId);
+    setSaving(true);
+    try {
+      await writeOne(statement.sql, statement.params);
+    } catch (error) {
+      notify(`Enregistrement impossible : ${errorText(error)}`, "error");
+      return;
+    } finally {
+      setSaving(false);
+    }
+    await loadPartners();
+    notify(editedId === null ? "Nouvelle fiche enregistrée et conservée dans SQLite." : "Fiche modifiée et conservée dans SQLite.");
+    setFormOpen(false);
+  };
+
+  const deletePartner = async (row: PartnerRow) => {
+    const table = tab;
+    const confirmed = await askOkCancel(`Supprimer ${row.name} ?`, { title: "MESSAGE IMPORTANT", kind: "warning" });
+    if (!confirmed) return;
+    const statement = partnerDeleteStatement(table, row.id);
+    try {
+      await writeOne(statement.sql, statement.params);
+    } catch {
+      notify("Cette fiche est liée à un historique et ne peut pas être supprimée.", "error");
+      return;
+    }
+    notify("Fiche supprimée.");
+    await loadPartners();
+  };
+
+  const rows = tab === "customers" ? customers : suppliers;
+  const shown = rows.filter((row) => matchesPartner(row, searchText));
+  const noun = partnerNoun(tab);
+  const setValue = (field: keyof PartnerForm, value: string) => setForm((current) => ({ ...current, [field]: value }));
+
+  return (
+    <>
+      <PageTitle
+        title="Clients & fournisseurs"
+        subtitle="Répertoire des partenaires de la pharmacie"
+        actions={
+          <Button type="button" icon={UserPlus} onClick={() => openPartnerForm()}>
+            {tab === "customers" ? "Nouveau client" : "Nouveau fournisseur"}
+          </Button>
+        }
+      />
+      <div className="tabs">
+        <button type="button" className={tab === "customers" ? "active" : ""} onClick={() => chooseTab("customers")}>
+          <Users />
+          Clients <span>{customers.length}</span>
+        </button>
+        <button type="button" className={tab === "suppliers" ? "active" : ""} onClick={() => chooseTab("suppliers")}>
+          <Truck />
+          Fournisseurs <span>{suppliers.length}</span>
+        </button>
+      </div>
+      <div className="toolbar">
+        <SearchBox value={searchText} onChange={setSearchText} placeholder="Rechercher par nom, téléphone ou adresse…" />
+      </div>
+      {shown.length === 0 ? (
+        <EmptyState text={`Aucun ${noun} trouvé.`} />
+      ) : (
+        <div className="cards-list">
+          {shown.map((row) => (
+            <PartnerCard
+              key={row.id}
+              row={row}
+              table={tab}
+              onEdit={() => openPartnerForm(row)}
+              onDelete={() => void deletePartner(row)}
+            />
+          ))}
+        </div>
+      )}
+      <Modal open={formOpen} title={`${editedId === null ? "Nouveau" : "Modifier"} ${noun}`} onClose={() => setFormOpen(false)}>
+        <form onSubmit={(event) => void savePartner(event)}>
+          <Field label="Nom complet / Raison sociale" required>
+            <input
+              type="text"
+              required
+              pattern={somethingBesidesSpaces}
+              value={form.name}
+              onChange={(event) => setValue("name", event.target.value)}
+            />
+          </Field>
+          <Field label="Téléphone">
+            <input type="text" value={form.phone} onChange={(event) => setValue("phone", event.target.value)} />
+          </Field>
+          <Field label="Adresse">
+            <textarea value={form.address} onChange={(event) => setValue("address", event.target.value)} />
+          </Field>
+          {tab === "suppliers" && (
+            <div className="form-grid cols2">
+              <Field label="NIF">
+                <input type="text" value={form.nif} onChange={(event) => setValue("nif", event.target.value)} />
+              </Field>
+              <Field label="STAT">
+                <input type="text" value={form.stat} onChange={(event) => setValue("stat", event.target.value)} />
+              </Field>
+            </div>
+          )}
+          <div className="modal-actions">
+            <Button type="button" variant="ghost" onClick={() => setFormOpen(false)}>
+              Annuler
+            </Button>
+            <Button type="submit" icon={Save} disabled={saving}>
+              Enregistrer
+            </Button>
+          </div>
+        </form>
+      </Modal>
+    </>
+  );
+}

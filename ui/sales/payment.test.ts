@@ -1,0 +1,63 @@
+import { describe, expect, it } from "vitest";
+import { addToCart, type CartLine } from "./cart";
+import { boxOfBlisters } from "./fixtures";
+import { initialPdfMode, isThermalMode, receivedAfterMethodChange, saleTotals, ticketWidth } from "./payment";
+import { saleFormats } from "../db/units";
+
+function cartWorth(lines: number): CartLine[] {
+  const product = boxOfBlisters({ stock: 1000 });
+  const [tablet] = saleFormats(product);
+  let cart: CartLine[] = [];
+  for (let i = 0; i < lines; i += 1) cart = addToCart(cart, product, { ...tablet, price: 1750 }).cart;
+  return cart;
+}
+
+describe("saleTotals", () => {
+  const cart = cartWorth(6); // 6 × 1750 = 10500
+  it.each([
+    ["cash, field empty: paid in full", 0, "", "Espèces", { subtotal: 10500, discount: 0, totalDue: 10500, isCredit: false, amountReceived: 10500 }],
+    ["cash with change", "", "12000", "Espèces", { subtotal: 10500, discount: 0, totalDue: 10500, isCredit: false, amountReceived: 12000 }],
+    ["credit, field empty", 500, "", "Crédit (dette)", { subtotal: 10500, discount: 500, totalDue: 10000, isCredit: true, amountReceived: 0 }],
+    ["discount above the subtotal", 20000, "", "Carte", { subtotal: 10500, discount: 20000, totalDue: 0, isCredit: false, amountReceived: 0 }],
+    ["negative amount typed", 0, "-5", "Espèces", { subtotal: 10500, discount: 0, totalDue: 10500, isCredit: false, amountReceived: -5 }],
+  ])("%s", (_case, discountInput, receivedInput, paymentMethod, expected) => {
+    expect(saleTotals(cart, { discountInput, receivedInput, paymentMethod })).toEqual(expected);
+  });
+});
+
+describe("receivedAfterMethodChange", () => {
+  it.each([
+    ["Crédit (dette)", "", "0"],
+    ["Crédit (dette)", "2000", "0"],
+    ["Carte", "0", ""],
+    ["Carte", "2000", "2000"],
+    ["Espèces", "", ""],
+  ])("%s with %j gives %j", (method, before, after) => {
+    expect(receivedAfterMethodChange(method, before)).toBe(after);
+  });
+});
+
+describe("receipt kind", () => {
+  it.each([
+    [{ invoice_pdf_mode: "Thermique", thermal_paper_width: "58" }, "Thermique58"],
+    [{ invoice_pdf_mode: "Thermique", thermal_paper_width: "" }, "Thermique80"],
+    [{ invoice_pdf_mode: "" }, "A4"],
+    [{}, "A4"],
+    [{ invoice_pdf_mode: "Thermique58" }, "Thermique58"],
+    [{ invoice_pdf_mode: "A4", thermal_paper_width: "58" }, "A4"],
+  ])("settings %j start on %s", (settings, mode) => {
+    expect(initialPdfMode(settings)).toBe(mode);
+  });
+
+  it.each([
+    ["Thermique58", true, 58],
+    ["Thermique80", true, 80],
+    ["Thermique", true, 80],
+    ["Thermique0", true, 80],
+    ["Thermiquexx", true, 80],
+    ["A4", false, 80],
+  ])("%s: thermal %s, width %d", (mode, thermal, width) => {
+    expect(isThermalMode(mode)).toBe(thermal);
+    expect(ticketWidth(mode)).toBe(width);
+  });
+});

@@ -1,0 +1,75 @@
+// A supply's batch on the real host and a real database file.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { selectRows, writeBatch, writeOne } from "../db/access";
+import { startTestHost, type TestHost } from "../testing/host";
+import type { ProductRow } from "./products";
+import { blankPurchaseLine, purchaseStatements, updatePurchaseLine, type PurchaseLine } from "./supply";
+
+let host: TestHost;
+
+beforeAll(async () => {
+  host = await startTestHost();
+});
+
+afterAll(async () => {
+  await host.close();
+});
+
+// Boîte of 2 Plaquette of 10 Comprimé at 800 the box, 5 in stock.
+async function storedProduct(code: string): Promise<ProductRow> {
+  const { lastInsertId } = await writeOne(
+    "INSERT INTO products(code,name,purchase_unit,sub_unit,sale_unit,sub_per_purchase,detail_per_sub,purchase_price,stock,batch_number,expiry_date) " +
+      "VALUES ($1,$2,'Boîte','Plaquette','Comprimé',2,10,800,5,'OLD','2030-01-31')",
+    [code, `Produit ${code}`],
+  );
+  const [row] = await selectRows<ProductRow>("SELECT * FROM products WHERE id=$1", [lastInsertId]);
+  return row;
+}
+
+function lineFor(products: ProductRow[], product: ProductRow, edits: [keyof PurchaseLine, string][]): PurchaseLine {
+  let lines = updatePurchaseLine([blankPurchaseLine], 0, "product_id", String(product.id), products);
+  for (const [field, value] of edits) lines = updatePurchaseLine(lines, 0, field, value, products);
+  return lines[0];
+}
+
+const productState = async (id: number) =>
+  (await selectRows("SELECT stock,purchase_price,batch_number,expiry_date FROM products WHERE id=$1", [id]))[0];
+
+describe("a stored supply", () => {
+  it("converts 5 Plaquette at 450 into 50 Comprimé, 900 the box, with batch and expiry", async () => {
+    const product = await storedProduct("A-1");
+    const line = lineFor([product], product, [["receive_key", "sub"], ["quantity", "5"], ["unit_price", "450"],
+      ["batch_number", "LOT-NEW"], ["expiry_date", "2027-04-30"]]);
+    const head = { reference: "ACH-T-1", supplierId: "2", date: "2026-02-01" };
+    const results = await writeBatch(purchaseStatements(head, [line], [product]));
+
+    expect(await selectRows("SELECT reference,supplier_id,date,total,paid FROM purchases WHERE id=$1", [results[0].lastInsertId])).toEqual([
+      { reference: "ACH-T-1", supplier_id: 2, date: "2026-02-01", total: 2250, paid: 2250 },
+    ]);
+    expect(await selectRows("SELECT product_id,quantity,unit_price,purchase_unit,base_quantity,batch_number,expiry_date FROM purchase_items WHERE purchase_id=$1", [results[0].lastInsertId])).toEqual([
+      { product_id: product.id, quantity: 5, unit_price: 450, purchase_unit: "Plaquette", base_quantity: 50, batch_number: "LOT-NEW", expiry_date: "2027-04-30" },
+    ]);
+    expect(await productState(product.id)).toEqual({ stock: 55, purchase_price: 900, batch_number: "LOT-NEW", expiry_date: "2027-04-30" });
+    expect(await selectRows("SELECT type,quantity,reason,reference,date FROM stock_movements WHERE product_id=$1", [product.id])).toEqual([
+      { type: "Entrée", quantity: 50, reason: "Approvisionnement : 5 Plaquette", reference: "ACH-T-1", date: "2026-02-01" },
+    ]);
+  });
+
+  it("keeps batch and expiry when none is typed, and applies two lines in order", async () => {
+    const product = await storedProduct("A-2");
+    const detail = lineFor([product], product, [["receive_key", "detail"], ["quantity", "30"]]);
+    const boxes = lineFor([product], product, [["quantity", "2"], ["unit_price", "850"]]);
+    await writeBatch(purchaseStatements({ reference: "ACH-T-2", supplierId: "2", date: "2026-02-02" }, [detail, boxes], [product]));
+    expect(await productState(product.id)).toEqual({ stock: 75, purchase_price: 850, batch_number: "OLD", expiry_date: "2030-01-31" });
+  });
+
+  it("stores nothing when a line's medicine no longer exists", async () => {
+    const product = await storedProduct("A-3");
+    const line = lineFor([product], product, [["quantity", "1"]]);
+    await writeOne("DELETE FROM products WHERE id=$1", [product.id]);
+    const failure = writeBatch(purchaseStatements({ reference: "ACH-T-3", supplierId: "2", date: "2026-02-03" }, [line], [product]));
+    await expect(failure).rejects.toBe("L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.");
+    expect(await selectRows("SELECT id FROM purchases WHERE reference='ACH-T-3'")).toEqual([]);
+    expect(await selectRows("SELECT id FROM stock_movements WHERE reference='ACH-T-3'")).toEqual([]);
+  });
+});
