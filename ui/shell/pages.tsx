@@ -5,6 +5,8 @@ import { StaffPage } from "../payroll/StaffPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { PartnersPage } from "../sales/PartnersPage";
 import { PurchasesPage } from "../sales/PurchasesPage";
+import { AccountingPage } from "../stock/AccountingPage";
+import { InventoryPage } from "../stock/InventoryPage";
 import { EmptyState } from "./controls/EmptyState";
 import { pageLabel, type PageKey } from "./navigation";
 import type { PageProps } from "./pageContract";
@@ -29,8 +31,8 @@ export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>>
   products: pendingPage("products"),
   purchases: PurchasesPage,
   sales: pendingPage("sales"),
-  accounting: pendingPage("accounting"),
-  inventory: pendingPage("inventory"),
+  accounting: AccountingPage,
+  inventory: InventoryPage,
   duty: pendingPage("duty"),
   reports: pendingPage("reports"),
   staff: StaffPage,
