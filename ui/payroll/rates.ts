@@ -23,7 +23,6 @@ export interface StoredRateRow {
 
 export type PresentationSettings = Readonly<Record<string, string>>;
 
-
 const upsertSetting = "INSERT INTO settings(key,value) VALUES ($1,$2) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
 
 // Every row is written, changed or not; an emptied input stores 0.
