@@ -1,6 +1,8 @@
 // The page component of each key. Pages of later subsystems are not here
 // yet: their entry shows which page it is, and nothing made up.
 import type { ComponentType } from "react";
+import { DashboardPage } from "../documents/DashboardPage";
+import { ReportsPage } from "../documents/ReportsPage";
 import { StaffPage } from "../payroll/StaffPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { PartnersPage } from "../sales/PartnersPage";
@@ -25,7 +27,7 @@ function pendingPage(key: PageKey): ComponentType<PageProps> {
 }
 
 export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>> = Object.freeze({
-  dashboard: pendingPage("dashboard"),
+  dashboard: DashboardPage,
   settings: SettingsPage,
   partners: PartnersPage,
   products: pendingPage("products"),
@@ -34,6 +36,6 @@ export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>>
   accounting: AccountingPage,
   inventory: InventoryPage,
   duty: pendingPage("duty"),
-  reports: pendingPage("reports"),
+  reports: ReportsPage,
   staff: StaffPage,
 });

@@ -1,0 +1,177 @@
+import { useEffect, useRef, useState } from "react";
+import { FileDown, Filter, RefreshCw } from "lucide-react";
+import { formatMoney, formatNumber, todayIso } from "../db/format";
+import { Button } from "../shell/controls/Button";
+import { EmptyState } from "../shell/controls/EmptyState";
+import { Field } from "../shell/controls/Field";
+import { PageTitle } from "../shell/controls/PageTitle";
+import type { PageProps, Settings } from "../shell/pageContract";
+import { KpiCards } from "./KpiCards";
+import { accountingSummary, bestSellersTable, salesJournal, type TableDocument } from "./reportDocuments";
+import { defaultPeriod, loadPeriodReport, periodIsValid, readActiveProducts, type PeriodReport } from "./reportFigures";
+import {
+  periodCards,
+  periodDocuments,
+  reportRole,
+  shownBestSellers,
+  stockCards,
+  stockOnlyDocument,
+  type ReportDocumentButton,
+  type ReportDocumentKey,
+} from "./reportView";
+import { printStockState } from "./stockState";
+import { printTableReport } from "./tableReport";
+
+function printTable(document: TableDocument, settings: Settings | undefined): Promise<string | null> {
+  return printTableReport(document.title, document.columns, document.rows, settings, document.footRow);
+}
+
+async function printFullStock(settings: Settings | undefined): Promise<string | null> {
+  return printStockState(await readActiveProducts(), settings);
+}
+
+export function ReportsPage({ settings, notify, role }: PageProps) {
+  const [period, setPeriod] = useState(() => defaultPeriod(todayIso()));
+  const [report, setReport] = useState<PeriodReport | null>(null);
+  const mounted = useRef(true);
+  const view = reportRole(role);
+
+  // A failed read says nothing: the report on screen, or the loading text, stays.
+  const loadReports = () => {
+    if (!periodIsValid(period.start, period.end)) {
+      notify?.("La date de début doit précéder la date de fin.", "error");
+      return;
+    }
+    loadPeriodReport(period.start, period.end).then(
+      (loaded) => {
+        if (mounted.current) setReport(loaded);
+      },
+      () => undefined,
+    );
+  };
+
+  // Once per mount; later loads come from "Actualiser".
+  useEffect(() => {
+    mounted.current = true;
+    loadReports();
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  if (!report) return <div className="page-loader">Préparation des rapports…</div>;
+
+  // What the documents resolve to is not shown: saved, cancelled or failed alike.
+  const print = (key: ReportDocumentKey) => {
+    const printing: Record<ReportDocumentKey, () => Promise<string | null>> = {
+      journal: () => printTable(salesJournal(report, period.start, period.end), settings),
+      accounting: () => printTable(accountingSummary(report, period.start, period.end), settings),
+      stock: () => printFullStock(settings),
+      bestSellers: () => printTable(bestSellersTable(report), settings),
+    };
+    printing[key]().catch(() => undefined);
+  };
+
+  if (view === "stock") {
+    return (
+      <>
+        <PageTitle title="Rapport & PDF — Stocks" subtitle="État des quantités, valeurs, lots et péremptions" />
+        <KpiCards cards={stockCards(report.stock)} />
+        <section className="panel report-stock-only">
+          <div className="panel-head">
+            <div>
+              <h2>Document PDF autorisé</h2>
+              <p>Rapport complet concernant les stocks</p>
+            </div>
+          </div>
+          <DocumentButtons buttons={[stockOnlyDocument]} onPrint={print} />
+        </section>
+      </>
+    );
+  }
+
+  const setDate = (field: "start" | "end") => (value: string) => setPeriod((current) => ({ ...current, [field]: value }));
+  return (
+    <>
+      <PageTitle
+        title="Rapports & PDF"
+        subtitle={view === "seller" ? "Rapports autorisés sur les ventes" : "Analyse des ventes, marges, achats et dépenses"}
+      />
+      <div className="filter-card">
+        <div>
+          <Filter size={17} />
+          <b>Période d'analyse</b>
+        </div>
+        <Field label="Du">
+          <input type="date" value={period.start} onChange={(event) => setDate("start")(event.target.value)} />
+        </Field>
+        <Field label="Au">
+          <input type="date" value={period.end} onChange={(event) => setDate("end")(event.target.value)} />
+        </Field>
+        <Button icon={RefreshCw} onClick={loadReports}>
+          Actualiser
+        </Button>
+      </div>
+      <KpiCards cards={periodCards(view, report)} compact={view === "seller"} />
+      <div className="report-grid">
+        <section className="panel">
+          <div className="panel-head">
+            <div>
+              <h2>Documents PDF</h2>
+              <p>Prêts à imprimer ou archiver</p>
+            </div>
+          </div>
+          <DocumentButtons buttons={periodDocuments(view)} onPrint={print} />
+        </section>
+        <section className="panel">
+          <div className="panel-head">
+            <div>
+              <h2>Meilleures ventes</h2>
+              <p>Sur la période sélectionnée</p>
+            </div>
+          </div>
+          {report.items.length === 0 ? (
+            <EmptyState text="Aucune vente sur cette période." />
+          ) : (
+            <div className="top-products">
+              {report.items.slice(0, shownBestSellers).map((item, index) => (
+                <div key={`${item.product_id}-${item.product_name}`}>
+                  <span className="rank">{index + 1}</span>
+                  <div>
+                    <b>{item.product_name}</b>
+                    <small>{formatNumber(item.base_quantity)} unité(s) de détail sortie(s)</small>
+                  </div>
+                  <strong>{formatMoney(item.revenue)}</strong>
+                </div>
+              ))}
+            </div>
+          )}
+        </section>
+      </div>
+    </>
+  );
+}
+
+interface DocumentButtonsProps {
+  buttons: readonly ReportDocumentButton[];
+  onPrint: (key: ReportDocumentKey) => void;
+}
+
+function DocumentButtons({ buttons, onPrint }: DocumentButtonsProps) {
+  return (
+    <div className="report-actions">
+      {buttons.map(({ key, title, description, icon: Icon }) => (
+        <button key={key} type="button" onClick={() => onPrint(key)}>
+          <span>
+            <Icon />
+          </span>
+          <div>
+            <b>{title}</b>
+            <small>{description}</small>
+          </div>
+          <FileDown />
+        </button>
+      ))}
+    </div>
+  );
+}
