@@ -3,8 +3,11 @@
 // The inventory page on the real host: what it lists, a count, a correction
 // and an import, as the user does them.
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { resolve } from "node:path";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { pdfText } from "../documents/pdfReadBack";
 import type { TestHost } from "../testing/host";
 
 let host: TestHost;
@@ -107,5 +110,21 @@ describe("InventoryPage", () => {
       fireEvent.change(chooser, { target: { files: [new File([""], "vide.csv")] } });
     });
     await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Import impossible : Le fichier est vide.", "error"));
+  });
+
+  it("prints the listed medicines as the inventory list", async () => {
+    await renderPage();
+    const folder = mkdtempSync(join(tmpdir(), "zanvek-inventaire-"));
+    const path = join(folder, "inventaire.pdf");
+    host.scriptSave(path);
+    fireEvent.change(screen.getByPlaceholderText("Nom, code, lot, catégorie…"), { target: { value: "med-002" } });
+    fireEvent.click(button("Générer PDF"));
+    await waitFor(() => expect(existsSync(path)).toBe(true), { timeout: 5000 });
+    await waitFor(() => expect(pdfText(path)).toContain("1 produit(s)"));
+    const text = pdfText(path);
+    expect(text).toContain("INVENTAIRE DES MÉDICAMENTS");
+    expect(text).toContain("MED-002");
+    expect(text).not.toContain("MED-001");
+    rmSync(folder, { recursive: true, force: true });
   });
 });

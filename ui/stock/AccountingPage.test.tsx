@@ -1,0 +1,142 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// The accounting page on the real host: open debts and a payment, a manual
+// debt, an expense added and removed, as the user does them.
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { resolve } from "node:path";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+
+let host: TestHost;
+
+beforeEach(async () => {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  const { startTestHost } = await import("../testing/host");
+  host = await startTestHost();
+});
+
+afterEach(async () => {
+  cleanup();
+  await host.close();
+});
+
+async function renderPage(setUp: (write: (sql: string) => Promise<unknown>) => Promise<void> = async () => undefined) {
+  vi.resetModules();
+  const { writeOne, selectRows } = await import("../db/access");
+  await setUp((sql) => writeOne(sql));
+  const { AccountingPage } = await import("./AccountingPage");
+  const notify = vi.fn();
+  const reload = vi.fn(async () => undefined);
+  render(<AccountingPage settings={{}} notify={notify} reload={reload} />);
+  return { notify, reload, selectRows };
+}
+
+function button(text: string) {
+  const found = screen.getAllByText(text).map((node) => node.closest("button")).find((node) => node !== null);
+  if (!found) throw new Error(`no button ${text}`);
+  return found;
+}
+
+function modalForm(): HTMLFormElement {
+  const form = document.querySelector(".modal form");
+  if (!(form instanceof HTMLFormElement)) throw new Error("no form");
+  return form;
+}
+
+async function submit(form: HTMLFormElement) {
+  await act(async () => {
+    fireEvent.submit(form);
+  });
+}
+
+describe("AccountingPage", () => {
+  it("shows no debt and no expense on a new database", async () => {
+    await renderPage();
+    await screen.findByText("Aucun crédit client en attente.");
+    expect(screen.getByText("0 dette(s) en attente")).toBeTruthy();
+    expect(screen.getAllByText("0 Ar")).toHaveLength(2);
+    fireEvent.click(button("Dépenses"));
+    expect(screen.getByText("Aucune dépense enregistrée.")).toBeTruthy();
+  });
+
+  it("lists the open debts and records a payment that settles the sale", async () => {
+    const { notify, reload, selectRows } = await renderPage(async (write) => {
+      await write("INSERT INTO customers(name,phone) VALUES ('Rabe','034 11')");
+      await write("INSERT INTO sales(reference,customer_id,date,total,paid,status) VALUES ('VTE-1',1,'2025-03-10',10000,4000,'Crédit')");
+      await write("INSERT INTO customer_debts(reference,customer_id,date,description,amount,paid) VALUES ('DET-1',1,'2025-03-02','Vente flash',5000,1000)");
+    });
+    await screen.findByText("VTE-1");
+    expect(screen.getByText("10.000 Ar", { selector: "strong" })).toBeTruthy();
+    expect(screen.getByText("2 dette(s) en attente")).toBeTruthy();
+    expect([...document.querySelectorAll("tbody tr td:first-child")].map((cell) => cell.textContent)).toEqual(["DET-1", "VTE-1"]);
+    expect(document.querySelectorAll("tbody .cell-sub")).toHaveLength(2);
+
+    fireEvent.click(screen.getAllByText("Encaisser")[1].closest("button")!);
+    expect(document.querySelector(".credit-summary")?.textContent).toBe("Client : RabeReste : 6.000 Ar");
+    await submit(modalForm());
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Paiement du crédit enregistré."));
+    await waitFor(() => expect(reload).toHaveBeenCalled());
+    await waitFor(() => expect(screen.queryByText("VTE-1")).toBeNull());
+    expect(await selectRows("SELECT paid,status FROM sales")).toEqual([{ paid: 10000, status: "Payée" }]);
+    expect(await selectRows("SELECT amount,payment_method FROM credit_payments")).toEqual([{ amount: 6000, payment_method: "Espèces" }]);
+  });
+
+  it("checks a manual debt, then stores it with its deposit", async () => {
+    const { notify, selectRows } = await renderPage(async (write) => {
+      await write("INSERT INTO customers(name) VALUES ('Rabe')");
+    });
+    await screen.findByText("Aucun crédit client en attente.");
+    fireEvent.click(button("Nouvelle dette client"));
+    const form = modalForm();
+    const [client] = form.querySelectorAll("select");
+    const [, amount, deposit, description] = form.querySelectorAll("input");
+    fireEvent.change(amount, { target: { value: "10000" } });
+    fireEvent.change(deposit, { target: { value: "10000" } });
+    fireEvent.change(description, { target: { value: " Commande " } });
+    await submit(form);
+    expect(notify).toHaveBeenLastCalledWith("Choisissez le client concerné par la dette.", "error");
+    fireEvent.change(client, { target: { value: "1" } });
+    await submit(form);
+    expect(notify).toHaveBeenLastCalledWith(
+      "L'acompte doit être positif ou nul et rester inférieur au montant de la dette.",
+      "error",
+    );
+    fireEvent.change(deposit, { target: { value: "2500" } });
+    await submit(form);
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Dette client enregistrée dans la comptabilité."));
+    expect(await selectRows("SELECT customer_id,description,amount,paid,status FROM customer_debts")).toEqual([
+      { customer_id: 1, description: "Commande", amount: 10000, paid: 2500, status: "Crédit" },
+    ]);
+    expect(await screen.findAllByText("7.500 Ar")).toHaveLength(2);
+  });
+
+  it("adds an expense, keeps it on Cancel and removes it on OK", async () => {
+    const { notify, selectRows } = await renderPage();
+    await screen.findByText("Aucun crédit client en attente.");
+    fireEvent.click(button("Dépenses"));
+    fireEvent.click(button("Nouvelle dépense"));
+    const form = modalForm();
+    const [, label, amount] = form.querySelectorAll("input");
+    fireEvent.change(form.querySelector("select")!, { target: { value: "Loyer" } });
+    fireEvent.change(label, { target: { value: "  Loyer mars " } });
+    fireEvent.change(amount, { target: { value: "250000" } });
+    await submit(form);
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Dépense enregistrée dans SQLite."));
+    await screen.findByText("Loyer mars");
+    expect(screen.getByText("—")).toBeTruthy();
+    expect(screen.getAllByText("250.000 Ar")).toHaveLength(2);
+
+    host.scriptMessage(false);
+    await act(async () => {
+      fireEvent.click(screen.getByTitle("Supprimer"));
+    });
+    expect(await selectRows("SELECT label FROM expenses")).toEqual([{ label: "Loyer mars" }]);
+    host.scriptMessage(true);
+    await act(async () => {
+      fireEvent.click(screen.getByTitle("Supprimer"));
+    });
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Dépense supprimée."));
+    expect(await selectRows("SELECT label FROM expenses")).toEqual([]);
+    await screen.findByText("Aucune dépense enregistrée.");
+  });
+});
