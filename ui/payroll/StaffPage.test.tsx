@@ -107,4 +107,60 @@ describe("StaffPage", () => {
     expect(notices).toEqual([["Ajoutez d’abord un membre du personnel.", "error"]]);
     expect(document.querySelector(".modal")).toBeNull();
   });
+
+  it("disables the check while it runs, then stores its result and shows the day of the check", async () => {
+    host = await startHost();
+    const started = host;
+    let answer: (result: unknown) => void = () => undefined;
+    globalThis.__ZANVEK__ = {
+      invoke: (command, args) =>
+        command === "check_payroll_rates" ? new Promise((done) => (answer = done)) : started.bridge.invoke(command, args),
+    };
+    vi.resetModules();
+    const { StaffPage } = await import("./StaffPage");
+    const notices: [string, string | undefined][] = [];
+    let settingsReads = 0;
+    render(
+      <StaffPage notify={(message, type) => notices.push([message, type])} reload={async () => void settingsReads++} settings={{}} />,
+    );
+    await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 });
+    await press("Taux & présentation");
+    await vi.waitFor(() => expect(screen.getAllByRole("spinbutton")).toHaveLength(16));
+
+    await press("Vérifier et mettre à jour");
+    expect(screen.getByText("Vérification…").closest("button")!.disabled).toBe(true);
+    await act(async () => {
+      answer({ rates: { irsa_minimum: 3500 }, effective_date: "2026-03-01", checked_at: "2026-03-05T10:00:00Z", sources_checked: 3 });
+    });
+    await vi.waitFor(() => expect(screen.getByText("Dernière vérification : 05/03/2026")).toBeTruthy());
+    expect(notices).toEqual([["Référentiel vérifié sur 3 source(s) officielle(s).", undefined]]);
+    expect(settingsReads).toBe(1);
+    expect(screen.getByText("Vérifier et mettre à jour").closest("button")!.disabled).toBe(false);
+    expect(screen.getByLabelText(/^Minimum IRSA/)).toHaveProperty("value", "3500");
+  });
+
+  it("creates a payroll field whose card tells its kind, default and bases", async () => {
+    host = await startHost();
+    vi.resetModules();
+    const { StaffPage } = await import("./StaffPage");
+    const notices: [string, string | undefined][] = [];
+    render(<StaffPage notify={(message, type) => notices.push([message, type])} settings={{}} />);
+    await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 });
+    await press("Rubriques");
+    await vi.waitFor(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(5));
+
+    await press("Créer une rubrique");
+    type(/^Libellé/, "Prime d’ancienneté");
+    type(/^Montant par défaut/, "25000");
+    fireEvent.click(screen.getByLabelText("Inclus dans la base sociale"));
+    await submitForm("Enregistrer");
+    await vi.waitFor(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(6));
+    expect(notices).toEqual([["Rubrique de paie enregistrée.", undefined]]);
+    const card = document.querySelectorAll(".field-cards > div")[5];
+    expect(card.textContent).toBe(
+      "+Prime d’ancienneté" + "Gain / avantage · 25.000 Ar par défaut" + "Imposable IRSA · Hors base sociale",
+    );
+    const deduction = document.querySelectorAll(".field-cards > div")[3];
+    expect(deduction.querySelector(".field-kind.deduction")!.textContent).toBe("−");
+  });
 });

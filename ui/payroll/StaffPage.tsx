@@ -14,6 +14,7 @@ import { PayrollFieldForm } from "./PayrollFieldForm";
 import { PayrollFields } from "./PayrollFields";
 import { PayslipForm } from "./PayslipForm";
 import { PayslipList } from "./PayslipList";
+import { printStoredPayslip } from "./printing";
 import { draftPreview, newDraft, type PayslipDraft } from "./payslips";
 import { editRate, type PresentationSettings, type StoredRateRow } from "./rates";
 import { RatesTab } from "./RatesTab";
@@ -37,7 +38,7 @@ interface FormState<T> {
 const silent = () => undefined;
 const nothingToReload = async () => undefined;
 
-export function StaffPage({ notify = silent, reload = nothingToReload }: PageProps) {
+export function StaffPage({ settings = {}, notify = silent, reload = nothingToReload }: PageProps) {
   const [tab, setTab] = useState<Tab>("staff");
   const [employees, setEmployees] = useState<SqlRow[]>([]);
   const [fields, setFields] = useState<SqlRow[]>([]);
@@ -142,7 +143,12 @@ export function StaffPage({ notify = silent, reload = nothingToReload }: PagePro
           onRemove={(employee) => void actions.removeEmployee(employee, page)}
         />
       )}
-      {tab === "slips" && <PayslipList payslips={payslips} />}
+      {tab === "slips" && (
+        <PayslipList
+          payslips={payslips}
+          onPrint={(payslip) => void printStoredPayslip(payslip, employees, settings, presentation)}
+        />
+      )}
       {tab === "fields" && (
         <PayrollFields
           fields={fields}

@@ -1,0 +1,66 @@
+// A stored payslip printed again through the real host's save dialog, read
+// back from the PDF.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { startTestHost, type TestHost } from "../testing/host";
+import { draftPreview, newDraft, setLineAmount } from "./payslips";
+import { freshModules } from "./test_support";
+
+let host: TestHost;
+let folder: string;
+
+beforeEach(async () => {
+  host = await startTestHost();
+  folder = mkdtempSync(join(tmpdir(), "zanvek-payslip-"));
+});
+
+afterEach(async () => {
+  await host.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+describe("printStoredPayslip", () => {
+  it("prints a removed employee's payslip from the list, with its lines and the presentation as edited", async () => {
+    const page = await freshModules();
+    const { printStoredPayslip } = await import("./printing");
+    await page.writeOne(
+      "INSERT INTO employees(employee_code,last_name,first_name,job_title,base_salary) VALUES ('A-01','Rakoto','Hery','Caissière',400000)",
+    );
+    let data = await page.readPayrollData();
+    const transport = data.fields.findIndex((field) => field.code === "transport");
+    const draft = { ...setLineAmount(newDraft(data.employees[0], data.fields), transport, "50000"), period: "2026-03" };
+    const context = { notify: () => undefined, loadPayroll: async () => undefined };
+    expect(await page.validatePayslip(draft, draftPreview(draft, data.employees, data.rateRows), context)).toBe(true);
+    await page.removeEmployee(data.employees[0], context);
+    data = await page.readPayrollData();
+    expect(data.employees).toEqual([]);
+
+    const path = join(folder, "bulletin.pdf");
+    host.scriptSave(path);
+    await printStoredPayslip(data.payslips[0], data.employees, { pharmacy_name: "Pharmacie Soa", payslip_title: "ANCIEN" }, {
+      ...data.presentation,
+      payslip_title: "FICHE DE PAIE",
+    });
+    const text = execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" });
+    expect(text).toContain("FICHE DE PAIE");
+    expect(text).not.toContain("ANCIEN");
+    expect(text).toContain("Pharmacie Soa");
+    expect(text).toContain("A-01");
+    expect(text).toContain("Rakoto Hery");
+    expect(text).toContain("Fonction : —");
+    expect(text).toContain("Indemnité de transport");
+  });
+
+  it("shows nothing when the save dialog is cancelled", async () => {
+    const page = await freshModules();
+    const { printStoredPayslip } = await import("./printing");
+    const logged = vi.spyOn(console, "error");
+    await printStoredPayslip({ id: 1, employee_code: "X", period: "2026-03" }, [], {}, {});
+    expect(logged).not.toHaveBeenCalled();
+    logged.mockRestore();
+    expect(await page.selectRows("SELECT id FROM payslips")).toEqual([]);
+  });
+});

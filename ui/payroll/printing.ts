@@ -1,0 +1,24 @@
+// A stored payslip printed again: its amounts as stored, the employee as last
+// loaded, the presentation as it stands on the rates tab.
+import { printPayslip } from "../documents/payslip";
+import type { SqlRow } from "../platform";
+import type { Settings } from "../shell/pageContract";
+import { readPayslipLines } from "./actions";
+import { employeeForPrint, printSettings } from "./payslips";
+import type { PresentationSettings } from "./rates";
+
+// Nothing is shown afterwards, whether saved, cancelled or failed; a failure
+// is only logged.
+export async function printStoredPayslip(
+  row: SqlRow,
+  employees: readonly SqlRow[],
+  settings: Settings,
+  presentation: PresentationSettings,
+): Promise<void> {
+  try {
+    const lines = await readPayslipLines(row.id);
+    await printPayslip(row, employeeForPrint(row, employees), lines, printSettings(settings, presentation));
+  } catch (error) {
+    console.error(error);
+  }
+}
