@@ -1,0 +1,85 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// A supply entered through the page, on the real host.
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { resolve } from "node:path";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+import { selectRows, writeOne } from "../db/access";
+import { PurchasesPage } from "./PurchasesPage";
+
+let host: TestHost;
+
+// Under happy-dom the build folder must be absolute.
+beforeAll(async () => {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  const { startTestHost } = await import("../testing/host");
+  host = await startTestHost();
+});
+
+afterEach(cleanup);
+
+afterAll(async () => {
+  await host.close();
+  globalThis.__ZANVEK__ = undefined;
+});
+
+function fieldIn(scope: HTMLElement, label: string): HTMLElement {
+  const field = within(scope).getByText(label).closest("label")?.querySelector("input, select");
+  if (!(field instanceof HTMLElement)) throw new Error(`no field ${label}`);
+  return field;
+}
+
+function submit() {
+  const form = screen.getByRole("button", { name: "Enregistrer et convertir le stock" }).closest("form");
+  if (!form) throw new Error("no form");
+  fireEvent.submit(form);
+}
+
+describe("PurchasesPage", () => {
+  it("guards an empty supply, then stores one received by the blister", async () => {
+    const { lastInsertId: productId } = await writeOne(
+      "INSERT INTO products(code,name,purchase_unit,sub_unit,sale_unit,sub_per_purchase,detail_per_sub,purchase_price,stock) " +
+        "VALUES ('P-UI','Appro Alpha','Boîte','Plaquette','Comprimé',2,10,800,0)",
+    );
+    const { lastInsertId: supplierId } = await writeOne("INSERT INTO suppliers(name) VALUES ('Grossiste Nord')");
+    const notify = vi.fn();
+    const reload = vi.fn(async () => undefined);
+    render(<PurchasesPage notify={notify} reload={reload} />);
+    await screen.findByText("Aucun approvisionnement enregistré.");
+
+    fireEvent.click(screen.getByRole("button", { name: "Nouvel approvisionnement" }));
+    await screen.findByText("Grossiste Nord", { selector: "option" });
+    fireEvent.click(screen.getByRole("button", { name: "Supprimer la ligne" }));
+    submit();
+    expect(notify).toHaveBeenCalledWith("Complétez le fournisseur et toutes les lignes.", "error");
+
+    fireEvent.click(screen.getByRole("button", { name: "Ajouter une ligne" }));
+    const line = document.querySelector(".purchase-line");
+    if (!(line instanceof HTMLElement)) throw new Error("no line");
+    const form = document.querySelector(".modal form");
+    if (!(form instanceof HTMLElement)) throw new Error("no form");
+    fireEvent.change(fieldIn(form, "Fournisseur"), { target: { value: String(supplierId) } });
+    fireEvent.change(fieldIn(line, "Médicament"), { target: { value: String(productId) } });
+    expect(within(line).getByText("Boîte = 20 Comprimé")).toBeTruthy();
+    fireEvent.change(fieldIn(line, "Format reçu"), { target: { value: "sub" } });
+    expect(within(line).getByDisplayValue("400")).toBe(fieldIn(line, "Prix / Plaquette"));
+    fireEvent.change(fieldIn(line, "Quantité"), { target: { value: "5" } });
+    fireEvent.change(fieldIn(line, "Prix / Plaquette"), { target: { value: "450" } });
+    fireEvent.change(fieldIn(line, "Lot"), { target: { value: "LOT-UI" } });
+    expect(within(line).getByText("50 Comprimé")).toBeTruthy();
+    expect(screen.getByText("Total de l'achat").nextSibling?.textContent).toBe("2.250 Ar");
+    submit();
+
+    await waitFor(() => expect(reload).toHaveBeenCalled());
+    expect(notify).toHaveBeenCalledWith(expect.stringMatching(/^Approvisionnement ACH-[0-9A-Z]+-[0-9A-Z]{4} enregistré et converti en unités de détail\.$/));
+    expect(await selectRows("SELECT stock,purchase_price,batch_number FROM products WHERE id=$1", [productId])).toEqual([
+      { stock: 50, purchase_price: 900, batch_number: "LOT-UI" },
+    ]);
+    const row = (await screen.findByText("Grossiste Nord")).closest("tr");
+    if (!(row instanceof HTMLElement)) throw new Error("no history row");
+    expect(within(row).getByText("2.250 Ar")).toBeTruthy();
+    expect(within(row).getByText("Réceptionné")).toBeTruthy();
+    expect(screen.queryByText("Enregistrer et convertir le stock")).toBeNull();
+  });
+});
