@@ -9,6 +9,7 @@ import { PartnersPage } from "../sales/PartnersPage";
 import { PurchasesPage } from "../sales/PurchasesPage";
 import { AccountingPage } from "../stock/AccountingPage";
 import { InventoryPage } from "../stock/InventoryPage";
+import { ProductsPage } from "../catalogue/ProductsPage";
 import { EmptyState } from "./controls/EmptyState";
 import { pageLabel, type PageKey } from "./navigation";
 import type { PageProps } from "./pageContract";
@@ -30,7 +31,7 @@ export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>>
   dashboard: DashboardPage,
   settings: SettingsPage,
   partners: PartnersPage,
-  products: pendingPage("products"),
+  products: ProductsPage,
   purchases: PurchasesPage,
   sales: pendingPage("sales"),
   accounting: AccountingPage,

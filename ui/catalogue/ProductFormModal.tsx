@@ -1,0 +1,191 @@
+import type { FormEvent, InputHTMLAttributes } from "react";
+import { Save } from "lucide-react";
+import { formatMoney, formatNumber } from "../db/format";
+import { levelPrices } from "../db/units";
+import { Button } from "../shell/controls/Button";
+import { Field } from "../shell/controls/Field";
+import { Modal } from "../shell/controls/Modal";
+import { conversionCount, type FormValue, type ProductForm, type ProductFormKey } from "./productForm";
+import type { NamedRow } from "./productRow";
+
+export interface ProductFormModalProps {
+  open: boolean;
+  editing: boolean;
+  form: ProductForm;
+  categories: readonly NamedRow[];
+  suppliers: readonly NamedRow[];
+  onChange: (changes: Partial<ProductForm>) => void;
+  onSubmit: () => void;
+  onClose: () => void;
+}
+
+function shown(value: FormValue): string {
+  return value === null ? "" : String(value);
+}
+
+// A stored 0 shows as an empty optional price.
+function shownOptionalPrice(value: FormValue): string {
+  return value === 0 ? "" : shown(value);
+}
+
+function orWord(value: FormValue, word: string): string {
+  const text = shown(value);
+  return text === "" ? word : text;
+}
+
+type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "form">;
+
+export function ProductFormModal(props: ProductFormModalProps) {
+  const { open, editing, form, categories, suppliers, onChange, onSubmit, onClose } = props;
+  const prices = levelPrices(form);
+
+  const input = (key: ProductFormKey, extra: InputProps = {}, display: (value: FormValue) => string = shown) => (
+    <input
+      type="text"
+      {...extra}
+      value={display(form[key])}
+      onChange={(event) => onChange({ [key]: event.target.value })}
+    />
+  );
+  const money: InputProps = { type: "number", min: 0 };
+  const quantity: InputProps = { type: "number", min: 0, step: 0.0001 };
+  const factor: InputProps = { type: "number", min: 0.0001, step: 0.0001, required: true };
+
+  const submit = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    onSubmit();
+  };
+
+  return (
+    <Modal open={open} wide title={editing ? "Modifier le médicament" : "Nouveau médicament"} onClose={onClose}>
+      <form onSubmit={submit}>
+        <div className="form-section">
+          <h3>Identification</h3>
+          <div className="form-grid cols3">
+            <Field label="Code produit" required>
+              {input("code", { required: true })}
+            </Field>
+            <Field label="Nom commercial" required>
+              {input("name", { required: true })}
+            </Field>
+            <Field label="Nom générique / DCI">{input("generic_name")}</Field>
+            <Field label="Catégorie">
+              {input("category", { list: "catalogue-categories" })}
+              <datalist id="catalogue-categories">
+                {categories.map((category) => (
+                  <option key={category.id} value={category.name} />
+                ))}
+              </datalist>
+            </Field>
+            <Field label="Forme">{input("form", { placeholder: "Comprimé, sirop…" })}</Field>
+            <Field label="Dosage">{input("dosage", { placeholder: "500 mg" })}</Field>
+          </div>
+        </div>
+
+        <div className="form-section conversion-section">
+          <h3>Conditionnement et vente en détail</h3>
+          <p>Exemple : 1 boîte contient 10 plaquettes et 1 plaquette contient 10 comprimés.</p>
+          <div className="conversion-flow">
+            <Field label="Conditionnement acheté" required>
+              {input("purchase_unit", { required: true, placeholder: "Boîte, bouteille, carton…" })}
+            </Field>
+            <span>contient</span>
+            <Field label="Nombre de sous-conditionnements" required>
+              {input("sub_per_purchase", factor)}
+            </Field>
+            <Field label="Sous-conditionnement">
+              {input("sub_unit", { placeholder: "Plaquette, litre… (facultatif)" })}
+            </Field>
+            <span>contenant chacun</span>
+            <Field label="Nombre d'unités détail" required>
+              {input("detail_per_sub", factor)}
+            </Field>
+            <Field label="Unité vendue au détail" required>
+              <input
+                type="text"
+                required
+                placeholder="Comprimé, ml, gramme…"
+                value={shown(form.sale_unit)}
+                onChange={(event) => onChange({ sale_unit: event.target.value, unit: event.target.value })}
+              />
+            </Field>
+          </div>
+          <div className="conversion-preview">
+            <b>
+              1 {orWord(form.purchase_unit, "conditionnement")} = {formatNumber(conversionCount(form))}{" "}
+              {orWord(form.sale_unit, "unités de détail")}
+            </b>
+            <small>Le stock sera compté automatiquement dans cette plus petite unité.</small>
+          </div>
+        </div>
+
+        <div className="form-section">
+          <h3>Prix, stock et lot</h3>
+          <div className="form-grid cols3">
+            <Field label={`Prix d'achat / ${orWord(form.purchase_unit, "conditionnement")} (Ar)`} required>
+              {input("purchase_price", { ...money, required: true })}
+            </Field>
+            <Field label={`Prix vente / ${orWord(form.sale_unit, "détail")} (Ar)`} required>
+              {input("sale_price", { ...money, required: true })}
+            </Field>
+            <Field
+              label={`Prix vente / ${orWord(form.sub_unit, "sous-conditionnement")} (Ar)`}
+              hint={`Si vide : ${formatMoney(prices.sub)}`}
+            >
+              {input("sale_price_sub", { ...money, placeholder: "Calcul automatique si vide" }, shownOptionalPrice)}
+            </Field>
+            <Field
+              label={`Prix vente / ${orWord(form.purchase_unit, "conditionnement")} (Ar)`}
+              hint={`Si vide : ${formatMoney(prices.purchase)}`}
+            >
+              {input("sale_price_purchase", { ...money, placeholder: "Calcul automatique si vide" }, shownOptionalPrice)}
+            </Field>
+            <Field label={`Stock actuel en ${orWord(form.sale_unit, "détail")}`} required>
+              {input("stock", { ...quantity, required: true })}
+            </Field>
+            <Field label={`Seuil d'alerte en ${orWord(form.sale_unit, "détail")}`}>{input("min_stock", quantity)}</Field>
+            <Field label="Code-barres">{input("barcode")}</Field>
+            <Field label="Fournisseur">
+              <select value={shown(form.supplier_id)} onChange={(event) => onChange({ supplier_id: event.target.value })}>
+                <option value="">Non défini</option>
+                {suppliers.map((supplier) => (
+                  <option key={supplier.id} value={String(supplier.id)}>
+                    {supplier.name}
+                  </option>
+                ))}
+              </select>
+            </Field>
+            <Field label="Numéro de lot">{input("batch_number")}</Field>
+            <Field label="Date de péremption">{input("expiry_date", { type: "date" })}</Field>
+          </div>
+        </div>
+
+        <label className="checkbox">
+          <input
+            type="checkbox"
+            checked={Number(form.fractional_sale) === 1}
+            onChange={(event) => onChange({ fractional_sale: event.target.checked ? 1 : 0 })}
+          />
+          <span>Autoriser les quantités décimales (ex. 0,5 litre)</span>
+        </label>
+        <label className="checkbox">
+          <input
+            type="checkbox"
+            checked={Number(form.prescription_required) === 1}
+            onChange={(event) => onChange({ prescription_required: event.target.checked ? 1 : 0 })}
+          />
+          <span>Délivrance sur ordonnance recommandée</span>
+        </label>
+
+        <div className="modal-actions">
+          <Button type="button" variant="ghost" onClick={onClose}>
+            Annuler
+          </Button>
+          <Button type="submit" icon={Save}>
+            Enregistrer
+          </Button>
+        </div>
+      </form>
+    </Modal>
+  );
+}

@@ -1,0 +1,227 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// The catalogue's writes on the real host and a real SQLite file: the form's
+// save, the removal, the import of real files and the CSV export.
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+import { blankProduct, formFromRow, type ProductForm } from "./productForm";
+import { excelTemplateBytes, wordTemplateBytes } from "./importTemplates";
+import { chosenFile, docxBytes, xlsxBytes } from "./testFiles";
+
+let host: TestHost | undefined;
+let folder: string | undefined;
+
+afterEach(async () => {
+  if (host) await host.close();
+  host = undefined;
+  globalThis.__ZANVEK__ = undefined;
+  if (folder) rmSync(folder, { recursive: true, force: true });
+  folder = undefined;
+});
+
+// A new database, and the catalogue's modules as a freshly loaded page has them.
+async function freshCatalogue() {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  vi.resetModules();
+  const { startTestHost } = await import("../testing/host");
+  host = await startTestHost();
+  const data = await import("./catalogueData");
+  const imports = await import("./importProducts");
+  const files = await import("./catalogueFiles");
+  const reading = await import("./importFile");
+  const { selectRows } = await import("../db/access");
+  const product = async (code: string) => (await selectRows("SELECT * FROM products WHERE code=$1", [code]))[0];
+  const movements = () => selectRows("SELECT product_id, type, quantity, reason, reference FROM stock_movements ORDER BY id");
+  const importFile = async (name: string, bytes: Uint8Array) =>
+    imports.importProducts(await reading.readImportFile(chosenFile(name, bytes)));
+  return { ...data, ...imports, ...files, selectRows, product, movements, importFile, host };
+}
+
+const newForm = (changes: Partial<ProductForm>): ProductForm => ({
+  ...blankProduct,
+  code: "MED-100",
+  name: "Ibuprofène 400 mg",
+  purchase_price: "9000",
+  sale_price: "200",
+  sub_per_purchase: "10",
+  stock: "0",
+  ...changes,
+});
+
+describe("the medicine form", () => {
+  it("adds a medicine with derived prices, and its opening stock as an entry", async () => {
+    const page = await freshCatalogue();
+    await page.saveProduct(newForm({ code: "  MED-100 ", stock: "450", category: "Anti-inflammatoire" }), null);
+    await page.saveProduct(newForm({ code: "MED-101", sale_price_sub: "1800" }), null);
+
+    expect(await page.product("MED-100")).toMatchObject({
+      name: "Ibuprofène 400 mg",
+      unit: "Comprimé",
+      sale_price_sub: 2000,
+      sale_price_purchase: 20000,
+      stock: 450,
+      active: 1,
+      supplier_id: null,
+      category: "Anti-inflammatoire",
+    });
+    expect(await page.product("MED-101")).toMatchObject({ sale_price_sub: 1800, sale_price_purchase: 18000, stock: 0 });
+    const id = (await page.product("MED-100")).id;
+    expect(await page.movements()).toEqual([
+      { product_id: id, type: "Entrée", quantity: 450, reason: "Stock initial en unités de détail", reference: "MED-100" },
+    ]);
+    expect(await page.selectRows("SELECT * FROM categories WHERE name=$1", ["Anti-inflammatoire"])).toEqual([]);
+  });
+
+  it("refuses an existing code and stores nothing", async () => {
+    const page = await freshCatalogue();
+    const failure = await page.saveProduct(newForm({ code: "MED-001", stock: "5" }), null).catch((error: unknown) => error);
+    expect(page.saveFailureText(failure)).toBe("Ce code existe déjà.");
+    expect(await page.selectRows("SELECT COUNT(*) AS n FROM products")).toEqual([{ n: 4 }]);
+    expect(await page.movements()).toEqual([]);
+  });
+
+  it("rewrites an edited medicine and adjusts its stock by the difference", async () => {
+    const page = await freshCatalogue();
+    const stored = (await page.readActiveProducts()).find((row) => row.code === "MED-001");
+    if (!stored) throw new Error("MED-001 manquant");
+    await page.saveProduct({ ...formFromRow(stored), stock: "440", sale_price_sub: "", name: " Paracétamol " }, stored.id);
+    await page.saveProduct({ ...formFromRow(stored), stock: "440", batch_number: "LOT-2" }, stored.id);
+
+    expect(await page.product("MED-001")).toMatchObject({ stock: 440, name: "Paracétamol 500 mg", batch_number: "LOT-2", sale_price_sub: stored.sale_price_sub });
+    const moves = await page.movements();
+    expect(moves).toHaveLength(1);
+    expect(moves[0]).toMatchObject({ product_id: stored.id, type: "Ajustement", quantity: -10, reason: "Modification de la fiche" });
+    expect(String(moves[0].reference)).toMatch(/^MOD-/);
+  });
+
+  it("fails the edit of a medicine that no longer exists", async () => {
+    const page = await freshCatalogue();
+    const failure = await page.saveProduct(newForm({ code: "MED-900", stock: "3" }), 9999).catch((error: unknown) => error);
+    expect(page.saveFailureText(failure)).toBe("Erreur : L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.");
+    expect(await page.movements()).toEqual([]);
+  });
+
+  it("removes a medicine from the list only: its row, its time and its code stay", async () => {
+    const page = await freshCatalogue();
+    const before = await page.product("MED-002");
+    await page.removeProduct(Number(before.id));
+
+    expect((await page.readActiveProducts()).map((row) => row.code)).toEqual(["MED-004", "MED-001", "MED-003"]);
+    expect(await page.product("MED-002")).toEqual({ ...before, active: 0 });
+    const failure = await page.saveProduct(newForm({ code: "MED-002" }), null).catch((error: unknown) => error);
+    expect(page.saveFailureText(failure)).toBe("Ce code existe déjà.");
+  });
+});
+
+const templateResult = {
+  stock: 450,
+  sale_price: 200,
+  sale_price_sub: 2000,
+  sale_price_purchase: 20000,
+  purchase_price: 8000,
+  min_stock: 100,
+  batch_number: "LOT-001",
+  expiry_date: "2027-12-31",
+  barcode: "",
+  prescription_required: 0,
+  active: 1,
+};
+
+describe("the medicine import", () => {
+  it.each([
+    { name: "MODELE_IMPORT_MEDICAMENTS.xlsx", bytes: excelTemplateBytes },
+    { name: "MODELE_IMPORT_MEDICAMENTS_WORD.doc", bytes: wordTemplateBytes },
+  ])("takes $name back unchanged as an update of MED-001, without movements", async ({ name, bytes }) => {
+    const page = await freshCatalogue();
+    await page.selectRows("SELECT 1");
+    const before = await page.product("MED-001");
+    await page.host.rawCall("execute_sqlite_transaction", {
+      statements: [{ sql: "UPDATE products SET fractional_sale=1, supplier_id=5, active=0 WHERE code='MED-001'", params: [] }],
+    });
+    expect(await page.importFile(name, bytes())).toEqual({ added: 0, updated: 1, skipped: 0 });
+    expect(await page.product("MED-001")).toMatchObject({ ...templateResult, id: before.id, created_at: before.created_at, fractional_sale: 1, supplier_id: 5 });
+    expect(await page.movements()).toEqual([]);
+  });
+
+  it("adds, updates and skips the rows of a DOCX table, with their categories", async () => {
+    const page = await freshCatalogue();
+    const bytes = docxBytes([
+      [
+        ["Code", "Nom", "Catégorie", "Stock", "Code-barres"],
+        ["MED-010", "Zinc", " Oligo-éléments ", "12", "3400"],
+        ["med-010", "Zinc bis", "", "1", ""],
+        ["MED-011", "", "", "", ""],
+        ["med-001", "Paracétamol minuscule", "Antalgique", "3", ""],
+        ["MED-003", "SRO", "", "", ""],
+        ["MED-011", "Vitamine C", "Vitamines", "0,5", ""],
+      ],
+    ]);
+    expect(await page.importFile("liste.docx", bytes)).toEqual({ added: 3, updated: 1, skipped: 2 });
+    expect(await page.product("MED-010")).toMatchObject({ name: "Zinc", category: "Oligo-éléments", stock: 12, barcode: "3400" });
+    expect(await page.product("med-001")).toMatchObject({ name: "Paracétamol minuscule", stock: 3 });
+    expect(await page.product("MED-011")).toMatchObject({ name: "Vitamine C", stock: 0.5 });
+    expect(await page.product("MED-003")).toMatchObject({ stock: 0, barcode: "", purchase_unit: "Boîte", sale_unit: "Unité", detail_per_sub: 1 });
+    expect(await page.selectRows("SELECT name FROM categories WHERE name LIKE 'Oligo%'")).toEqual([{ name: "Oligo-éléments" }]);
+  });
+
+  it.each([
+    { name: "an empty sheet", bytes: () => xlsxBytes({ Vide: [] }), message: "Le fichier est vide ou ne contient aucun tableau lisible." },
+    {
+      name: "a title above the headers",
+      bytes: () => xlsxBytes({ F: [["Liste"], ["Code", "Nom"], ["MED-050", "Zinc"]] }),
+      message: "Aucune ligne valide. Les colonnes Code et Nom sont obligatoires.",
+    },
+  ])("fails for $name and writes nothing", async ({ bytes, message }) => {
+    const page = await freshCatalogue();
+    await expect(page.importFile("f.xlsx", bytes())).rejects.toThrow(message);
+    expect(await page.selectRows("SELECT COUNT(*) AS n FROM products")).toEqual([{ n: 4 }]);
+  });
+
+  it("stores nothing of the file when a matched code changes before its batch", async () => {
+    const page = await freshCatalogue();
+    const real = page.host.bridge;
+    globalThis.__ZANVEK__ = {
+      invoke: async (command, args) => {
+        if (command === "execute_sqlite_transaction" && JSON.stringify(args).includes("Nouvelle catégorie")) {
+          await real.invoke("execute_sqlite_transaction", {
+            statements: [{ sql: "UPDATE products SET code='MED-001-X' WHERE code='MED-001'", params: [] }],
+          });
+        }
+        return real.invoke(command, args);
+      },
+    };
+    const bytes = xlsxBytes({ F: [["Code", "Nom", "Catégorie"], ["MED-060", "Nouveau", "Nouvelle catégorie"], ["MED-001", "Para", ""]] });
+    await expect(page.importFile("f.xlsx", bytes)).rejects.toBe(
+      "L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.",
+    );
+    expect(await page.product("MED-060")).toBeUndefined();
+    expect(await page.selectRows("SELECT * FROM categories WHERE name='Nouvelle catégorie'")).toEqual([]);
+  });
+});
+
+describe("the CSV export", () => {
+  it("writes every given medicine to the chosen path, and tells the same after a cancel", async () => {
+    const page = await freshCatalogue();
+    folder = mkdtempSync(join(tmpdir(), "zanvek-catalogue-"));
+    const path = join(folder, "stock_pharmacie.csv");
+    const notify = vi.fn();
+    const products = await page.readActiveProducts();
+
+    page.host.scriptSave(path);
+    await page.exportCatalogueCsv(products, notify);
+    const lines = readFileSync(path, "utf8").split("\n");
+    expect(lines).toHaveLength(5);
+    expect(lines.map((line) => line.slice(0, 7))).toEqual(["\uFEFFCode;N", "MED-002", "MED-004", "MED-001", "MED-003"]);
+    expect(lines[2]).toBe(
+      "MED-004;Eau distillée 1 L;Eau distillée;Premiers soins;Liquide;1 L;Bouteille;Litre;ml;1;1000;2500;5;5000;5000;3500;3 Bouteille + 500 ml;500;LOT-EAU-01;2028-09-30",
+    );
+
+    rmSync(path);
+    await page.exportCatalogueCsv(products, notify);
+    expect(existsSync(path)).toBe(false);
+    expect(notify.mock.calls).toEqual([["Export CSV terminé."], ["Export CSV terminé."]]);
+  });
+});

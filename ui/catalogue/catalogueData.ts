@@ -1,0 +1,41 @@
+// The catalogue's reads and writes: the three lists of the page, the save of
+// the medicine form and the removal, each write one transaction.
+
+import { selectRows, writeBatch, writeOne } from "../db/access";
+import { errorText } from "../db/errors";
+import { editProductBatch, newProductBatch, type ProductForm } from "./productForm";
+import type { NamedRow, ProductRow } from "./productRow";
+
+export function readActiveProducts(): Promise<ProductRow[]> {
+  return selectRows<ProductRow>("SELECT * FROM products WHERE active=1 ORDER BY name");
+}
+
+export function readCategories(): Promise<NamedRow[]> {
+  return selectRows<NamedRow>("SELECT * FROM categories ORDER BY name");
+}
+
+export function readSuppliers(): Promise<NamedRow[]> {
+  return selectRows<NamedRow>("SELECT * FROM suppliers ORDER BY name");
+}
+
+// The stored stock is read just before the batch, so the adjustment equals
+// what the UPDATE changes.
+export async function saveProduct(form: ProductForm, editedId: number | null): Promise<void> {
+  if (editedId === null) {
+    await writeBatch(newProductBatch(form));
+    return;
+  }
+  const [stored] = await selectRows<{ stock: number }>("SELECT stock FROM products WHERE id=$1", [editedId]);
+  await writeBatch(editProductBatch(form, editedId, Number(stored?.stock ?? 0)));
+}
+
+// The medicine leaves the catalogue; its history and its code stay.
+export async function removeProduct(id: number): Promise<void> {
+  await writeOne("UPDATE products SET active=0 WHERE id=$1", [id]);
+}
+
+// The only unique column is the code.
+export function saveFailureText(error: unknown): string {
+  const text = errorText(error);
+  return text.includes("UNIQUE") ? "Ce code existe déjà." : `Erreur : ${text}`;
+}

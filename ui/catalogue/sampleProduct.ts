@@ -1,0 +1,33 @@
+// A stored medicine for the table tests: the first sample of a new database.
+import type { ProductRow } from "./productRow";
+
+export const sampleProduct: ProductRow = {
+  id: 1,
+  code: "MED-001",
+  name: "Paracétamol 500 mg",
+  generic_name: "",
+  category: "Antalgique",
+  form: "",
+  dosage: "",
+  unit: "Comprimé",
+  purchase_unit: "Boîte",
+  sub_unit: "Plaquette",
+  sale_unit: "Comprimé",
+  sub_per_purchase: 10,
+  detail_per_sub: 10,
+  sale_price_sub: 0,
+  sale_price_purchase: 0,
+  fractional_sale: 0,
+  barcode: "",
+  purchase_price: 8000,
+  sale_price: 200,
+  stock: 450,
+  min_stock: 100,
+  batch_number: "LOT-PARA-01",
+  expiry_date: "2027-12-31",
+  supplier_id: 2,
+  prescription_required: 0,
+  active: 1,
+  created_at: "2026-01-01 00:00:00",
+  updated_at: "2026-01-01 00:00:00",
+};
