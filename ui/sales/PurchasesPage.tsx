@@ -79,7 +79,8 @@ function LineRow({ line, products, onChange, onDelete }: LineRowProps) {
         <input type="date" value={line.expiry_date} onChange={(e) => onChange("expiry_date", e.target.value)} />
       </Field>
       <div className="conversion-line">
-        Entrée réelle :<b>{`${formatNumber(convertedQuantity(line))} ${detailLabel}`}</b>
+        Entrée réelle :{" "}
+        <b>{`${formatNumber(convertedQuantity(line))} ${detailLabel}`}</b>
       </div>
       <button type="button" className="line-delete" aria-label="Supprimer la ligne" onClick={onDelete}>
         <Trash2 />
