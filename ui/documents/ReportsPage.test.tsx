@@ -143,6 +143,32 @@ describe("the reports page", () => {
     expect(notify).toHaveBeenCalledTimes(1);
   });
 
+  it("shows the figures of the refresh asked for last when two overlap", async () => {
+    const { container } = await showReports("manager");
+    // Counts the reads under way, to know when both loads have answered.
+    const bridge = host!.bridge;
+    let started = 0;
+    let answered = 0;
+    globalThis.__ZANVEK__ = {
+      invoke: (command, args = {}) => {
+        started += 1;
+        return bridge.invoke(command, args).finally(() => {
+          answered += 1;
+        });
+      },
+    };
+    const [start, end] = dateInputs(container);
+    fireEvent.change(start, { target: { value: "2000-01-01" } });
+    fireEvent.change(end, { target: { value: "2000-01-31" } });
+    fireEvent.click(screen.getByText("Actualiser"));
+    fireEvent.change(start, { target: { value: firstOfMonth } });
+    fireEvent.change(end, { target: { value: today } });
+    fireEvent.click(screen.getByText("Actualiser"));
+    fireEvent.change(start, { target: { value: "2000-01-01" } });
+    await act(() => vi.waitFor(() => expect([started, answered]).toEqual([8, 8]), { timeout: 15_000 }));
+    expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.000 Ar | 1 vente(s)");
+  });
+
   it("prints the period's sales journal through the save dialog, named after its period", async () => {
     await showReports("seller");
     folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));

@@ -33,7 +33,8 @@ async function printFullStock(settings: Settings | undefined): Promise<string | 
 export function ReportsPage({ settings, notify, role }: PageProps) {
   const [period, setPeriod] = useState(() => defaultPeriod(todayIso()));
   const [report, setReport] = useState<PeriodReport | null>(null);
-  const mounted = useRef(true);
+  // Only the load asked for last may show; leaving the page drops them all.
+  const lastLoad = useRef(0);
   const view = reportRole(role);
 
   // A failed read says nothing: the report on screen, or the loading text, stays.
@@ -42,9 +43,11 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
       notify?.("La date de début doit précéder la date de fin.", "error");
       return;
     }
+    lastLoad.current += 1;
+    const load = lastLoad.current;
     loadPeriodReport(period.start, period.end).then(
       (loaded) => {
-        if (mounted.current) setReport(loaded);
+        if (load === lastLoad.current) setReport(loaded);
       },
       () => undefined,
     );
@@ -52,10 +55,9 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
 
   // Once per mount; later loads come from "Actualiser".
   useEffect(() => {
-    mounted.current = true;
     loadReports();
     return () => {
-      mounted.current = false;
+      lastLoad.current += 1;
     };
   }, []);
 
