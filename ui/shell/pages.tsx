@@ -10,6 +10,7 @@ import { PurchasesPage } from "../sales/PurchasesPage";
 import { AccountingPage } from "../stock/AccountingPage";
 import { InventoryPage } from "../stock/InventoryPage";
 import { ProductsPage } from "../catalogue/ProductsPage";
+import { SalesPage } from "../sales/SalesPage";
 import { EmptyState } from "./controls/EmptyState";
 import { pageLabel, type PageKey } from "./navigation";
 import type { PageProps } from "./pageContract";
@@ -33,7 +34,7 @@ export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>>
   partners: PartnersPage,
   products: ProductsPage,
   purchases: PurchasesPage,
-  sales: pendingPage("sales"),
+  sales: SalesPage,
   accounting: AccountingPage,
   inventory: InventoryPage,
   duty: pendingPage("duty"),

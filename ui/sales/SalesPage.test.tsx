@@ -1,0 +1,172 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// The counter driven as a seller uses it, on the real host: a sale recorded
+// with its receipt, and a sale refused whole when the stock has changed.
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+import { selectRows, writeOne } from "../db/access";
+import { SalesPage } from "./SalesPage";
+
+let host: TestHost;
+const saveFolder = mkdtempSync(join(tmpdir(), "zanvek-receipts-"));
+
+// Under happy-dom the build folder must be absolute.
+beforeAll(async () => {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  const { startTestHost } = await import("../testing/host");
+  host = await startTestHost();
+});
+
+afterEach(cleanup);
+
+afterAll(async () => {
+  await host.close();
+  globalThis.__ZANVEK__ = undefined;
+});
+
+async function storedProduct(name: string, stock: number): Promise<number> {
+  const { lastInsertId } = await writeOne(
+    "INSERT INTO products(code,name,purchase_unit,sub_unit,sale_unit,sub_per_purchase,detail_per_sub,sale_price,sale_price_sub,stock) " +
+      "VALUES ($1,$2,'Boîte','Plaquette','Comprimé',2,10,150,1500,$3)",
+    [`C-${name}`, name, stock],
+  );
+  return lastInsertId;
+}
+
+function showPage(settings: Record<string, string> = { invoice_pdf_mode: "A4", pharmacy_name: "ZANVEK" }) {
+  const notify = vi.fn();
+  const reload = vi.fn(async () => undefined);
+  render(<SalesPage settings={settings} notify={notify} reload={reload} />);
+  return { notify, reload };
+}
+
+async function tileOf(name: string): Promise<HTMLElement> {
+  fireEvent.change(screen.getByPlaceholderText("Scanner ou saisir le nom, code, DCI…"), { target: { value: name } });
+  const title = await screen.findByText(name, { selector: ".product-tile > b" });
+  const tile = title.closest(".product-tile");
+  if (!(tile instanceof HTMLElement)) throw new Error(`no tile for ${name}`);
+  return tile;
+}
+
+async function pick(name: string, label: string) {
+  fireEvent.click(within(await tileOf(name)).getByText(`+ ${label}`).closest("button") ?? document.body);
+}
+
+describe("SalesPage", () => {
+  it("records a blister and five tablets, empties the cart and saves the A4 invoice", async () => {
+    const id = await storedProduct("Comptoir Alpha", 20);
+    const { notify, reload } = showPage();
+    await pick("Comptoir Alpha", "Plaquette");
+    await pick("Comptoir Alpha", "Comprimé");
+    // The blister line came first; the tablets' line is the second.
+    fireEvent.change(screen.getAllByLabelText("Quantité Comptoir Alpha")[1], { target: { value: "5" } });
+    expect(screen.getByText("Total à payer").nextSibling?.textContent).toBe("2.250 Ar");
+
+    const path = join(saveFolder, "facture.pdf");
+    host.scriptSave(path);
+    fireEvent.click(screen.getByRole("button", { name: "Encaisser et générer le reçu" }));
+    await waitFor(() => expect(reload).toHaveBeenCalled());
+
+    const [sale] = await selectRows<{ reference: string; total: number; paid: number; status: string }>(
+      "SELECT s.reference,s.total,s.paid,s.status FROM sales s JOIN sale_items i ON i.sale_id=s.id WHERE i.product_id=$1 LIMIT 1",
+      [id],
+    );
+    expect(sale).toMatchObject({ total: 2250, paid: 2250, status: "Payée" });
+    expect(notify).toHaveBeenCalledWith(`Vente flash ${sale.reference} enregistrée.`);
+    expect(notify).toHaveBeenCalledTimes(1);
+    expect((await selectRows("SELECT stock FROM products WHERE id=$1", [id]))[0]).toEqual({ stock: 5 });
+    expect(screen.getByText("Le ticket est vide")).toBeTruthy();
+    expect(existsSync(path)).toBe(true);
+    const text = execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" });
+    expect(text).toContain("FACTURE / REÇU");
+    expect(text).toContain(sale.reference);
+    expect(text).toContain("Comptoir Alpha");
+  });
+
+  it("stores nothing and keeps the cart when the stock fell after loading", async () => {
+    const id = await storedProduct("Comptoir Beta", 20);
+    const { notify } = showPage();
+    await pick("Comptoir Beta", "Plaquette");
+    await pick("Comptoir Beta", "Comprimé");
+    const fields = screen.getAllByLabelText("Quantité Comptoir Beta");
+    fireEvent.change(fields[1], { target: { value: "5" } });
+    await writeOne("UPDATE products SET stock=12 WHERE id=$1", [id]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Encaisser et générer le reçu" }));
+    await waitFor(() =>
+      expect(notify).toHaveBeenCalledWith(
+        "Vente annulée : L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.",
+        "error",
+      ),
+    );
+    expect(await selectRows("SELECT id FROM sale_items WHERE product_id=$1", [id])).toEqual([]);
+    expect(await selectRows("SELECT id FROM stock_movements WHERE product_id=$1", [id])).toEqual([]);
+    expect((await selectRows("SELECT stock FROM products WHERE id=$1", [id]))[0]).toEqual({ stock: 12 });
+    expect(screen.getAllByLabelText("Quantité Comptoir Beta").map((field) => (field instanceof HTMLInputElement ? field.value : ""))).toEqual(["1", "5"]);
+  });
+
+  it("refuses a tablet beyond the stock, naming the whole stock, and empties the search", async () => {
+    await storedProduct("Comptoir Gamma", 20);
+    const { notify } = showPage();
+    await pick("Comptoir Gamma", "Plaquette");
+    await pick("Comptoir Gamma", "Plaquette");
+    await pick("Comptoir Gamma", "Comprimé");
+    expect(notify).toHaveBeenCalledWith("Stock insuffisant : 1 Boîte disponible.", "error");
+    const search = screen.getByPlaceholderText("Scanner ou saisir le nom, code, DCI…");
+    expect(search instanceof HTMLInputElement && search.value).toBe("");
+    expect(screen.getByText("1 ligne(s)")).toBeTruthy();
+  });
+
+  it("keeps a credit sale recorded when its receipt cannot be written, then reprints it as a 58 mm ticket", async () => {
+    const id = await storedProduct("Comptoir Delta", 20);
+    const { lastInsertId: customerId } = await writeOne("INSERT INTO customers(name) VALUES ('Rasoa Delta')");
+    const { notify } = showPage();
+    await screen.findByText("Rasoa Delta", { selector: "option" });
+    await pick("Comptoir Delta", "Plaquette");
+    fireEvent.change(screen.getByDisplayValue("Client comptoir"), { target: { value: String(customerId) } });
+    fireEvent.change(screen.getByDisplayValue("Espèces"), { target: { value: "Crédit (dette)" } });
+    expect(screen.getByText("Acompte reçu (Ar)")).toBeTruthy();
+    expect(screen.getByText("Crédit client").nextSibling?.textContent).toBe("1.500 Ar");
+
+    host.scriptSave(join(saveFolder, "absent", "deeper", "facture.pdf"));
+    fireEvent.click(screen.getByRole("button", { name: "Enregistrer la vente à crédit" }));
+    const [sale] = await waitFor(async () => {
+      const rows = await selectRows<{ id: number; reference: string; paid: number; status: string; payment_method: string }>(
+        "SELECT id,reference,paid,status,payment_method FROM sales WHERE customer_id=$1",
+        [customerId],
+      );
+      expect(rows).toHaveLength(1);
+      return rows;
+    });
+    expect(sale).toMatchObject({ paid: 0, status: "Crédit", payment_method: "Crédit (dette)" });
+    await waitFor(() =>
+      expect(notify).toHaveBeenCalledWith(
+        expect.stringMatching(new RegExp(`^Vente ${sale.reference} enregistrée, mais le reçu PDF n'a pas pu être créé : .+`)),
+        "error",
+      ),
+    );
+    expect(screen.getByText("Le ticket est vide")).toBeTruthy();
+    expect((await selectRows("SELECT stock FROM products WHERE id=$1", [id]))[0]).toEqual({ stock: 10 });
+
+    fireEvent.click(screen.getByRole("button", { name: "Historique des ventes" }));
+    const row = (await screen.findByText(sale.reference)).closest("tr");
+    if (!(row instanceof HTMLElement)) throw new Error("no history row");
+    expect(within(row).getByText("Crédit").className).toBe("badge danger");
+    fireEvent.click(within(row).getByRole("button", { name: "Voir" }));
+    await screen.findByText(`Vente ${sale.reference}`);
+    expect(screen.getByText("Reste").nextSibling?.textContent).toBe("1.500 Ar");
+    const path = join(saveFolder, "ticket.pdf");
+    host.scriptSave(path);
+    fireEvent.click(screen.getByRole("button", { name: "Petit ticket 58 mm" }));
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Facture générée avec succès."));
+    const size = execFileSync("pdfinfo", [path], { encoding: "utf8" });
+    const width = Number(/Page size:\s+([\d.]+)/.exec(size)?.[1]) * (25.4 / 72);
+    expect(Math.round(width)).toBe(58);
+    expect(execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" })).toContain("Rasoa Delta");
+  });
+});

@@ -1,0 +1,24 @@
+// Which receipt a sale gets: after a checkout, the kind chosen on the page;
+// from the history, the button pressed.
+import { printInvoiceA4, printThermalTicket, type ReceiptCustomer, type ReceiptLine, type ReceiptSale } from "../documents/receipts";
+import type { Settings } from "../shell/pageContract";
+import { isThermalMode, ticketWidth } from "./payment";
+import type { SaleDetail } from "./SalesHistory";
+
+export function printSaleReceipt(
+  pdfMode: string,
+  sale: ReceiptSale,
+  lines: readonly ReceiptLine[],
+  customer: ReceiptCustomer | null,
+  settings: Settings,
+): Promise<string | null> {
+  if (isThermalMode(pdfMode)) return printThermalTicket(sale, lines, customer, settings, ticketWidth(pdfMode));
+  return printInvoiceA4(sale, lines, customer, settings);
+}
+
+// A reprint names the customer as the history read it, empty for the counter.
+export function reprintSale(kind: string, detail: SaleDetail, settings: Settings): Promise<string | null> {
+  const sale = { ...detail.sale, items: detail.items };
+  const customer = { name: detail.sale.customer ?? "" };
+  return printSaleReceipt(kind, sale, detail.items, customer, settings);
+}
