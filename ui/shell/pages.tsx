@@ -4,6 +4,7 @@ import type { ComponentType } from "react";
 import { DashboardPage } from "../documents/DashboardPage";
 import { ReportsPage } from "../documents/ReportsPage";
 import { StaffPage } from "../payroll/StaffPage";
+import { DutyPage } from "../settings/DutyPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { PartnersPage } from "../sales/PartnersPage";
 import { PurchasesPage } from "../sales/PurchasesPage";
@@ -37,7 +38,7 @@ export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>>
   sales: SalesPage,
   accounting: AccountingPage,
   inventory: InventoryPage,
-  duty: pendingPage("duty"),
+  duty: DutyPage,
   reports: ReportsPage,
   staff: StaffPage,
 });

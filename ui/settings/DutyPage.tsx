@@ -1,0 +1,278 @@
+import { useCallback, useEffect, useMemo, useState, type FormEvent } from "react";
+import { CalendarDays, Clock, FileDown, Pencil, Plus, Search, ShieldCheck, Trash2 } from "lucide-react";
+import { formatDate, todayIso } from "../db/format";
+import { errorText } from "../db/errors";
+import { printTableReport } from "../documents/tableReport";
+import { askOkCancel, type SqlRow } from "../platform";
+import { Button } from "../shell/controls/Button";
+import { EmptyState } from "../shell/controls/EmptyState";
+import { Modal } from "../shell/controls/Modal";
+import { PageTitle } from "../shell/controls/PageTitle";
+import type { PageProps } from "../shell/pageContract";
+import { deleteDuty, loadDuties, saveDuty } from "./dutyData";
+import { dutyCycles } from "./dutyDates";
+import { DutyForm } from "./DutyForm";
+import {
+  allCycles,
+  blankDuty,
+  dutyForm,
+  dutyPlanColumns,
+  dutyPlanRows,
+  dutyPlanTitle,
+  dutySummary,
+  endBeforeStart,
+  isCurrentDuty,
+  responsibleName,
+  shownDuties,
+  stateText,
+  statusBadgeClass,
+  withCycle,
+  withStartDate,
+  type DutyPeriod,
+  type LoadedDuty,
+} from "./dutyRota";
+
+const noNotice = () => undefined;
+
+export function DutyPage({ settings, notify = noNotice }: PageProps) {
+  const [periods, setPeriods] = useState<LoadedDuty[]>([]);
+  const [employees, setEmployees] = useState<SqlRow[]>([]);
+  const [search, setSearch] = useState("");
+  const [cycle, setCycle] = useState<string>(allCycles);
+  const [form, setForm] = useState<DutyPeriod | null>(null);
+
+  // A failed read keeps the lists as they were.
+  const refresh = useCallback(async () => {
+    const lists = await loadDuties().catch(() => null);
+    if (!lists) return;
+    setPeriods(lists.periods);
+    setEmployees(lists.employees);
+  }, []);
+
+  useEffect(() => {
+    void refresh();
+  }, [refresh]);
+
+  const shown = useMemo(() => shownDuties(periods, search, cycle), [periods, search, cycle]);
+  const today = todayIso();
+  const summary = dutySummary(periods, today);
+
+  const edit = (change: Partial<DutyPeriod>) => setForm((current) => (current ? { ...current, ...change } : current));
+
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    if (!form) return;
+    try {
+      if (!(await saveDuty(form))) {
+        notify(endBeforeStart, "error");
+        return;
+      }
+    } catch (error) {
+      notify(`Enregistrement impossible : ${errorText(error)}`, "error");
+      return;
+    }
+    notify("Période de garde enregistrée.");
+    setForm(null);
+    await refresh();
+  };
+
+  const remove = async (period: LoadedDuty) => {
+    const confirmed = await askOkCancel(`Supprimer la garde ${period.reference} ?`, {
+      title: "Confirmation",
+      kind: "warning",
+    }).catch(() => false);
+    if (!confirmed) return;
+    try {
+      await deleteDuty(period.id);
+    } catch (error) {
+      notify(`Suppression impossible : ${errorText(error)}`, "error");
+      return;
+    }
+    notify("Garde supprimée.");
+    await refresh();
+  };
+
+  const printPlan = async () => {
+    try {
+      await printTableReport(dutyPlanTitle, dutyPlanColumns, dutyPlanRows(shown), settings);
+    } catch (error) {
+      notify(`PDF impossible : ${errorText(error)}`, "error");
+    }
+  };
+
+  return (
+    <div>
+      <PageTitle
+        title="Pharmacie de garde"
+        subtitle="Planification hebdomadaire, par quinzaine ou mensuelle"
+        actions={
+          <>
+            <Button type="button" variant="secondary" icon={FileDown} onClick={() => void printPlan()}>
+              PDF du planning
+            </Button>
+            <Button type="button" icon={Plus} onClick={() => setForm(blankDuty())}>
+              Planifier une garde
+            </Button>
+          </>
+        }
+      />
+
+      <div className="kpi-grid compact duty-kpis">
+        <div className="kpi-card green">
+          <div className="kpi-icon">
+            <ShieldCheck />
+          </div>
+          <div>
+            <span>Garde actuelle</span>
+            <strong>{summary.current}</strong>
+            <small>{summary.currentDates}</small>
+          </div>
+        </div>
+        <div className="kpi-card blue">
+          <div className="kpi-icon">
+            <CalendarDays />
+          </div>
+          <div>
+            <span>Gardes à venir</span>
+            <strong>{summary.upcoming}</strong>
+            <small>Planifications futures</small>
+          </div>
+        </div>
+      </div>
+
+      <div className="toolbar duty-toolbar">
+        <label className="search">
+          <Search size={24} />
+          <input
+            type="text"
+            value={search}
+            placeholder="Référence, responsable, note…"
+            onChange={(event) => setSearch(event.target.value)}
+          />
+        </label>
+        <div className="tabs">
+          {[allCycles, ...dutyCycles].map((choice) => (
+            <button
+              key={choice}
+              type="button"
+              className={choice === cycle ? "active" : undefined}
+              onClick={() => setCycle(choice)}
+            >
+              {choice}
+            </button>
+          ))}
+        </div>
+      </div>
+
+      <section className="panel">
+        <div className="panel-head">
+          <div>
+            <h2>Calendrier des gardes</h2>
+            <p>{shown.length} période(s) affichée(s)</p>
+          </div>
+        </div>
+        {shown.length === 0 ? (
+          <EmptyState text="Aucune garde planifiée pour ce filtre." />
+        ) : (
+          <div className="table-wrap">
+            <table>
+              <thead>
+                <tr>
+                  <th>Référence</th>
+                  <th>Cycle</th>
+                  <th>Période</th>
+                  <th>Horaires</th>
+                  <th>Responsable</th>
+                  <th>État</th>
+                  <th />
+                </tr>
+              </thead>
+              <tbody>
+                {shown.map((period) => (
+                  <DutyRow
+                    key={period.id}
+                    period={period}
+                    today={today}
+                    onEdit={() => setForm(dutyForm(period))}
+                    onDelete={() => void remove(period)}
+                  />
+                ))}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </section>
+
+      <Modal
+        open={form !== null}
+        wide
+        title={form?.id === undefined ? "Planifier une garde" : "Modifier la garde"}
+        onClose={() => setForm(null)}
+      >
+        {form && (
+          <DutyForm
+            form={form}
+            employees={employees}
+            onEdit={edit}
+            onStart={(start) => setForm(withStartDate(form, start))}
+            onCycle={(choice) => setForm(withCycle(form, choice))}
+            onCancel={() => setForm(null)}
+            onSubmit={(event) => void submit(event)}
+          />
+        )}
+      </Modal>
+    </div>
+  );
+}
+
+interface DutyRowProps {
+  period: LoadedDuty;
+  today: string;
+  onEdit: () => void;
+  onDelete: () => void;
+}
+
+function DutyRow({ period, today, onEdit, onDelete }: DutyRowProps) {
+  const name = responsibleName(period);
+  return (
+    <tr className={isCurrentDuty(period, today) ? "duty-current" : undefined}>
+      <td>
+        <b>{period.reference}</b>
+        <div className="cell-sub">{period.label}</div>
+      </td>
+      <td>
+        <span className="badge neutral">{period.period_type}</span>
+      </td>
+      <td>
+        <b>{formatDate(period.start_date)}</b>
+        <div className="cell-sub">au {formatDate(period.end_date)}</div>
+      </td>
+      <td>
+        <Clock size={13} /> {period.start_time} – {period.end_time}
+      </td>
+      <td>
+        {name === null ? (
+          "Non affecté"
+        ) : (
+          <>
+            <b>{name}</b>
+            <div className="cell-sub">{period.employee_code}</div>
+          </>
+        )}
+      </td>
+      <td>
+        <span className={statusBadgeClass(period.status)}>{stateText(period, today)}</span>
+      </td>
+      <td>
+        <div className="row-actions">
+          <button type="button" title="Modifier" onClick={onEdit}>
+            <Pencil />
+          </button>
+          <button type="button" className="red" title="Supprimer" onClick={onDelete}>
+            <Trash2 />
+          </button>
+        </div>
+      </td>
+    </tr>
+  );
+}
