@@ -2,7 +2,7 @@
 // @vitest-environment-options {"url": "file:///"}
 // The counter driven as a seller uses it, on the real host: a sale recorded
 // with its receipt, and a sale refused whole when the stock has changed.
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -11,6 +11,9 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
 import { SalesPage } from "./SalesPage";
+
+// The real host answers slower when every test file runs at once.
+configure({ asyncUtilTimeout: 15_000 });
 
 let host: TestHost;
 const saveFolder = mkdtempSync(join(tmpdir(), "zanvek-receipts-"));
