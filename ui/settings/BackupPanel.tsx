@@ -42,7 +42,7 @@ export function BackupPanel({ notify, reload, onRestored, explainContents }: Bac
       <Button type="button" icon={Download} onClick={() => void createBackup(notify)}>
         Créer une sauvegarde
       </Button>
-      <input ref={chooser} type="file" accept=".json" hidden data-testid="backup-file" onChange={chosen} />
+      <input ref={chooser} type="file" accept=".json" hidden onChange={chosen} />
       <Button type="button" variant="secondary" icon={Upload} onClick={() => chooser.current?.click()}>
         Restaurer une sauvegarde
       </Button>

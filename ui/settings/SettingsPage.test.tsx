@@ -123,7 +123,7 @@ describe("SettingsPage", () => {
       [JSON.stringify({ app: "ZANVEK_OFFLINE", tables: { settings: [{ key: "pharmacy_name", value: "Restaurée" }], categories: [{ id: 1, name: "Seule" }] } })],
       "sauvegarde.json",
     );
-    const chooser = control(screen.getByTestId("backup-file"));
+    const chooser = control(document.querySelector('input[type="file"]'));
     expect(chooser.getAttribute("accept")).toBe(".json");
     host.scriptMessage(true);
     await act(async () => {
