@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 // @vitest-environment-options {"url": "file:///"}
 // The dashboard as each role sees it, drawn from a real database.
-import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { resolve } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { SqlStatement } from "../db/access";
@@ -18,7 +18,7 @@ afterEach(async () => {
 });
 
 // Under happy-dom the build folder must be absolute (see ui/shell/App.test.tsx).
-async function showDashboard(role: string | undefined, rows: SqlStatement[] = [], pharmacy = "Pharmacie Soa") {
+async function renderDashboard(role: string | undefined, rows: SqlStatement[], pharmacy: string, beforeRender = () => {}) {
   process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
@@ -26,11 +26,17 @@ async function showDashboard(role: string | undefined, rows: SqlStatement[] = []
   const { writeBatch } = await import("../db/access");
   const { DashboardPage } = await import("./DashboardPage");
   await writeBatch(rows);
+  beforeRender();
   const go = vi.fn();
   const view = render(<DashboardPage settings={{ pharmacy_name: pharmacy }} role={role} go={go} />);
   expect(view.container.textContent).toBe("Chargement du tableau de bord…");
-  await screen.findByText("Tableau de bord", {}, { timeout: 15_000 });
   return { go, container: view.container };
+}
+
+async function showDashboard(role: string | undefined, rows: SqlStatement[] = [], pharmacy = "Pharmacie Soa") {
+  const shown = await renderDashboard(role, rows, pharmacy);
+  await screen.findByText("Tableau de bord", {}, { timeout: 15_000 });
+  return shown;
 }
 
 function cardTexts(container: HTMLElement): string[][] {
@@ -147,5 +153,23 @@ describe("the dashboard", () => {
       ["kpi-card purple", "Dernières ventes", "2", "Opérations récentes"],
     ]);
     expect(panelTitles(container)).toEqual(["panel span2: Ventes récentes"]);
+  });
+
+  it("keeps the loading text when one of its reads fails", async () => {
+    const failures: unknown[] = [];
+    const recordFailures = () => {
+      const bridge = host!.bridge;
+      globalThis.__ZANVEK__ = {
+        invoke: (command, args = {}) =>
+          bridge.invoke(command, args).catch((error: unknown) => {
+            failures.push(error);
+            throw error;
+          }),
+      };
+    };
+    const drop = [{ sql: "DROP TABLE customer_debts", params: [] }];
+    const { container } = await renderDashboard("manager", drop, "", recordFailures);
+    await act(() => vi.waitFor(() => expect(failures).toEqual([expect.stringContaining("customer_debts")]), { timeout: 15_000 }));
+    expect(container.textContent).toBe("Chargement du tableau de bord…");
   });
 });

@@ -55,7 +55,7 @@ async function showReports(role: string | undefined, rows: SqlStatement[] = acti
   const view = render(<ReportsPage settings={{ pharmacy_name: "Pharmacie Soa", address: "Tana" }} notify={notify} role={role} />);
   expect(view.container.textContent).toBe("Préparation des rapports…");
   await screen.findByRole("heading", { level: 1 }, { timeout: 15_000 });
-  return { notify, container: view.container };
+  return { notify, container: view.container, writeBatch };
 }
 
 function cardTexts(container: HTMLElement): string[] {
@@ -169,6 +169,25 @@ describe("the reports page", () => {
     expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.000 Ar | 1 vente(s)");
   });
 
+  it("keeps the report on screen, with no message, when a refresh cannot read", async () => {
+    const { container, notify, writeBatch } = await showReports("manager");
+    await writeBatch([{ sql: "DROP TABLE expenses", params: [] }]);
+    const failures: unknown[] = [];
+    const bridge = host!.bridge;
+    globalThis.__ZANVEK__ = {
+      invoke: (command, args = {}) =>
+        bridge.invoke(command, args).catch((error: unknown) => {
+          failures.push(error);
+          throw error;
+        }),
+    };
+    fireEvent.change(dateInputs(container)[0], { target: { value: "2000-01-01" } });
+    fireEvent.click(screen.getByText("Actualiser"));
+    await act(() => vi.waitFor(() => expect(failures).toEqual([expect.stringContaining("expenses")]), { timeout: 15_000 }));
+    expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.000 Ar | 1 vente(s)");
+    expect(notify).not.toHaveBeenCalled();
+  });
+
   it("prints the period's sales journal through the save dialog, named after its period", async () => {
     await showReports("seller");
     folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));
@@ -191,5 +210,22 @@ describe("the reports page", () => {
     expect(text).toContain(`RAPPORT DES VENTES ${shown(firstOfMonth)} - ${shown(today)}`);
     expect(text).toContain(`${shown(firstOfMonth)} VTE-A Rasoa Crédit 10.000 Ar 60.000 Ar`);
     expect(text).toContain("TOTAL 10.000 Ar 60.000 Ar");
+  });
+
+  it("prints the full stock for the stock keeper, read afresh at the press", async () => {
+    const { writeBatch } = await showReports("stock");
+    await writeBatch([{ sql: "UPDATE products SET active = 0 WHERE code = 'MED-003'", params: [] }]);
+    folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));
+    const path = join(folder, "stock.pdf");
+    host!.scriptSave(path);
+    fireEvent.click(screen.getByText("État complet du stock"));
+    await vi.waitFor(() => expect(existsSync(path) ? pdfText(path) : "").toContain("3 produit(s)"), { timeout: 15_000 });
+    const text = pdfText(path);
+    expect(text).toContain("ÉTAT DU STOCK");
+    const names = ["Amoxicilline 500 mg", "Eau distillée 1 L", "Paracétamol 500 mg"];
+    const positions = names.map((name) => text.indexOf(name));
+    expect(positions.every((position) => position >= 0)).toBe(true);
+    expect(positions).toEqual([...positions].sort((a, b) => a - b));
+    expect(text).not.toContain("SRO sachet");
   });
 });

@@ -28,7 +28,7 @@ export interface DashboardData {
 const today = "date('now', 'localtime')";
 const thisMonth = "strftime('%Y-%m', 'now', 'localtime')";
 
-export const indicatorSql = `SELECT
+const indicatorSql = `SELECT
   (SELECT COUNT(*) FROM products WHERE active = 1) AS products,
   (SELECT COUNT(*) FROM products WHERE active = 1 AND ${lowStockSql}) AS low_count,
   (SELECT COUNT(*) FROM products WHERE active = 1 AND ${nearExpirySql}) AS expiry_count,

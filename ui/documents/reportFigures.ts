@@ -54,7 +54,7 @@ WHERE sales.date BETWEEN $1 AND $2
 GROUP BY sale_items.product_id, sale_items.product_name
 ORDER BY revenue DESC`;
 
-export const stockSummarySql = `SELECT COUNT(*) AS products,
+const stockSummarySql = `SELECT COUNT(*) AS products,
   COALESCE(SUM(products.stock * ${unitCostSql("products")}), 0) AS stock_value,
   COALESCE(SUM(CASE WHEN ${lowStockSql} THEN 1 ELSE 0 END), 0) AS low_count,
   COALESCE(SUM(CASE WHEN ${nearExpirySql} THEN 1 ELSE 0 END), 0) AS expiry_count
