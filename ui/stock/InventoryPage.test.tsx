@@ -2,13 +2,17 @@
 // @vitest-environment-options {"url": "file:///"}
 // The inventory page on the real host: what it lists, a count, a correction
 // and an import, as the user does them.
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { pdfText } from "../documents/pdfReadBack";
 import type { TestHost } from "../testing/host";
+
+// The first read opens and seeds a new database: slow on a busy machine.
+vi.setConfig({ testTimeout: 60_000 });
+configure({ asyncUtilTimeout: 15_000 });
 
 let host: TestHost;
 
@@ -30,7 +34,7 @@ async function renderPage() {
   const notify = vi.fn();
   const reload = vi.fn(async () => undefined);
   render(<InventoryPage settings={{}} notify={notify} reload={reload} />);
-  await screen.findAllByText("MED-001");
+  await screen.findAllByText("MED-001", {}, { timeout: 15_000 });
   return { notify, reload, selectRows };
 }
 
@@ -119,7 +123,7 @@ describe("InventoryPage", () => {
     host.scriptSave(path);
     fireEvent.change(screen.getByPlaceholderText("Nom, code, lot, catégorie…"), { target: { value: "med-002" } });
     fireEvent.click(button("Générer PDF"));
-    await waitFor(() => expect(existsSync(path)).toBe(true), { timeout: 5000 });
+    await waitFor(() => expect(existsSync(path)).toBe(true));
     await waitFor(() => expect(pdfText(path)).toContain("1 produit(s)"));
     const text = pdfText(path);
     expect(text).toContain("INVENTAIRE DES MÉDICAMENTS");

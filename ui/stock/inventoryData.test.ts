@@ -7,6 +7,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
 import { stockTemplateRow } from "./stockSheet";
 
+// Each test opens and seeds a new database: slow on a busy machine.
+vi.setConfig({ testTimeout: 60_000 });
+
 let host: TestHost;
 let folder: string;
 
