@@ -93,7 +93,7 @@ describe("the frame", () => {
 
     fireEvent.click(within(nav).getByText("Médicaments"));
     expect(within(nav).getByText("Médicaments").closest("button")?.className).toBe("active");
-    expect(screen.getByText("La page « Médicaments » n’est pas encore disponible dans cette version.")).toBeTruthy();
+    expect(await screen.findByText("Médicaments & stock", {}, { timeout: 15_000 })).toBeTruthy();
 
     fireEvent.click(screen.getByTitle("Se déconnecter"));
     await screen.findByText("Connexion");

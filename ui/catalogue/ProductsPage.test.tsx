@@ -1,0 +1,155 @@
+// @vitest-environment happy-dom
+// @vitest-environment-options {"url": "file:///"}
+// The medicines page on the real host: the list and its search, a new
+// medicine through the form, an edit, a removal and an import.
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { TestHost } from "../testing/host";
+import { xlsxBytes } from "./testFiles";
+
+let host: TestHost | undefined;
+
+// The host may answer slowly while every test file runs at once.
+const hostWait = { timeout: 15_000 };
+
+afterEach(async () => {
+  cleanup();
+  if (host) await host.close();
+  host = undefined;
+  globalThis.__ZANVEK__ = undefined;
+});
+
+async function renderFreshPage() {
+  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
+  vi.resetModules();
+  const { startTestHost } = await import("../testing/host");
+  host = await startTestHost();
+  const { ProductsPage } = await import("./ProductsPage");
+  const { selectRows } = await import("../db/access");
+  const notify = vi.fn();
+  const reload = vi.fn(async () => undefined);
+  render(<ProductsPage settings={{ pharmacy_name: "ZANVEK" }} notify={notify} reload={reload} />);
+  await screen.findByText("4 références actives dans la base SQLite", {}, hostWait);
+  return { notify, reload, selectRows, testHost: host };
+}
+
+function type(label: string | RegExp, value: string) {
+  fireEvent.change(screen.getByLabelText(label), { target: { value } });
+}
+
+const shownNames = () => [...document.querySelectorAll("tbody tr td:first-child b")].map((cell) => cell.textContent);
+
+async function submitForm() {
+  await act(async () => {
+    fireEvent.submit(document.querySelector(".modal form")!);
+  });
+}
+
+describe("ProductsPage", () => {
+  it("lists the active medicines in name order and filters them as one types", async () => {
+    await renderFreshPage();
+    expect(shownNames()).toEqual(["Amoxicilline 500 mg", "Eau distillée 1 L", "Paracétamol 500 mg", "SRO sachet"]);
+    const paracetamol = screen.getByText("Paracétamol 500 mg").closest("tr")!;
+    expect(within(paracetamol).getByText("10 Plaquette / Boîte")).toBeTruthy();
+    expect(within(paracetamol).getByText("4 Boîte + 5 Plaquette")).toBeTruthy();
+    expect(within(paracetamol).getByText("Disponible").className).toBe("badge success");
+
+    fireEvent.change(screen.getByPlaceholderText("Nom, générique, code, code-barres…"), { target: { value: "PARA" } });
+    expect(shownNames()).toEqual(["Paracétamol 500 mg"]);
+    expect(screen.getByText("1 résultat(s)")).toBeTruthy();
+    fireEvent.change(screen.getByPlaceholderText("Nom, générique, code, code-barres…"), { target: { value: "zzz" } });
+    expect(screen.getByText("Aucun médicament ne correspond à la recherche.")).toBeTruthy();
+    expect(screen.getByText("4 références actives dans la base SQLite")).toBeTruthy();
+  });
+
+  it("adds, edits and removes a medicine, reloading after each change", async () => {
+    const { notify, reload, selectRows } = await renderFreshPage();
+
+    fireEvent.click(screen.getByText("Nouveau médicament"));
+    expect(screen.getByText("1 Boîte = 10 Comprimé")).toBeTruthy();
+    type("Code produit *", " MED-200 ");
+    type("Nom commercial *", "Zinc 20 mg");
+    type("Nombre de sous-conditionnements *", "3");
+    type("Prix d'achat / Boîte (Ar) *", "6000");
+    type("Prix vente / Comprimé (Ar) *", "150");
+    type("Stock actuel en Comprimé *", "60");
+    expect(screen.getByText("1 Boîte = 30 Comprimé")).toBeTruthy();
+    expect(screen.getByText("Si vide : 1.500 Ar")).toBeTruthy();
+    expect(screen.getByText("Si vide : 4.500 Ar")).toBeTruthy();
+    await submitForm();
+
+    await screen.findByText("5 références actives dans la base SQLite", {}, hostWait);
+    expect(notify).toHaveBeenLastCalledWith("Médicament ajouté au stock.");
+    await waitFor(() => expect(reload).toHaveBeenCalledTimes(1), hostWait);
+    expect(screen.queryByText("Nouveau médicament", { selector: "h2" })).toBeNull();
+    const [zinc] = await selectRows("SELECT * FROM products WHERE code='MED-200'");
+    expect(zinc).toMatchObject({ sale_price_sub: 1500, sale_price_purchase: 4500, stock: 60, sub_per_purchase: 3 });
+
+    const row = screen.getByText("Zinc 20 mg").closest("tr")!;
+    fireEvent.click(row.querySelector(".row-actions button:not(.red)")!);
+    expect(screen.getByText("Modifier le médicament")).toBeTruthy();
+    type("Stock actuel en Comprimé *", "55");
+    await submitForm();
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Médicament modifié."), hostWait);
+    expect(await selectRows("SELECT type, quantity FROM stock_movements WHERE product_id=$1 ORDER BY id", [zinc.id])).toEqual([
+      { type: "Entrée", quantity: 60 },
+      { type: "Ajustement", quantity: -5 },
+    ]);
+
+    fireEvent.click(screen.getByText("Zinc 20 mg").closest("tr")!.querySelector(".row-actions button.red")!);
+    expect(screen.getByText("Zinc 20 mg sera masqué du catalogue, sans effacer son historique.")).toBeTruthy();
+    await act(async () => {
+      fireEvent.click(screen.getByText("Confirmer"));
+    });
+    await screen.findByText("4 références actives dans la base SQLite", {}, hostWait);
+    expect(notify).toHaveBeenLastCalledWith("Médicament retiré du catalogue.");
+    expect(screen.queryByText("Zinc 20 mg")).toBeNull();
+    await waitFor(() => expect(reload).toHaveBeenCalledTimes(3), hostWait);
+  });
+
+  it("keeps the form open and says so when the code is taken", async () => {
+    const { notify } = await renderFreshPage();
+    fireEvent.click(screen.getByText("Nouveau médicament"));
+    type("Code produit *", "MED-001");
+    type("Nom commercial *", "Doublon");
+    type("Prix d'achat / Boîte (Ar) *", "1");
+    type("Prix vente / Comprimé (Ar) *", "1");
+    type("Stock actuel en Comprimé *", "1");
+    await submitForm();
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Ce code existe déjà.", "error"), hostWait);
+    expect(screen.getByDisplayValue("Doublon")).toBe(screen.getByLabelText("Nom commercial *"));
+  });
+
+  it("imports a chosen file and shows the counts", async () => {
+    const { notify, reload } = await renderFreshPage();
+    const bytes = xlsxBytes({ F: [["Code", "Nom", "Stock"], ["MED-300", "Vitamine C", 20], ["", "sans code", 1]] });
+    const file = new File([bytes.slice().buffer], "import.xlsx");
+    const input = document.querySelector<HTMLInputElement>('input[type="file"]')!;
+    expect(input.accept).toBe(".csv,.xlsx,.xls,.doc,.docx");
+    await act(async () => {
+      fireEvent.change(input, { target: { files: [file] } });
+    });
+    await screen.findByText("5 références actives dans la base SQLite", {}, hostWait);
+    expect(notify).toHaveBeenLastCalledWith("Import terminé : 1 ajouté(s), 0 mis à jour, 1 ignoré(s).");
+    await waitFor(() => expect(reload).toHaveBeenCalledTimes(1), hostWait);
+  });
+
+  it("prints the stock state of the rows the search shows", async () => {
+    const { testHost } = await renderFreshPage();
+    const folder = mkdtempSync(join(tmpdir(), "zanvek-stock-pdf-"));
+    const path = join(folder, "stock.pdf");
+    fireEvent.change(screen.getByPlaceholderText("Nom, générique, code, code-barres…"), { target: { value: "para" } });
+    testHost.scriptSave(path);
+    fireEvent.click(screen.getByText("PDF stock"));
+    await waitFor(() => expect(existsSync(path)).toBe(true), hostWait);
+    const text = execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" });
+    rmSync(folder, { recursive: true, force: true });
+    expect(text).toContain("Paracétamol 500 mg");
+    expect(text).toContain("1 produit(s)");
+    expect(text).not.toContain("Amoxicilline");
+  });
+});
