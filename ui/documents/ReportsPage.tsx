@@ -92,7 +92,7 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
     );
   }
 
-  const setDate = (field: "start" | "end") => (value: string) => setPeriod((current) => ({ ...current, [field]: value }));
+  const setDate = (field: "start" | "end", value: string) => setPeriod((current) => ({ ...current, [field]: value }));
   return (
     <>
       <PageTitle
@@ -105,10 +105,10 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
           <b>Période d'analyse</b>
         </div>
         <Field label="Du">
-          <input type="date" value={period.start} onChange={(event) => setDate("start")(event.target.value)} />
+          <input type="date" value={period.start} onChange={(event) => setDate("start", event.target.value)} />
         </Field>
         <Field label="Au">
-          <input type="date" value={period.end} onChange={(event) => setDate("end")(event.target.value)} />
+          <input type="date" value={period.end} onChange={(event) => setDate("end", event.target.value)} />
         </Field>
         <Button icon={RefreshCw} onClick={loadReports}>
           Actualiser
