@@ -2,13 +2,14 @@
 // application window. It starts the driver on a free port; the driver starts
 // the host with --automation, under per-test XDG folders.
 import { spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync } from "node:fs";
+import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
 export const buildDir = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
 export const hostBinary = join(buildDir, "bin", "zanvek_offline");
+const artifactsDir = resolve("test-artifacts");
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 
 function freePort(): Promise<number> {
@@ -139,6 +140,10 @@ export class Session {
     return this.waitUntil(() => this.find(css), timeoutMs);
   }
 
+  async waitForXPath(xpath: string, timeoutMs = 15_000): Promise<ElementRef> {
+    return this.waitUntil(() => this.findXPath(xpath), timeoutMs);
+  }
+
   async waitForText(text: string, timeoutMs = 15_000): Promise<ElementRef> {
     return this.waitUntil(() => this.findXPath(`//*[normalize-space(text())="${text}"]`), timeoutMs);
   }
@@ -167,8 +172,11 @@ export class Session {
     return this.command("POST", `/element/${element[elementKey]}/value`, { text });
   }
 
-  screenshot(): Promise<string> {
-    return this.command("GET", "/screenshot");
+  // Saves what the window shows as test-artifacts/<name>.
+  async saveScreenshot(name: string): Promise<void> {
+    const png: string = await this.command("GET", "/screenshot");
+    mkdirSync(artifactsDir, { recursive: true });
+    writeFileSync(join(artifactsDir, name), Buffer.from(png, "base64"));
   }
 
   async close(): Promise<void> {

@@ -1,0 +1,49 @@
+// The steps every end-to-end story starts with on a new PC: the first-start
+// passwords, then each account's first login with its forced change.
+import type { Session } from "./webdriver";
+
+export interface FirstAccount {
+  role: string;
+  username: string;
+  first: string;
+  renamed: string;
+  fullName: string;
+}
+
+export const firstAccounts: readonly FirstAccount[] = [
+  { role: "manager", username: "gerant", first: "premier-gerant", renamed: "hery", fullName: "Hery Rabe" },
+  { role: "stock", username: "stock", first: "premier-stock", renamed: "lova", fullName: "Lova Rakoto" },
+  { role: "seller", username: "vendeur", first: "premier-vendeur", renamed: "mialy", fullName: "Mialy Randria" },
+];
+
+// Types each role's first password twice on the first-start screen; ends on the login screen.
+export async function giveFirstPasswords(session: Session): Promise<void> {
+  await session.waitForText("Mise en service", 30_000);
+  const fields = await session.findAll('input[type="password"]');
+  if (fields.length !== 2 * firstAccounts.length) throw new Error(`${fields.length} password fields`);
+  for (const [index, account] of firstAccounts.entries()) {
+    await session.type(fields[2 * index], account.first);
+    await session.type(fields[2 * index + 1], account.first);
+  }
+  await session.click(await session.button("Créer les comptes"));
+  await session.waitForText("Connexion", 30_000);
+}
+
+// Logs in with the first password, replaces the credentials and waits for the frame.
+export async function firstLogin(session: Session, account: FirstAccount): Promise<void> {
+  await session.waitForText("Connexion");
+  await session.type(await session.field("Nom d’utilisateur"), account.username);
+  await session.type(await session.find(".password-field input"), account.first);
+  await session.click(await session.button("Se connecter"));
+
+  await session.waitForText("Première utilisation");
+  await session.type(await session.field("Nom et prénom"), account.fullName);
+  const username = await session.field("Nouveau nom d’utilisateur");
+  await session.execute("arguments[0].select(); return null;", [username]);
+  await session.type(username, account.renamed);
+  await session.type(await session.field("Nouveau mot de passe"), `${account.renamed}-secret`);
+  await session.type(await session.field("Confirmer le mot de passe"), `${account.renamed}-secret`);
+  await session.type(await session.field("Réponse secrète"), "Fianarantsoa");
+  await session.click(await session.button("Enregistrer le profil"));
+  await session.waitFor("nav button.active");
+}
