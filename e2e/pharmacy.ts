@@ -37,10 +37,15 @@ export async function firstLogin(session: Session, account: FirstAccount): Promi
   await session.click(await session.button("Se connecter"));
 
   await session.waitForText("Première utilisation");
-  await session.type(await session.field("Nom et prénom"), account.fullName);
-  const username = await session.field("Nouveau nom d’utilisateur");
-  await session.execute("arguments[0].select(); return null;", [username]);
-  await session.type(username, account.renamed);
+  // The form starts from the seeded name and user name: type over them.
+  for (const [label, value] of [
+    ["Nom et prénom", account.fullName],
+    ["Nouveau nom d’utilisateur", account.renamed],
+  ]) {
+    const field = await session.field(label);
+    await session.execute("arguments[0].select(); return null;", [field]);
+    await session.type(field, value);
+  }
   await session.type(await session.field("Nouveau mot de passe"), `${account.renamed}-secret`);
   await session.type(await session.field("Confirmer le mot de passe"), `${account.renamed}-secret`);
   await session.type(await session.field("Réponse secrète"), "Fianarantsoa");

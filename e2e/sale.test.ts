@@ -42,6 +42,7 @@ describe("a sale at the counter", () => {
     await session.click(format);
     await session.waitFor(".cart-item");
     await session.saveScreenshot("sale-1440x900.png");
+    expect(await session.text(await session.find(".header-user b"))).toBe("Mialy Randria");
     await session.click(await session.find(".checkout-btn"));
 
     expect(await answerDialog("MESSAGE IMPORTANT - Enregistrer le PDF", receipt)).toBe(true);
