@@ -9,5 +9,12 @@ export default defineConfig({
     emptyOutDir: true,
     // The host embeds every output file; one bundle keeps the start fast offline.
     chunkSizeWarningLimit: 4096,
+    rollupOptions: {
+      // lucide-react marks its modules "use client" for server frameworks;
+      // a client-only bundle has nothing to keep of it.
+      onwarn(warning, warn) {
+        if (warning.code !== "MODULE_LEVEL_DIRECTIVE") warn(warning);
+      },
+    },
   },
 });
