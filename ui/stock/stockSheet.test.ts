@@ -43,7 +43,7 @@ describe("readStockSheet", () => {
   it.each(["xlsx", "xls"] as const)("reads the first sheet of a %s workbook, typed cells and blank rows skipped", (type) => {
     const bytes = workbookBytes(
       {
-        Stock: [["Code", "Nom", "Stock", "Lot", "Lot"], ["A-1", "Aspirine", 12.5, "L1", "L2"], [], ["B-2", "Bétadine", "", "", ""]],
+        Stock: [["Code", "Nom", "Stock", "Lot", "Lot"], ["A-1", "Aspirine", 12.5, "L1", "L2"], [], ["", "", "", "", ""], ["B-2", "Bétadine", "", "", ""]],
         Autre: [["Code", "Nom"], ["Z", "Ignoré"]],
       },
       type,
@@ -66,8 +66,11 @@ describe("readStockSheet", () => {
     expect(readStockSheet(bytes)).toEqual([{ Code: "A", Catégorie: "Hygiène" }]);
   });
 
-  it("gives no record for a sheet of headers only", () => {
-    expect(readStockSheet(workbookBytes({ Stock: [["Code", "Nom"]] }, "xlsx"))).toEqual([]);
+  it.each([
+    ["headers only", [["Code", "Nom"]]],
+    ["rows of empty texts only", [["Code", "Nom"], ["", ""], ["", ""]]],
+  ])("gives no record for a sheet of %s", (_name, rows) => {
+    expect(readStockSheet(workbookBytes({ Stock: rows }, "xlsx"))).toEqual([]);
   });
 });
 

@@ -62,11 +62,15 @@ export function readStockSheet(bytes: Uint8Array): SheetRecord[] {
   const sheet = firstName === undefined ? undefined : workbook.Sheets[firstName];
   if (!sheet) return [];
   const rows = utils.sheet_to_json<Record<string, unknown>>(sheet, { defval: "", blankrows: false, raw: true });
-  return rows.map((row) => {
-    const record: SheetRecord = {};
-    for (const [key, value] of Object.entries(row)) record[key] = isSheetCell(value) ? value : String(value);
-    return record;
-  });
+  // A row whose cells all hold empty texts (as formulas answering "" leave
+  // them) is as empty as one without cells.
+  return rows.filter((row) => Object.values(row).some((value) => value !== "")).map(sheetRecord);
+}
+
+function sheetRecord(row: Record<string, unknown>): SheetRecord {
+  const record: SheetRecord = {};
+  for (const [key, value] of Object.entries(row)) record[key] = isSheetCell(value) ? value : String(value);
+  return record;
 }
 
 function isEmptyCell(value: SheetCell | undefined): value is undefined | "" | 0 | false {
