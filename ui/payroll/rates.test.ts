@@ -184,6 +184,22 @@ describe("savePayrollRates", () => {
       before.map((row) => [row.source_url, row.effective_date]),
     );
   });
+
+  it("writes no row when one of them is refused, says why and does not reload", async () => {
+    const page = await freshModules();
+    const before = await tableOf(page);
+    await page.writeOne(
+      "CREATE TRIGGER refuse_ceiling BEFORE UPDATE ON payroll_rates WHEN NEW.key='social_ceiling' BEGIN SELECT RAISE(ABORT,'plafond refusé'); END",
+    );
+    const data = await page.readPayrollData();
+    const edited = data.rateRows.map((row) => ({ ...row, value: "7" }));
+    const log = noticeLog();
+    const loads: string[] = [];
+    await page.savePayrollRates(edited, { notify: log.notify, loadPayroll: async () => void loads.push("load") });
+    expect(log.notices).toEqual([["Enregistrement des taux impossible : plafond refusé", "error"]]);
+    expect(loads).toEqual([]);
+    expect(await tableOf(page)).toEqual(before);
+  });
 });
 
 describe("savePayslipPresentation", () => {
