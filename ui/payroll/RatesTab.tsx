@@ -1,9 +1,8 @@
 import { Globe, RefreshCw, Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
-import { payrollRateLabels } from "./computation";
 import { inputText } from "./formValues";
-import { lastCheckText, type PresentationSettings, type StoredRateRow } from "./rates";
+import { lastCheckText, rateLabel, type PresentationSettings, type StoredRateRow } from "./rates";
 
 export interface RatesTabProps {
   rateRows: readonly StoredRateRow[];
@@ -36,7 +35,7 @@ export function RatesTab(props: RatesTabProps) {
         </div>
         <div className="rate-grid">
           {rateRows.map((row) => (
-            <Field key={row.key} label={payrollRateLabels[row.key] ?? row.key}>
+            <Field key={row.key} label={rateLabel(row.key)}>
               <input
                 type="number"
                 min={0}

@@ -2,7 +2,7 @@
 // so nothing reaches the network.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
-import { lastCheckText, ratesCheckStatements, type PayrollRatesResult } from "./rates";
+import { lastCheckText, rateLabel, ratesCheckStatements, type PayrollRatesResult } from "./rates";
 import { freshModules, noticeLog } from "./test_support";
 
 let host: TestHost;
@@ -235,6 +235,16 @@ describe("savePayslipPresentation", () => {
 });
 
 describe("the rates texts", () => {
+  it.each([
+    ["sme_non_agri", "SME non agricole (Ar)"],
+    ["irsa_rate_20", "Taux IRSA supérieur (%)"],
+    ["prime_locale", "prime_locale"],
+    ["constructor", "constructor"],
+    ["toString", "toString"],
+  ])("labels the row of %s as %s", (key, label) => {
+    expect(rateLabel(key)).toBe(label);
+  });
+
   it("shows the UTC day of the last check", () => {
     expect(lastCheckText({ payroll_rates_checked_at: "2026-03-05T10:00:00Z" })).toBe("Dernière vérification : 05/03/2026");
     expect(lastCheckText({ payroll_rates_checked_at: "2026-03-04T22:30:00Z" })).toBe("Dernière vérification : 04/03/2026");

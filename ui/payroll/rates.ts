@@ -5,6 +5,7 @@ import type { SqlStatement } from "../db/access";
 import { parseNumber } from "../db/errors";
 import { formatDate } from "../db/format";
 import type { FieldValue } from "../db/numbers";
+import { payrollRateLabels } from "./computation";
 
 export interface PayrollRatesResult {
   rates: Record<string, number>;
@@ -59,6 +60,12 @@ export function presentationStatements(presentation: PresentationSettings): SqlS
 
 export function checkSuccessMessage(result: PayrollRatesResult): string {
   return `Référentiel vérifié sur ${result.sources_checked} source(s) officielle(s).`;
+}
+
+// A row of a key that has no label shows the key; only the label map's own
+// entries count, so a key such as "constructor" is shown as typed too.
+export function rateLabel(key: string): string {
+  return Object.hasOwn(payrollRateLabels, key) ? payrollRateLabels[key] : key;
 }
 
 export function lastCheckText(presentation: PresentationSettings): string {
