@@ -163,4 +163,27 @@ describe("StaffPage", () => {
     const deduction = document.querySelectorAll(".field-cards > div")[3];
     expect(deduction.querySelector(".field-kind.deduction")!.textContent).toBe("−");
   });
+
+  it("keeps what it shows when a read of its load fails, after the message of the stored write", async () => {
+    host = await startHost();
+    vi.resetModules();
+    const { StaffPage } = await import("./StaffPage");
+    const { writeOne } = await import("../db/access");
+    const notices: [string, string | undefined][] = [];
+    render(<StaffPage notify={(message, type) => notices.push([message, type])} settings={{}} />);
+    await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 });
+    await press("Rubriques");
+    await vi.waitFor(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(5));
+
+    await writeOne("ALTER TABLE payroll_rates RENAME TO payroll_rates_aside");
+    await press("Créer une rubrique");
+    type(/^Libellé/, "Prime de nuit");
+    await submitForm("Enregistrer");
+    await vi.waitFor(() => expect(notices).toHaveLength(2));
+    expect(notices).toEqual([
+      ["Rubrique de paie enregistrée.", undefined],
+      ["Chargement de la paie impossible : no such table: payroll_rates", "error"],
+    ]);
+    expect(document.querySelectorAll(".field-cards > div")).toHaveLength(5);
+  });
 });
