@@ -111,6 +111,34 @@ describe("ProductsPage", () => {
     await waitFor(() => expect(reload).toHaveBeenCalledTimes(3), hostWait);
   });
 
+  it("keeps the confirmation open, without a message, when the removal fails", async () => {
+    const { notify, reload, testHost } = await renderFreshPage();
+    const real = testHost.bridge;
+    let refused = false;
+    globalThis.__ZANVEK__ = {
+      invoke: async (command, args) => {
+        if (command === "execute_sqlite_transaction" && JSON.stringify(args).includes("active=0")) {
+          refused = true;
+          throw "disk I/O error";
+        }
+        return real.invoke(command, args);
+      },
+    };
+    fireEvent.click(screen.getByText("SRO sachet").closest("tr")!.querySelector(".row-actions button.red")!);
+    await act(async () => {
+      fireEvent.click(screen.getByText("Confirmer"));
+    });
+    await waitFor(() => expect(refused).toBe(true), hostWait);
+    // The refusal settles in the queue before the page hears of it.
+    await act(async () => {
+      await new Promise((done) => setTimeout(done, 0));
+    });
+    expect(screen.getByText("SRO sachet sera masqué du catalogue, sans effacer son historique.")).toBeTruthy();
+    expect(notify).not.toHaveBeenCalled();
+    expect(reload).not.toHaveBeenCalled();
+    expect(screen.getByText("4 références actives dans la base SQLite")).toBeTruthy();
+  });
+
   it("keeps the form open and says so when the code is taken", async () => {
     const { notify } = await renderFreshPage();
     fireEvent.click(screen.getByText("Nouveau médicament"));

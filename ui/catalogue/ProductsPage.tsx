@@ -4,7 +4,6 @@
 import { useEffect, useState } from "react";
 import { Plus } from "lucide-react";
 import { printStockState } from "../documents/stockState";
-import { errorText } from "../db/errors";
 import { Button } from "../shell/controls/Button";
 import { ConfirmDialog } from "../shell/controls/ConfirmDialog";
 import { PageTitle } from "../shell/controls/PageTitle";
@@ -81,12 +80,13 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
     await afterChange();
   };
 
+  // A failed removal shows nothing: the confirmation stays open and the
+  // medicine stays in the list.
   const confirmRemoval = async () => {
     if (removing === null) return;
     try {
       await removeProduct(removing.id);
-    } catch (error) {
-      notify(`Erreur : ${errorText(error)}`, "error");
+    } catch {
       return;
     }
     setRemoving(null);

@@ -224,4 +224,21 @@ describe("the CSV export", () => {
     expect(existsSync(path)).toBe(false);
     expect(notify.mock.calls).toEqual([["Export CSV terminé."], ["Export CSV terminé."]]);
   });
+
+  it.each([
+    { file: "stock_pharmacie.csv", save: "exportCatalogueCsv" },
+    { file: "MODELE_IMPORT_MEDICAMENTS.xlsx", save: "downloadExcelTemplate" },
+    { file: "MODELE_IMPORT_MEDICAMENTS_WORD.doc", save: "downloadWordTemplate" },
+  ] as const)("shows nothing, not even its toast, when $file cannot be written", async ({ file, save }) => {
+    const page = await freshCatalogue();
+    folder = mkdtempSync(join(tmpdir(), "zanvek-catalogue-"));
+    const path = join(folder, "absent", file);
+    const notify = vi.fn();
+
+    page.host.scriptSave(path);
+    if (save === "exportCatalogueCsv") await page.exportCatalogueCsv(await page.readActiveProducts(), notify);
+    else await page[save](notify);
+    expect(existsSync(path)).toBe(false);
+    expect(notify).not.toHaveBeenCalled();
+  });
 });

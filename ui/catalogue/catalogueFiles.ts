@@ -22,15 +22,15 @@ async function saveBytes(request: SaveRequest, bytes: () => Uint8Array): Promise
   if (path !== null) await writeWholeFile(path, bytes());
 }
 
-// The success toast stands also after a cancel; a failed dialog or write is
-// said instead of it.
+// The success toast stands also after a cancel; a failed dialog or write
+// shows nothing at all, not even that toast.
 async function saveThenTell(request: SaveRequest, bytes: () => Uint8Array, done: string, notify: Notify) {
   try {
     await saveBytes(request, bytes);
-    notify(done);
-  } catch (error) {
-    notify(`Enregistrement impossible : ${errorText(error)}`, "error");
+  } catch {
+    return;
   }
+  notify(done);
 }
 
 export function exportCatalogueCsv(products: readonly ProductRow[], notify: Notify): Promise<void> {
