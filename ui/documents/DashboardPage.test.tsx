@@ -123,6 +123,10 @@ describe("the dashboard", () => {
       "move-icon in | SRO sachetAjustement · 06/06/2025 | 0",
       "move-icon out | Amoxicilline 500 mgVente · 05/06/2025 | -30",
     ]);
+    // Every line's icon and the chevron of "Tout voir" are 16 px wide.
+    const iconWidths = [...container.querySelectorAll(".alert-icon svg, .move-icon svg, .link-btn svg")].map((icon) => icon.getAttribute("width"));
+    expect(iconWidths).toHaveLength(6);
+    expect(new Set(iconWidths)).toEqual(new Set(["16"]));
   });
 
   it("gives the stock keeper the stock cards and panels, and no sale", async () => {

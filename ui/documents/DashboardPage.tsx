@@ -148,7 +148,7 @@ function StockAlerts({ products }: { products: SqlRow[] }) {
           {products.map((product) => (
             <div key={product.id}>
               <div className="alert-icon red">
-                <TriangleAlert />
+                <TriangleAlert size={16} />
               </div>
               <div>
                 <b>{product.name}</b>
@@ -183,7 +183,7 @@ function NearExpiries({ products }: { products: SqlRow[] }) {
           {products.map((product) => (
             <div key={product.id}>
               <div className="alert-icon orange">
-                <CalendarClock />
+                <CalendarClock size={16} />
               </div>
               <div>
                 <b>{product.name}</b>
@@ -216,7 +216,7 @@ function RecentMovements({ movements }: { movements: SqlRow[] }) {
             return (
               <div key={movement.id}>
                 <div className={incoming ? "move-icon in" : "move-icon out"}>
-                  {incoming ? <ArrowDownToLine /> : <ArrowUpFromLine />}
+                  {incoming ? <ArrowDownToLine size={16} /> : <ArrowUpFromLine size={16} />}
                 </div>
                 <div>
                   <b>{movement.product}</b>

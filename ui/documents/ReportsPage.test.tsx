@@ -90,6 +90,10 @@ describe("the reports page", () => {
       "État complet du stockQuantités, lots, valeurs et péremptions",
       "Produits les plus vendusClassement par chiffre d'affaires",
     ]);
+    // The tile's icon and the download icon at the right end alike.
+    const iconWidths = [...container.querySelectorAll(".report-actions svg")].map((icon) => icon.getAttribute("width"));
+    expect(iconWidths).toHaveLength(8);
+    expect(new Set(iconWidths)).toEqual(new Set(["17"]));
     expect([...container.querySelectorAll(".top-products > div")].map((entry) => entry.textContent)).toEqual([
       "1Amoxicilline 500 mg60 unité(s) de détail sortie(s)60.000 Ar",
     ]);

@@ -165,13 +165,13 @@ function DocumentButtons({ buttons, onPrint }: DocumentButtonsProps) {
       {buttons.map(({ key, title, description, icon: Icon }) => (
         <button key={key} type="button" onClick={() => onPrint(key)}>
           <span>
-            <Icon />
+            <Icon size={17} />
           </span>
           <div>
             <b>{title}</b>
             <small>{description}</small>
           </div>
-          <FileDown />
+          <FileDown size={17} />
         </button>
       ))}
     </div>
