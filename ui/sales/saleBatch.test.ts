@@ -37,16 +37,18 @@ describe("checkoutRefusal", () => {
 describe("saleRecord", () => {
   const cart = blisterAndFiveTablets();
   it.each([
-    ["partial cash with a customer", "4", "Espèces", "2000", { customer_id: 4, paid: 2000, status: "Crédit", total: 2250 }],
-    ["credit with nil deposit", "4", "Crédit (dette)", "0", { customer_id: 4, paid: 0, status: "Crédit", total: 2250 }],
-    ["credit fully covered", "4", "Crédit (dette)", "2250", { customer_id: 4, paid: 2250, status: "Payée", total: 2250 }],
-    ["change is not stored", "", "Espèces", "3000", { customer_id: null, paid: 2250, status: "Payée", total: 2250 }],
-  ])("%s", (_case, selectedCustomerId, paymentMethod, receivedInput, expected) => {
-    const totals = saleTotals(cart, { discountInput: 0, receivedInput, paymentMethod });
+    ["partial cash with a customer", "4", "Espèces", "2000", 0, { customer_id: 4, paid: 2000, status: "Crédit", total: 2250 }],
+    ["credit with nil deposit", "4", "Crédit (dette)", "0", 0, { customer_id: 4, paid: 0, status: "Crédit", total: 2250 }],
+    ["credit fully covered", "4", "Crédit (dette)", "2250", 0, { customer_id: 4, paid: 2250, status: "Payée", total: 2250 }],
+    ["change is not stored", "", "Espèces", "3000", 0, { customer_id: null, paid: 2250, status: "Payée", total: 2250 }],
+    ["a discount as large as the subtotal", "", "Espèces", "", "2250", { customer_id: null, paid: 0, status: "Payée", total: 0 }],
+    ["a discount above the subtotal, kept as typed", "", "Carte", "", "3000", { customer_id: null, paid: 0, status: "Payée", total: 0 }],
+  ])("%s", (_case, selectedCustomerId, paymentMethod, receivedInput, discountInput, expected) => {
+    const totals = saleTotals(cart, { discountInput, receivedInput, paymentMethod });
     expect(saleRecord(totals, { ...choice, selectedCustomerId, paymentMethod })).toMatchObject({
       ...expected,
       subtotal: 2250,
-      discount: 0,
+      discount: Number(discountInput),
       payment_method: paymentMethod,
     });
   });
