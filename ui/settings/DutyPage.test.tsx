@@ -9,6 +9,7 @@ import { join, resolve } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { pdfInfo, pdfText } from "../documents/pdfReadBack";
 import type { TestHost } from "../testing/host";
+import { recordDialogs } from "./recordedDialogs";
 
 let host: TestHost;
 let folder: string;
@@ -168,15 +169,25 @@ describe("DutyPage", () => {
 
     host.scriptMessage(false);
     const saved = await rowOf("GARDE-FUTURE-2");
-    await act(async () => {
-      fireEvent.click(within(saved).getByTitle("Supprimer"));
-    });
-    expect(await page.selectRows("SELECT reference FROM duty_schedules ORDER BY id")).toHaveLength(2);
-    host.scriptMessage(true);
-    await act(async () => {
-      fireEvent.click(within(saved).getByTitle("Supprimer"));
-    });
-    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Garde supprimée."));
+    const dialogs = recordDialogs();
+    try {
+      await act(async () => {
+        fireEvent.click(within(saved).getByTitle("Supprimer"));
+      });
+      expect(await page.selectRows("SELECT reference FROM duty_schedules ORDER BY id")).toHaveLength(2);
+      host.scriptMessage(true);
+      await act(async () => {
+        fireEvent.click(within(saved).getByTitle("Supprimer"));
+      });
+      await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Garde supprimée."));
+    } finally {
+      dialogs.stop();
+    }
+    const question = {
+      command: "dialog|message",
+      args: { message: "Supprimer la garde GARDE-FUTURE-2 ?", title: "Confirmation", kind: "warning", buttons: "ok_cancel" },
+    };
+    expect(dialogs.requests).toEqual([question, question]);
     // The answer Cancel deleted nothing: one deletion for two presses.
     expect(notify.mock.calls.filter(([message]) => message === "Garde supprimée.")).toHaveLength(1);
     expect(await page.selectRows("SELECT reference FROM duty_schedules")).toEqual([{ reference: "GARDE-TEST-1" }]);
@@ -190,8 +201,14 @@ describe("DutyPage", () => {
     fireEvent.change(screen.getByPlaceholderText("Référence, responsable, note…"), { target: { value: "rabe" } });
     const path = join(folder, "planning.pdf");
     host.scriptSave(path);
-    await press("PDF du planning");
-    await waitFor(() => expect(existsSync(path)).toBe(true));
+    const dialogs = recordDialogs();
+    try {
+      await press("PDF du planning");
+      await waitFor(() => expect(existsSync(path)).toBe(true));
+    } finally {
+      dialogs.stop();
+    }
+    expect(dialogs.requests.map(({ args }) => args.defaultPath)).toEqual(["PLANNING_DES_PHARMACIES_DE_GARDE.pdf"]);
     expect(pdfInfo(path)).toEqual({ pages: 1, width: 210, height: 297 });
     const text = pdfText(path);
     for (const expected of ["PLANNING DES PHARMACIES DE GARDE", "Pharmacie du Lac", "Période", "Responsable", "Quinzaine", "Rabe Hery", "Planifiée", "–08:00"]) {

@@ -3,6 +3,7 @@
 // refused with the database left as it was.
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
+import { recordDialogs } from "./recordedDialogs";
 
 let host: TestHost;
 
@@ -24,11 +25,27 @@ function fileOf(value: unknown): Blob {
   return new Blob([typeof value === "string" ? value : JSON.stringify(value)]);
 }
 
+// The one question a restore may ask, before anything is written.
+const question = {
+  command: "dialog|message",
+  args: {
+    message: "Cette restauration remplacera toutes les données actuelles. Continuer ?",
+    title: "MESSAGE IMPORTANT",
+    kind: "warning",
+    buttons: "ok_cancel",
+  },
+};
+
 async function restore(page: Page, file: Blob | undefined) {
   const notify = vi.fn();
   const reload = vi.fn(async () => undefined);
-  const restored = await page.restoreBackup(file, { notify, reload });
-  return { restored, notices: notify.mock.calls, reloads: reload.mock.calls.length };
+  const dialogs = recordDialogs();
+  try {
+    const restored = await page.restoreBackup(file, { notify, reload });
+    return { restored, notices: notify.mock.calls, reloads: reload.mock.calls.length, questions: dialogs.requests };
+  } finally {
+    dialogs.stop();
+  }
 }
 
 // Rows that refer to each other; already there after an earlier test, they stay.
@@ -78,7 +95,7 @@ describe("restoreBackup", () => {
 
     host.scriptMessage(true);
     const first = await restore(page, fileOf(text));
-    expect(first).toEqual({ restored: true, notices: [["Restauration terminée avec succès."]], reloads: 1 });
+    expect(first).toEqual({ restored: true, notices: [["Restauration terminée avec succès."]], reloads: 1, questions: [question] });
     expect(await snapshot(page)).toEqual(saved);
     expect((await snapshot(page)).customers).toEqual([expect.objectContaining({ id: 7, name: "Rakoto" })]);
 
@@ -154,9 +171,11 @@ describe("restoreBackup", () => {
     ["not JSON", "{ pas du json", false, /.+/],
     ["JSON null", "null", false, "Fichier incompatible"],
     ["another application", { app: "AUTRE", tables: {} }, false, "Fichier incompatible"],
+    ["the name in other letters", { app: "zanvek_offline", tables: {} }, false, "Fichier incompatible"],
     ["no tables", { ...good }, false, "Fichier incompatible"],
     ["tables null", { ...good, tables: null }, false, "Fichier incompatible"],
     ["tables 0", { ...good, tables: 0 }, false, "Fichier incompatible"],
+    ["tables false", { ...good, tables: false }, false, "Fichier incompatible"],
     ["tables empty text", { ...good, tables: "" }, false, "Fichier incompatible"],
     ["tables a list", { ...good, tables: [{ settings: [] }] }, false, "Fichier incompatible"],
     ["an entry that is not a list", { ...good, tables: { categories: { name: "x" } } }, true, "la table categories du fichier n’est pas une liste"],
@@ -176,6 +195,7 @@ describe("restoreBackup", () => {
     const outcome = await restore(page, fileOf(file));
     expect(outcome.restored).toBe(false);
     expect(outcome.reloads).toBe(0);
+    expect(outcome.questions).toEqual(asks ? [question] : []);
     expect(outcome.notices).toHaveLength(1);
     const [message, type] = outcome.notices[0];
     expect(type).toBe("error");
@@ -189,7 +209,12 @@ describe("restoreBackup", () => {
     const page = await freshPage();
     const before = await snapshot(page);
     host.scriptMessage(false);
-    expect(await restore(page, fileOf({ app: "ZANVEK_OFFLINE", tables: {} }))).toEqual({ restored: false, notices: [], reloads: 0 });
+    expect(await restore(page, fileOf({ app: "ZANVEK_OFFLINE", tables: {} }))).toEqual({
+      restored: false,
+      notices: [],
+      reloads: 0,
+      questions: [question],
+    });
     expect(await snapshot(page)).toEqual(before);
   });
 
@@ -203,6 +228,6 @@ describe("restoreBackup", () => {
 
   it("does nothing when no file was picked", async () => {
     const page = await freshPage();
-    expect(await restore(page, undefined)).toEqual({ restored: false, notices: [], reloads: 0 });
+    expect(await restore(page, undefined)).toEqual({ restored: false, notices: [], reloads: 0, questions: [] });
   });
 });

@@ -15,16 +15,63 @@ describe("the settings form", () => {
     expect(keys).not.toContain("receipt_show_legal");
   });
 
+  it("gives each key its label and input, section by section, the full-width ones last", () => {
+    const layout = settingsSections.map((section) =>
+      [...section.fields, ...section.wide].map(({ key, label, input }) => {
+        if (input.kind === "choice") return [key, label, input.choices.map((choice) => `${choice.value}=${choice.text}`).join("|")];
+        const extra = input.kind === "text" ? [input.required ? "required" : "", input.placeholder ?? ""].join("") : "";
+        return [key, label, extra ? `${input.kind}:${extra}` : input.kind];
+      }),
+    );
+    expect(layout).toEqual([
+      [
+        ["pharmacy_name", "Nom de la pharmacie", "text:required"],
+        ["legal_name", "Raison sociale", "text"],
+        ["trade_name", "Nom commercial / enseigne", "text"],
+        ["legal_form", "Forme juridique", "text:Entreprise individuelle, SARL…"],
+        ["pharmacist", "Pharmacien responsable", "text"],
+        ["phone", "Téléphone", "text"],
+        ["email", "Email", "email"],
+        ["nif", "NIF", "text"],
+        ["nif_date", "Date du NIF", "date"],
+        ["stat", "STAT", "text"],
+        ["stat_date", "Date du STAT", "date"],
+        ["trade_register", "Registre du commerce", "text"],
+        ["trade_register_date", "Date du registre du commerce", "date"],
+        ["address", "Adresse complète", "textarea"],
+      ],
+      [
+        ["opening_decision_number", "N° décision d’ouverture", "text"],
+        ["opening_decision_date", "Date de décision d’ouverture", "date"],
+        ["opening_decision_authority", "Autorité ayant délivré la décision", "text"],
+        ["pharmacy_license", "N° autorisation / licence", "text"],
+        ["order_registration", "Inscription à l’Ordre", "text"],
+        ["titular_pharmacist", "Pharmacien titulaire", "text"],
+        ["opening_hours", "Horaires habituels", "text:Lun–Sam : 08h–19h"],
+        ["receipt_footer", "Message en bas des reçus", "text"],
+      ],
+      [
+        ["thermal_paper_width", "Largeur imprimante thermique", "80=80 mm|58=58 mm"],
+        ["invoice_pdf_mode", "PDF par défaut après vente", "A4=Facture A4|Thermique58=Petit ticket thermique 58 mm|Thermique80=Ticket thermique 80 mm"],
+      ],
+    ]);
+    expect(settingsSections.map((section) => section.wide.map((field) => field.key))).toEqual([["address"], ["receipt_footer"], []]);
+  });
+
   it.each([
-    ["80", "80"],
-    ["58", "58"],
-    ["", "80"],
-    [undefined, "80"],
-    ["Thermique", "80"],
-  ])("shows the stored width %j as the choice %j", (stored, shown) => {
-    const width = settingsSections[2].fields[0].input;
-    if (width.kind !== "choice") throw new Error("the width is a choice");
-    expect(shownChoice(stored, width.choices)).toBe(shown);
+    [0, "80", "80"],
+    [0, "58", "58"],
+    [0, "", "80"],
+    [0, undefined, "80"],
+    [0, "Thermique", "80"],
+    [1, "Thermique80", "Thermique80"],
+    [1, "Thermique", "A4"],
+    [1, "", "A4"],
+    [1, "a4", "A4"],
+  ])("shows in choice %i the stored %j as %j", (index, stored, shown) => {
+    const input = settingsSections[2].fields[index].input;
+    if (input.kind !== "choice") throw new Error("a choice was expected");
+    expect(shownChoice(stored, input.choices)).toBe(shown);
   });
 
   it.each([
