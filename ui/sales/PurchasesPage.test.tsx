@@ -85,4 +85,38 @@ describe("PurchasesPage", () => {
     expect(within(row).getByText("Réceptionné")).toBeTruthy();
     expect(screen.queryByText("Enregistrer et convertir le stock")).toBeNull();
   });
+
+  it("shows a refused batch after \"Erreur : \" as it arrives and keeps the form; a deleted supplier reads \"—\"", async () => {
+    const { lastInsertId: productId } = await writeOne(
+      "INSERT INTO products(code,name,purchase_unit,sub_unit,sale_unit,sub_per_purchase,detail_per_sub,purchase_price,stock) " +
+        "VALUES ('P-GONE','Appro Disparu','Boîte','','Comprimé',1,30,900,0)",
+    );
+    const { lastInsertId: supplierId } = await writeOne("INSERT INTO suppliers(name) VALUES ('Grossiste Sud')");
+    await writeOne("INSERT INTO purchases(reference,supplier_id,date,total,paid) VALUES ('ACH-ORPHAN',999999,'2026-01-05',100,100)");
+    const notify = vi.fn();
+    render(<PurchasesPage notify={notify} />);
+    const orphan = (await screen.findByText("ACH-ORPHAN")).closest("tr");
+    if (!(orphan instanceof HTMLElement)) throw new Error("no history row");
+    expect(within(orphan).getByText("—")).toBeTruthy();
+
+    fireEvent.click(screen.getByRole("button", { name: "Nouvel approvisionnement" }));
+    await screen.findByText("Grossiste Sud", { selector: "option" });
+    const form = document.querySelector(".modal form");
+    const line = document.querySelector(".purchase-line");
+    if (!(form instanceof HTMLElement) || !(line instanceof HTMLElement)) throw new Error("no form");
+    fireEvent.change(fieldIn(form, "Fournisseur"), { target: { value: String(supplierId) } });
+    fireEvent.change(fieldIn(line, "Médicament"), { target: { value: String(productId) } });
+    await writeOne("DELETE FROM products WHERE id=$1", [productId]);
+    submit();
+
+    await waitFor(() =>
+      expect(notify).toHaveBeenCalledWith(
+        "Erreur : L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.",
+        "error",
+      ),
+    );
+    expect(screen.getByRole("button", { name: "Enregistrer et convertir le stock" })).toBeTruthy();
+    expect(within(line).getByText("30 Comprimé")).toBeTruthy();
+    expect(await selectRows("SELECT id FROM stock_movements WHERE product_id=$1", [productId])).toEqual([]);
+  });
 });
