@@ -90,9 +90,13 @@ describe("readImportFile", () => {
     expect(await readImportFile(chosenFile("f.xlsx", bytes()))).toEqual([]);
   });
 
-  it("takes a title row above the headers as the header row", async () => {
-    const rows = await readImportFile(chosenFile("f.xlsx", xlsxBytes({ F: [["Liste des médicaments"], ["Code", "Nom"], ["A1", "Aspirine"]] })));
-    expect(rows.map((row) => row.get("Liste des médicaments"))).toEqual(["Code", "A1"]);
+  it.each([
+    { name: "a title row", above: ["Liste des médicaments"], header: "Liste des médicaments" },
+    { name: "a blank row", above: [], header: "" },
+  ])("takes $name above the headers as the header row", async ({ above, header }) => {
+    const rows = await readImportFile(chosenFile("f.xlsx", xlsxBytes({ F: [above, ["Code", "Nom"], ["A1", "Aspirine"]] })));
+    expect(rows).toHaveLength(2);
+    expect(rows.every((row) => row.has(header) && !row.has("Code"))).toBe(true);
   });
 
   it.each([

@@ -65,7 +65,9 @@ function readSpreadsheet(bytes: ArrayBuffer): ImportRow[] {
   const firstName = workbook.SheetNames[0];
   const sheet = firstName === undefined ? undefined : workbook.Sheets[firstName];
   if (!sheet) return [];
-  const lines = XLSX.utils.sheet_to_json<unknown[]>(sheet, { header: 1, defval: "", raw: true, blankrows: false });
+  // Blank rows are kept here so that the used area's first row, even a blank
+  // one, is the header row; blank data rows are dropped below.
+  const lines = XLSX.utils.sheet_to_json<unknown[]>(sheet, { header: 1, defval: "", raw: true, blankrows: true });
   const [head, ...body] = lines.map((line) => line.map((value) => (isCellValue(value) ? value : "")));
   if (head === undefined) return [];
   const width = head.length;
