@@ -1,24 +1,3 @@
-import { spawnSync } from "node:child_process";
-import { fileURLToPath } from "node:url";
-import { describe, expect, it } from "vitest";
+import { rerunInTimeZones } from "../testing/timeZones";
 
-// A process reads its time zone once, so the payroll's date tables run again
-// in child processes started with each zone the pharmacy meets.
-const zones = ["UTC", "Indian/Antananarivo"];
-const root = fileURLToPath(new URL("../..", import.meta.url));
-const vitest = fileURLToPath(new URL("../../node_modules/vitest/vitest.mjs", import.meta.url));
-
-describe("payroll dates in each time zone", () => {
-  it.each(zones)("%s", (zone) => {
-    const run = spawnSync(process.execPath, [vitest, "run", "ui/payroll/dates.test.ts", "ui/payroll/computation.test.ts"], {
-      cwd: root,
-      env: { ...process.env, TZ: zone, NO_COLOR: "1" },
-      encoding: "utf8",
-      timeout: 120_000,
-    });
-    const output = `${run.stdout}\n${run.stderr}`;
-    expect(run.status, output).toBe(0);
-    expect(output).toMatch(/Tests\s+\d+ passed/);
-    expect(output).not.toMatch(/skipped/);
-  });
-});
+rerunInTimeZones("payroll dates in each time zone", ["ui/payroll/dates.test.ts", "ui/payroll/computation.test.ts"]);
