@@ -1,12 +1,11 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The medicines page on the real host: the list and its search, a new
 // medicine through the form, an edit, a removal and an import.
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { xlsxBytes } from "./testFiles";
@@ -24,7 +23,6 @@ afterEach(async () => {
 });
 
 async function renderFreshPage() {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   vi.resetModules();
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();

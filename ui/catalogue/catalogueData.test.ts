@@ -1,10 +1,9 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The catalogue's writes on the real host and a real SQLite file: the form's
 // save, the removal, the import of real files and the CSV export.
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { blankProduct, formFromRow, type ProductForm } from "./productForm";
@@ -24,7 +23,6 @@ afterEach(async () => {
 
 // A new database, and the catalogue's modules as a freshly loaded page has them.
 async function freshCatalogue() {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   vi.resetModules();
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();

@@ -1,8 +1,6 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The dashboard as each role sees it, drawn from a real database.
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { resolve } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { SqlStatement } from "../db/access";
 import { todayIso } from "../db/format";
@@ -17,9 +15,7 @@ afterEach(async () => {
   globalThis.__ZANVEK__ = undefined;
 });
 
-// Under happy-dom the build folder must be absolute (see ui/shell/App.test.tsx).
 async function renderDashboard(role: string | undefined, rows: SqlStatement[], pharmacy: string, beforeRender = () => {}) {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
   vi.resetModules();

@@ -1,11 +1,10 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The reports page on a real database: each role's view, the period check,
 // a refresh, and the journal printed through the real save dialog.
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { SqlStatement } from "../db/access";
 import { todayIso } from "../db/format";
@@ -44,7 +43,6 @@ const activity: SqlStatement[] = [
 ];
 
 async function showReports(role: string | undefined, rows: SqlStatement[] = activity) {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
   vi.resetModules();

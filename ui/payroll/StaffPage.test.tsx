@@ -1,11 +1,9 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The staff page on the real host: an employee typed in, the rates tab as
 // edited, and a payslip previewed and validated with those rates.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { resolve } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { TestHost } from "../testing/host";
+import { startTestHost, type TestHost } from "../testing/host";
 
 let host: TestHost | undefined;
 
@@ -16,13 +14,6 @@ afterEach(async () => {
   globalThis.__ZANVEK__ = undefined;
 });
 
-// Under happy-dom the host module's repository root comes out as "/": the
-// build folder is given as an absolute path.
-async function startHost(): Promise<TestHost> {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
-  const { startTestHost } = await import("../testing/host");
-  return startTestHost();
-}
 
 function type(label: RegExp, value: string) {
   fireEvent.change(screen.getByLabelText(label), { target: { value } });
@@ -42,7 +33,7 @@ async function submitForm(buttonText: string) {
 
 describe("StaffPage", () => {
   it("registers an employee, then stores a payslip computed with the rates as edited", async () => {
-    host = await startHost();
+    host = await startTestHost();
     vi.resetModules();
     const { StaffPage } = await import("./StaffPage");
     const notices: [string, string | undefined][] = [];
@@ -96,7 +87,7 @@ describe("StaffPage", () => {
   });
 
   it("refuses a payslip without staff", async () => {
-    host = await startHost();
+    host = await startTestHost();
     vi.resetModules();
     const { StaffPage } = await import("./StaffPage");
     const notices: [string, string | undefined][] = [];
@@ -109,7 +100,7 @@ describe("StaffPage", () => {
   });
 
   it("disables the check while it runs, then stores its result and shows the day of the check", async () => {
-    host = await startHost();
+    host = await startTestHost();
     const started = host;
     let answer: (result: unknown) => void = () => undefined;
     globalThis.__ZANVEK__ = {
@@ -140,7 +131,7 @@ describe("StaffPage", () => {
   });
 
   it("creates a payroll field whose card tells its kind, default and bases", async () => {
-    host = await startHost();
+    host = await startTestHost();
     vi.resetModules();
     const { StaffPage } = await import("./StaffPage");
     const notices: [string, string | undefined][] = [];
@@ -165,7 +156,7 @@ describe("StaffPage", () => {
   });
 
   it("keeps what it shows when a read of its load fails, after the message of the stored write", async () => {
-    host = await startHost();
+    host = await startTestHost();
     vi.resetModules();
     const { StaffPage } = await import("./StaffPage");
     const { writeOne } = await import("../db/access");

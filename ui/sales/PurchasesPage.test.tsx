@@ -1,8 +1,6 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // A supply entered through the page, on the real host.
 import { cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { resolve } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
@@ -13,9 +11,7 @@ configure({ asyncUtilTimeout: 15_000 });
 
 let host: TestHost;
 
-// Under happy-dom the build folder must be absolute.
 beforeAll(async () => {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
 });

@@ -1,12 +1,11 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The counter driven as a seller uses it, on the real host: a sale recorded
 // with its receipt, and a sale refused whole when the stock has changed.
 import { cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
@@ -18,9 +17,7 @@ configure({ asyncUtilTimeout: 15_000 });
 let host: TestHost;
 const saveFolder = mkdtempSync(join(tmpdir(), "zanvek-receipts-"));
 
-// Under happy-dom the build folder must be absolute.
 beforeAll(async () => {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
 });

@@ -1,11 +1,10 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The duty page on the real host: planning, refusing, editing, deleting and
 // printing periods.
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { pdfInfo, pdfText } from "../documents/pdfReadBack";
 import type { TestHost } from "../testing/host";
@@ -15,8 +14,6 @@ let host: TestHost;
 let folder: string;
 
 beforeAll(async () => {
-  // Under happy-dom the host module's repository root comes out as "/".
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
   folder = mkdtempSync(join(tmpdir(), "zanvek-duty-"));

@@ -1,9 +1,7 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The settings page on the real host, with a stand-in for the frame's
 // settings reload.
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { resolve } from "node:path";
 import { useState } from "react";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
@@ -12,8 +10,6 @@ import type { Settings } from "../shell/pageContract";
 let host: TestHost;
 
 beforeAll(async () => {
-  // Under happy-dom the host module's repository root comes out as "/".
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
 });

@@ -1,11 +1,9 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The frame on the real host: first start, login, forced change, the role's
 // navigation, logout; and a start that cannot open the database.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { resolve } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { TestHost } from "../testing/host";
+import { startTestHost, type TestHost } from "../testing/host";
 
 let host: TestHost | undefined;
 
@@ -16,14 +14,6 @@ afterEach(async () => {
   globalThis.__ZANVEK__ = undefined;
 });
 
-// Under happy-dom the bundler rewrites the host module's `new URL(…,
-// import.meta.url)` against the page address, so its repository root comes
-// out as "/": the build folder must then be given as an absolute path.
-async function startHost(): Promise<TestHost> {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
-  const { startTestHost } = await import("../testing/host");
-  return startTestHost();
-}
 
 async function renderFreshApp() {
   vi.resetModules();
@@ -44,7 +34,7 @@ async function submit(buttonText: string) {
 describe("the frame", () => {
   it("goes from the first start to the navigation of the logged-in role", async () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
-    host = await startHost();
+    host = await startTestHost();
     await renderFreshApp();
 
     await screen.findByText("Mise en service", {}, { timeout: 15_000 });

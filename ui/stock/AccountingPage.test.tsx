@@ -1,9 +1,7 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The accounting page on the real host: open debts and a payment, a manual
 // debt, an expense added and removed, as the user does them.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { resolve } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 
@@ -14,7 +12,6 @@ configure({ asyncUtilTimeout: 15_000 });
 let host: TestHost;
 
 beforeEach(async () => {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
 });

@@ -1,11 +1,10 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The inventory page on the real host: what it lists, a count, a correction
 // and an import, as the user does them.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { pdfText } from "../documents/pdfReadBack";
 import type { TestHost } from "../testing/host";
@@ -17,7 +16,6 @@ configure({ asyncUtilTimeout: 15_000 });
 let host: TestHost;
 
 beforeEach(async () => {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../testing/host");
   host = await startTestHost();
 });

@@ -1,16 +1,12 @@
 // @vitest-environment happy-dom
-// @vitest-environment-options {"url": "file:///"}
 // The login card and its recovery dialog on the real host, as a user drives them.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../../testing/host";
 
 let host: TestHost;
 
-// As in the frame's test: under happy-dom the build folder must be absolute.
 beforeAll(async () => {
-  process.env.ZANVEK_BUILD_DIR = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
   const { startTestHost } = await import("../../testing/host");
   host = await startTestHost();
 });
