@@ -107,7 +107,10 @@ describe("PartnersPage", () => {
     fireEvent.click(screen.getByRole("button", { name: /Fournisseurs/ }));
     const search = screen.getByPlaceholderText("Rechercher par nom, téléphone ou adresse…");
     expect(search instanceof HTMLInputElement && search.value).toBe("");
+    // The tab's count comes with the page's first read, which may still be under way.
     const customers = await selectRows<{ n: number }>("SELECT COUNT(*) AS n FROM customers");
-    expect(screen.getByRole("button", { name: /Clients/ }).textContent).toBe(`Clients ${customers[0].n}`);
+    await waitFor(() =>
+      expect(screen.getByRole("button", { name: /Clients/ }).textContent).toBe(`Clients ${customers[0].n}`),
+    );
   });
 });
