@@ -21,8 +21,8 @@
 
 namespace {
 
-using zanvek::Connection;
-using zanvek::PreparedStatement;
+using zanvek::SqliteHandle;
+using zanvek::StatementHandle;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSchema = R"~(
@@ -89,7 +89,7 @@ void check(sqlite3* db, int code) {
 void run_raw(sqlite3* db, const char* sql, auto&& bind) {
   sqlite3_stmt* raw = nullptr;
   check(db, sqlite3_prepare_v3(db, sql, -1, 0, &raw, nullptr));
-  const PreparedStatement statement(raw);
+  const StatementHandle statement(raw);
   bind(raw);
   check(db, sqlite3_step(raw));
 }
@@ -99,7 +99,7 @@ void raw_batch(const std::filesystem::path& file, int lines) {
   sqlite3* opened = nullptr;
   const int code = sqlite3_open_v2(file.c_str(), &opened,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  const Connection connection(opened);
+  const SqliteHandle connection(opened);
   sqlite3* db = connection.get();
   check(db, code);
   sqlite3_busy_timeout(db, 15'000);

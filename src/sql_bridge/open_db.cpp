@@ -19,7 +19,7 @@ Failure open_failure(sqlite3* connection, int code, const std::filesystem::path&
 
 }  // namespace
 
-Outcome<Connection> open_db(const std::filesystem::path& data_dir, std::chrono::milliseconds busy_timeout) {
+Outcome<SqliteHandle> open_db(const std::filesystem::path& data_dir, std::chrono::milliseconds busy_timeout) {
   if (data_dir.empty()) return Failure{"unknown path"};
   std::error_code error;
   std::filesystem::create_directories(data_dir, error);
@@ -28,7 +28,7 @@ Outcome<Connection> open_db(const std::filesystem::path& data_dir, std::chrono::
   const auto file = data_dir / kDatabaseFileName;
   sqlite3* raw = nullptr;
   const int code = sqlite3_open_v2(file.c_str(), &raw, kOpenFlags, nullptr);
-  Connection connection(raw);
+  SqliteHandle connection(raw);
   if (code != SQLITE_OK) return open_failure(connection.get(), code, file);
 
   if (sqlite3_busy_timeout(connection.get(), static_cast<int>(busy_timeout.count())) != SQLITE_OK ||

@@ -49,7 +49,7 @@ Outcome<std::vector<ExecResult>> run_sql_batch(const std::filesystem::path& data
                                                const std::vector<SqlStatement>& statements, BatchOptions options) {
   auto opened = open_db(data_dir, options.busy_timeout);
   if (auto* fault = std::get_if<Failure>(&opened)) return std::move(*fault);
-  const Connection connection = std::get<Connection>(std::move(opened));
+  const SqliteHandle connection = std::get<SqliteHandle>(std::move(opened));
   sqlite3* db = connection.get();
 
   // The write lock is taken before any statement runs, so a batch that cannot

@@ -25,11 +25,11 @@ Outcome<std::vector<SqlValue>> convert_params(const SqlStatement& statement,
   return values;
 }
 
-Outcome<PreparedStatement> compile(sqlite3* connection, const std::string& sql) {
+Outcome<StatementHandle> compile(sqlite3* connection, const std::string& sql) {
   if (sql.size() > static_cast<std::size_t>(INT_MAX)) return Failure{sqlite3_errstr(SQLITE_TOOBIG)};
   sqlite3_stmt* raw = nullptr;
   const int code = sqlite3_prepare_v3(connection, sql.data(), static_cast<int>(sql.size()), 0, &raw, nullptr);
-  PreparedStatement compiled(raw);
+  StatementHandle compiled(raw);
   if (code == SQLITE_OK) return compiled;
   std::string text = sqlite3_errmsg(connection);
   // Where in the statement the fault lies is what the page's developer needs.
@@ -69,7 +69,7 @@ Outcome<ExecResult> run_statement(sqlite3* connection, const SqlStatement& state
 
   auto compiled_outcome = compile(connection, statement.sql);
   if (auto* fault = std::get_if<Failure>(&compiled_outcome)) return std::move(*fault);
-  const PreparedStatement compiled = std::get<PreparedStatement>(std::move(compiled_outcome));
+  const StatementHandle compiled = std::get<StatementHandle>(std::move(compiled_outcome));
   if (!compiled) {
     // Nothing but blanks, comments or semicolons: there is nothing to run.
     if (!values.empty()) return wrong_count(values.size(), 0);

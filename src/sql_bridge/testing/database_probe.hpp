@@ -36,7 +36,7 @@ class DatabaseProbe {
     if (sqlite3_prepare_v2(connection_.get(), query.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
       throw std::runtime_error(sqlite3_errmsg(connection_.get()));
     }
-    const PreparedStatement statement(raw);
+    const StatementHandle statement(raw);
     if (sqlite3_step(raw) != SQLITE_ROW) return {};
     const auto* value = sqlite3_column_text(raw, 0);
     return value ? reinterpret_cast<const char*>(value) : "";
@@ -45,7 +45,7 @@ class DatabaseProbe {
   std::int64_t integer(const std::string& query) { return std::stoll(text(query)); }
 
  private:
-  Connection connection_;
+  SqliteHandle connection_;
 };
 
 }  // namespace zanvek::testing
