@@ -7,6 +7,7 @@ export default defineConfig({
   test: {
     include: ["ui/**/*.test.ts", "ui/**/*.test.tsx"],
     environment: "node",
-    testTimeout: 30_000,
+    testTimeout: 60_000,
+    setupFiles: ["ui/testing/setup.ts"],
   },
 });

@@ -1,13 +1,12 @@
 // @vitest-environment happy-dom
 // Customers and suppliers created, edited and deleted through the page, on the real host.
-import { cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
 import { PartnersPage } from "./PartnersPage";
 
 // The real host answers slower when every test file runs at once.
-configure({ asyncUtilTimeout: 15_000 });
 
 let host: TestHost;
 

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 // The counter driven as a seller uses it, on the real host: a sale recorded
 // with its receipt, and a sale refused whole when the stock has changed.
-import { cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -12,7 +12,6 @@ import { selectRows, writeOne } from "../db/access";
 import { SalesPage } from "./SalesPage";
 
 // The real host answers slower when every test file runs at once.
-configure({ asyncUtilTimeout: 15_000 });
 
 let host: TestHost;
 const saveFolder = mkdtempSync(join(tmpdir(), "zanvek-receipts-"));

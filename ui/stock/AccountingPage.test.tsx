@@ -1,13 +1,11 @@
 // @vitest-environment happy-dom
 // The accounting page on the real host: open debts and a payment, a manual
 // debt, an expense added and removed, as the user does them.
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 
 // The first read opens and seeds a new database: slow on a busy machine.
-vi.setConfig({ testTimeout: 60_000 });
-configure({ asyncUtilTimeout: 15_000 });
 
 let host: TestHost;
 

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 // The inventory page on the real host: what it lists, a count, a correction
 // and an import, as the user does them.
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -10,8 +10,6 @@ import { pdfText } from "../documents/pdfReadBack";
 import type { TestHost } from "../testing/host";
 
 // The first read opens and seeds a new database: slow on a busy machine.
-vi.setConfig({ testTimeout: 60_000 });
-configure({ asyncUtilTimeout: 15_000 });
 
 let host: TestHost;
 

@@ -3,7 +3,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
 
 // Each test opens and seeds a new database: slow on a busy machine.
-vi.setConfig({ testTimeout: 60_000 });
 
 let host: TestHost;
 

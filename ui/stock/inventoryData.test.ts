@@ -8,7 +8,6 @@ import { startTestHost, type TestHost } from "../testing/host";
 import { stockTemplateRow } from "./stockSheet";
 
 // Each test opens and seeds a new database: slow on a busy machine.
-vi.setConfig({ testTimeout: 60_000 });
 
 let host: TestHost;
 let folder: string;
