@@ -2,6 +2,7 @@
 // matched, and how an expiry cell becomes the stored date text.
 
 import { importRow, type ImportRow, type ImportValue } from "./importRow";
+import { isoDay, localIsoDate } from "../db/format";
 
 // Both templates are written from this list: the headers, then the sample
 // medicine. The blank prices are the ones the import derives.
@@ -45,13 +46,6 @@ export function normalizeHeaders(row: ImportRow): ImportRow {
   return importRow([...row].map(([header, value]) => [normalizeHeader(header), value] as const));
 }
 
-function twoDigits(n: number): string {
-  return String(n).padStart(2, "0");
-}
-
-function isoDay(year: number, month: number, day: number): string {
-  return `${String(year).padStart(4, "0")}-${twoDigits(month)}-${twoDigits(day)}`;
-}
 
 const lastSerialDay = 2958465;
 const msPerDay = 86_400_000;
@@ -70,7 +64,7 @@ function serialDay(serial: number): string {
 // year-month-day, "31/12/2027" turned round, any other text kept as written.
 export function parseImportDate(value: ImportValue | undefined): string {
   if (value === undefined || value === "" || value === 0 || value === false) return "";
-  if (value instanceof Date) return isoDay(value.getFullYear(), value.getMonth() + 1, value.getDate());
+  if (value instanceof Date) return localIsoDate(value);
   if (typeof value === "number" && value > 0 && value <= lastSerialDay) return serialDay(value);
   const text = String(value).trim();
   const dayFirst = /^(\d{2})[/-](\d{2})[/-](\d{4})$/.exec(text);

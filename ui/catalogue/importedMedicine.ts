@@ -5,6 +5,7 @@ import { parseNumber } from "../db/errors";
 import { levelPrices } from "../db/units";
 import { parseImportDate } from "./importFormat";
 import type { ImportRow, ImportValue } from "./importRow";
+import { localIsoDate } from "../db/format";
 
 export interface ImportedMedicine {
   code: string;
@@ -42,13 +43,9 @@ function holdsValue(value: ImportValue | undefined): value is ImportValue {
   return value !== undefined && value !== "" && value !== 0 && value !== false;
 }
 
-function localDay(date: Date): string {
-  const pad = (n: number) => String(n).padStart(2, "0");
-  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-}
 
 function asText(value: ImportValue): string {
-  return value instanceof Date ? localDay(value) : String(value);
+  return value instanceof Date ? localIsoDate(value) : String(value);
 }
 
 function firstValue(row: ImportRow, names: readonly string[]): ImportValue | undefined {

@@ -33,9 +33,18 @@ export function formatDate(value: FieldValue): string {
 }
 
 // Today's date on the local clock, as the database stores business dates.
+// A calendar day as year-month-day with four, two and two digits.
+export function isoDay(year: number, month: number, day: number): string {
+  return `${String(year).padStart(4, "0")}-${twoDigits(month)}-${twoDigits(day)}`;
+}
+
+// The local calendar day of `date`, with no zone conversion.
+export function localIsoDate(date: Date): string {
+  return isoDay(date.getFullYear(), date.getMonth() + 1, date.getDate());
+}
+
 export function todayIso(): string {
-  const now = new Date();
-  return `${now.getFullYear()}-${twoDigits(now.getMonth() + 1)}-${twoDigits(now.getDate())}`;
+  return localIsoDate(new Date());
 }
 
 const randomCombinations = 36 ** 4;

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { isoDate, proposeDutyEnd } from "./dutyDates";
+import { localIsoDate } from "../db/format";
+import { proposeDutyEnd } from "./dutyDates";
 
 describe("proposeDutyEnd", () => {
   it.each([
@@ -32,7 +33,7 @@ describe("proposeDutyEnd", () => {
   });
 
   it("writes a calendar date with four, two and two digits", () => {
-    expect(isoDate(new Date(2025, 0, 5))).toBe("2025-01-05");
-    expect(isoDate(new Date(2026, 11, 31, 23, 59))).toBe("2026-12-31");
+    expect(localIsoDate(new Date(2025, 0, 5))).toBe("2025-01-05");
+    expect(localIsoDate(new Date(2026, 11, 31, 23, 59))).toBe("2026-12-31");
   });
 });

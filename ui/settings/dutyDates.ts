@@ -1,15 +1,8 @@
 // Calendar arithmetic of the duty rota: whole days, no clock, no time zone.
 
+import { localIsoDate } from "../db/format";
+
 export const dutyCycles = ["Hebdomadaire", "Quinzaine", "Mensuelle"] as const;
-
-function twoDigits(n: number): string {
-  return String(n).padStart(2, "0");
-}
-
-// A calendar date as YYYY-MM-DD.
-export function isoDate(date: Date): string {
-  return `${String(date.getFullYear()).padStart(4, "0")}-${twoDigits(date.getMonth() + 1)}-${twoDigits(date.getDate())}`;
-}
 
 // Built from its parts, so a shift of the clock never moves the day.
 function calendarDay(year: number, monthIndex: number, day: number): Date {
@@ -36,11 +29,11 @@ export function proposeDutyEnd(startDate: string, periodType: string): string | 
   const start = readIsoDate(startDate);
   if (!start) return null;
   const { year, monthIndex, day } = start;
-  if (periodType === "Hebdomadaire") return isoDate(calendarDay(year, monthIndex, day + 6));
-  if (periodType === "Quinzaine") return isoDate(calendarDay(year, monthIndex, day + 14));
+  if (periodType === "Hebdomadaire") return localIsoDate(calendarDay(year, monthIndex, day + 6));
+  if (periodType === "Quinzaine") return localIsoDate(calendarDay(year, monthIndex, day + 14));
   // Monthly, and any other cycle a restored file may hold.
   const nextYear = monthIndex === 11 ? year + 1 : year;
   const nextMonth = (monthIndex + 1) % 12;
   const sameDay = Math.min(day, daysInMonth(nextYear, nextMonth));
-  return isoDate(calendarDay(nextYear, nextMonth, sameDay - 1));
+  return localIsoDate(calendarDay(nextYear, nextMonth, sameDay - 1));
 }

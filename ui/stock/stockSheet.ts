@@ -4,6 +4,7 @@
 import { read, utils, write } from "@e965/xlsx";
 import type { SqlStatement } from "../db/access";
 import { parseNumber } from "../db/errors";
+import { isoDay, localIsoDate } from "../db/format";
 
 export type SheetCell = string | number | boolean | Date;
 export type SheetRecord = Record<string, SheetCell>;
@@ -86,13 +87,6 @@ function firstValue(record: SheetRecord, keys: readonly string[]): SheetCell | u
   return undefined;
 }
 
-function twoDigits(n: number): string {
-  return String(n).padStart(2, "0");
-}
-
-function isoDay(year: number, month: number, day: number): string {
-  return `${String(year).padStart(4, "0")}-${twoDigits(month)}-${twoDigits(day)}`;
-}
 
 // Day serials of the 1900 system, which counts a 29 February 1900 that never
 // was: from serial 61 (1 March 1900) on, day 0 is 30 December 1899.
@@ -107,7 +101,7 @@ const dayFirstDate = /^(\d{2})[/-](\d{2})[/-](\d{4})$/;
 
 export function expiryValue(value: SheetCell | undefined): string {
   if (value === undefined || value === false) return "";
-  if (value instanceof Date) return isoDay(value.getFullYear(), value.getMonth() + 1, value.getDate());
+  if (value instanceof Date) return localIsoDate(value);
   if (typeof value === "number") return serialDay(value);
   const text = String(value);
   const found = dayFirstDate.exec(text);
