@@ -29,3 +29,40 @@ export function readWithFallback(value: FieldValue, fallback: number): number {
   if (typeof value === "number" && Number.isNaN(value)) return fallback;
   return readNumber(value);
 }
+
+export type TypedNumber = { state: "empty" } | { state: "unreadable" } | { state: "value"; value: number };
+
+export interface TypedNumberOptions {
+  allowNegative?: boolean;
+}
+
+// Digits grouped by threes with a space (plain, no-break or narrow no-break)
+// between the groups, then one comma or point and the decimals.
+const typedNumberPattern = /^(\d{1,3}(?:[ \u00a0\u202f]\d{3})+|\d*)(?:[.,](\d+))?$/;
+
+// What the person typed in a form, read the French way and strictly: anything
+// but a plain or grouped number is "unreadable", never 0. A point is a decimal
+// mark, except where it could be the thousands point the interface itself
+// prints ("1.000", "262.680"): that text is refused rather than guessed.
+export function parseTypedNumber(text: string, options: TypedNumberOptions = {}): TypedNumber {
+  const trimmed = text.trim();
+  if (trimmed === "") return { state: "empty" };
+  const signed = trimmed.startsWith("-") || trimmed.startsWith("+");
+  if (signed && options.allowNegative !== true) return { state: "unreadable" };
+  const negative = trimmed.startsWith("-");
+  const unsigned = signed ? trimmed.slice(1) : trimmed;
+  const match = typedNumberPattern.exec(unsigned);
+  if (match === null) return { state: "unreadable" };
+  const [, whole, decimals] = match;
+  if (whole === "" && decimals === undefined) return { state: "unreadable" };
+  if (looksLikeThousandsPoint(unsigned)) return { state: "unreadable" };
+  const magnitude = Number(`${whole.replace(/\D/g, "") || "0"}.${decimals ?? "0"}`);
+  if (!Number.isFinite(magnitude)) return { state: "unreadable" };
+  // No "-0": a negative zero would show as such.
+  const value = negative && magnitude !== 0 ? -magnitude : magnitude;
+  return { state: "value", value };
+}
+
+function looksLikeThousandsPoint(unsigned: string): boolean {
+  return /^[1-9]\d{0,2}\.\d{3}$/.test(unsigned);
+}

@@ -1,0 +1,102 @@
+import { describe, expect, it } from "vitest";
+import { roundMoney, roundQuantity } from "./money";
+import { parseTypedNumber, type TypedNumber } from "./numbers";
+
+const value = (n: number): TypedNumber => ({ state: "value", value: n });
+const empty: TypedNumber = { state: "empty" };
+const unreadable: TypedNumber = { state: "unreadable" };
+
+describe("parseTypedNumber", () => {
+  it.each<[string, TypedNumber]>([
+    ["5 000", value(5000)],
+    ["5\u00a0000", value(5000)],
+    ["5\u202f000", value(5000)],
+    ["262 680", value(262680)],
+    ["1 234 567,25", value(1234567.25)],
+    ["12,5", value(12.5)],
+    ["12.5", value(12.5)],
+    ["0,5", value(0.5)],
+    [",5", value(0.5)],
+    [".5", value(0.5)],
+    ["0.25", value(0.25)],
+    ["0.125", value(0.125)],
+    ["1.2345", value(1.2345)],
+    ["1,000", value(1)],
+    ["  42  ", value(42)],
+    ["0", value(0)],
+    ["007", value(7)],
+    ["", empty],
+    ["  ", empty],
+    ["\u00a0", empty],
+    ["-3", unreadable],
+    ["+3", unreadable],
+    ["1e3", unreadable],
+    ["abc", unreadable],
+    ["4000abc", unreadable],
+    ["12 Ar", unreadable],
+    ["1.000,5", unreadable],
+    ["1,000.5", unreadable],
+    ["1.000", unreadable],
+    ["262.680", unreadable],
+    ["1.000.000", unreadable],
+    ["12,5,3", unreadable],
+    ["50 00", unreadable],
+    ["5  000", unreadable],
+    ["1 2345", unreadable],
+    ["12,", unreadable],
+    [",", unreadable],
+    ["-", unreadable],
+    ["Infinity", unreadable],
+    ["0x10", unreadable],
+  ])("%j reads as %j", (text, expected) => {
+    expect(parseTypedNumber(text)).toEqual(expected);
+  });
+
+  it.each<[string, TypedNumber]>([
+    ["-3", value(-3)],
+    ["+3", value(3)],
+    ["-5 000,5", value(-5000.5)],
+    ["-0", value(0)],
+    ["--3", unreadable],
+    ["- 3", unreadable],
+    ["-1.000", unreadable],
+  ])("with negatives allowed, %j reads as %j", (text, expected) => {
+    const read = parseTypedNumber(text, { allowNegative: true });
+    expect(read).toEqual(expected);
+    if (read.state === "value") expect(Object.is(read.value, -0)).toBe(false);
+  });
+});
+
+describe("roundMoney and roundQuantity", () => {
+  it.each([
+    [999.8999999999999, 999.9],
+    [333.3 + 666.6, 999.9],
+    [1.005, 1.01],
+    [-1.005, -1.01],
+    [0.125, 0.13],
+    [1000.0000000000001, 1000],
+    [100 / 3, 33.33],
+    [-0.001, 0],
+    [123456789012.34, 123456789012.34],
+  ])("roundMoney(%d) is %d", (input, expected) => {
+    const rounded = roundMoney(input);
+    expect(rounded).toBe(expected);
+    expect(Object.is(rounded, -0)).toBe(false);
+  });
+
+  it.each([
+    [21 - 0.1 * 3 - 0.2 * 3 - 0.1, 20],
+    [0.1 + 0.2, 0.3],
+    [19.999999999999996, 20],
+    [3.55e-15, 0],
+    [-3.55e-15, 0],
+    [1 / 3, 0.333333],
+    [2 / 3, 0.666667],
+    [12.5, 12.5],
+    [-180, -180],
+  ])("roundQuantity(%d) is %d", (input, expected) => {
+    const rounded = roundQuantity(input);
+    expect(rounded).toBe(expected);
+    expect(Object.is(rounded, -0)).toBe(false);
+  });
+});
