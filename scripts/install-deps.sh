@@ -11,7 +11,7 @@ packages=(
   libgtest-dev googletest
   nodejs npm
   xvfb xauth webkit2gtk-driver xdotool x11-utils
-  python3 openssl poppler-utils sqlite3 imagemagick
+  python3 openssl poppler-utils sqlite3 imagemagick locales
 )
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -28,6 +28,13 @@ read -r -a missing <<<"${missing[*]}"
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_if_needed apt-get update -qq
   DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The web view's processes run in French (dates read day/month/year, its own
+# messages in French); Debian generates no locale but the one it was set up with.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+  sudo_if_needed sh -c "grep -qx 'fr_FR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'fr_FR.UTF-8 UTF-8' >> /etc/locale.gen"
+  sudo_if_needed locale-gen
 fi
 
 # Vite and Vitest need Node.js 20.19 or later; Debian 12's own nodejs is 18.
