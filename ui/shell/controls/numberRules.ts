@@ -1,0 +1,51 @@
+// How a number field's text is judged at leaving the field and at submit:
+// strict reading first, then the field's own bounds and step.
+
+import { parseTypedNumber } from "../../db/numbers";
+
+export interface NumberRules {
+  min?: number;
+  max?: number;
+  // The value must be a multiple of it (1: whole numbers, 0.01: cents).
+  step?: number;
+  allowNegative?: boolean;
+  required?: boolean;
+}
+
+export type NumberFieldReading = { ok: true; value: number | null } | { ok: false; message: string };
+
+// Bounds are written as the person may type them back: "5 000", "0,5".
+const boundFormat = new Intl.NumberFormat("fr-FR", { maximumFractionDigits: 6 });
+
+// `value` is null for an empty field: each form gives empty its own meaning.
+export function readNumberField(label: string, text: string, rules: NumberRules = {}): NumberFieldReading {
+  const read = parseTypedNumber(text, { allowNegative: rules.allowNegative });
+  if (read.state === "unreadable") return refuse(label, "nombre illisible (ex. 5 000 ou 12,5)");
+  if (read.state === "empty") {
+    return rules.required === true ? refuse(label, "valeur obligatoire") : { ok: true, value: null };
+  }
+  const { value } = read;
+  if (rules.min !== undefined && value < rules.min) return refuse(label, `au moins ${boundFormat.format(rules.min)}`);
+  if (rules.max !== undefined && value > rules.max) return refuse(label, `au plus ${boundFormat.format(rules.max)}`);
+  if (rules.step !== undefined && !isMultiple(value, rules.step)) return refuse(label, stepRule(rules.step));
+  return { ok: true, value };
+}
+
+function refuse(label: string, rule: string): NumberFieldReading {
+  return { ok: false, message: `${label} : ${rule}` };
+}
+
+// Binary fractions make 0.07 / 0.01 come out as 7.000000000000001.
+function isMultiple(value: number, step: number): boolean {
+  const ratio = value / step;
+  return Math.abs(ratio - Math.round(ratio)) < 1e-6;
+}
+
+function stepRule(step: number): string {
+  if (step === 1) return "nombre entier attendu";
+  const decimals = Math.round(-Math.log10(step));
+  if (decimals > 0 && 10 ** -decimals === step) {
+    return decimals === 1 ? "au plus 1 décimale" : `au plus ${decimals} décimales`;
+  }
+  return `multiple de ${boundFormat.format(step)} attendu`;
+}
