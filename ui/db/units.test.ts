@@ -66,6 +66,11 @@ describe("levelPrices", () => {
     expect([prices.detail, prices.sub, prices.purchase]).toEqual(expected);
   });
 
+  it("holds derived prices to the cent", () => {
+    const prices = levelPrices({ ...tablets, sub_per_purchase: 7, detail_per_sub: 3, sale_price: 333.3 });
+    expect(prices).toEqual({ detail: 333.3, sub: 999.9, purchase: 6999.3 });
+  });
+
   it("is 0, 0, 0 without a medicine", () => {
     expect(levelPrices(undefined)).toEqual({ detail: 0, sub: 0, purchase: 0 });
   });
@@ -108,6 +113,15 @@ describe("saleFormats", () => {
       "labels fall back on unit, then the defaults",
       { unit: "Flacon", sale_price: 50 },
       [["detail", "Flacon", 1, 50]],
+    ],
+    [
+      "derived prices held to the cent",
+      { ...tablets, sub_per_purchase: 7, detail_per_sub: 3, sale_price: 333.3 },
+      [
+        ["detail", "Comprimé", 1, 333.3],
+        ["sub", "Plaquette", 3, 999.9],
+        ["purchase", "Boîte", 21, 6999.3],
+      ],
     ],
     [
       "no labels at all",

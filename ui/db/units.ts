@@ -3,6 +3,7 @@
 // between the levels. A record is a products row or the product form's state.
 
 import { formatNumber } from "./format";
+import { roundMoney } from "./money";
 import { readWithFallback, type FieldValue } from "./numbers";
 
 type UnitField =
@@ -74,10 +75,10 @@ export function levelPrices(medicine?: UnitRecord | null): LevelPrices {
   if (!medicine) return { detail: 0, sub: 0, purchase: 0 };
   const detail = readWithFallback(medicine.sale_price, 0);
   const sub = isBlank(medicine.sale_price_sub)
-    ? detail * detailPerSub(medicine)
+    ? roundMoney(detail * detailPerSub(medicine))
     : readWithFallback(medicine.sale_price_sub, 0);
   const purchase = isBlank(medicine.sale_price_purchase)
-    ? sub * subPerPurchase(medicine)
+    ? roundMoney(sub * subPerPurchase(medicine))
     : readWithFallback(medicine.sale_price_purchase, 0);
   return { detail, sub, purchase };
 }
@@ -86,7 +87,7 @@ export function levelPrices(medicine?: UnitRecord | null): LevelPrices {
 // one when that price is 0.
 function chargedPrice(levelPrice: FieldValue, detailPrice: number, factor: number): number {
   const own = readWithFallback(levelPrice, 0);
-  return own === 0 ? detailPrice * factor : own;
+  return own === 0 ? roundMoney(detailPrice * factor) : own;
 }
 
 // The formats a medicine can be sold in: detail always, then the sub and
