@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { roundMoney, roundQuantity } from "./money";
-import { parseTypedNumber, type TypedNumber } from "./numbers";
+import { parseTypedNumber, typedText, type TypedNumber } from "./numbers";
 
 const value = (n: number): TypedNumber => ({ state: "value", value: n });
 const empty: TypedNumber = { state: "empty" };
@@ -98,5 +98,22 @@ describe("roundMoney and roundQuantity", () => {
     const rounded = roundQuantity(input);
     expect(rounded).toBe(expected);
     expect(Object.is(rounded, -0)).toBe(false);
+  });
+});
+
+describe("typedText", () => {
+  it.each([
+    [12.5, "12,5"],
+    [440, "440"],
+    [262680, "262680"],
+    [1.234, "1,234"],
+    [666.6, "666,6"],
+    [19.999999999999996, "20"],
+    [3.55e-15, "0"],
+    [null, ""],
+    ["", ""],
+  ])("%j is shown as %j and read back as typed", (stored, text) => {
+    expect(typedText(stored)).toBe(text);
+    if (typeof stored === "number") expect(parseTypedNumber(text)).toEqual(value(roundQuantity(stored)));
   });
 });

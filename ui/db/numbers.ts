@@ -66,3 +66,14 @@ export function parseTypedNumber(text: string, options: TypedNumberOptions = {})
 function looksLikeThousandsPoint(unsigned: string): boolean {
   return /^[1-9]\d{0,2}\.\d{3}$/.test(unsigned);
 }
+
+// A stored number as a form field shows it for editing: what the person would
+// type ("12,5", "440"), read back by parseTypedNumber to the same value
+// within six decimals. Empty stays empty.
+const typedFormat = new Intl.NumberFormat("fr-FR", { maximumFractionDigits: 6, useGrouping: false });
+
+export function typedText(value: FieldValue): string {
+  if (value === undefined || value === null || value === "") return "";
+  const n = readNumber(value);
+  return Number.isFinite(n) ? typedFormat.format(n) : String(value);
+}

@@ -10,6 +10,7 @@ export interface NumberFieldProps extends NumberRules {
   value: string;
   onChange: (text: string) => void;
   hint?: string;
+  placeholder?: string;
   name?: string;
   disabled?: boolean;
   autoFocus?: boolean;
@@ -20,7 +21,7 @@ export interface NumberFieldProps extends NumberRules {
 // browser itself refuses to submit the form while the text is wrong; the
 // message shows beside the field once it is left or the submit is refused,
 // and hides while the person types again.
-export function NumberField({ label, value, onChange, hint, name, disabled, autoFocus, ...rules }: NumberFieldProps) {
+export function NumberField({ label, value, onChange, hint, placeholder, name, disabled, autoFocus, ...rules }: NumberFieldProps) {
   const input = useRef<HTMLInputElement>(null);
   const [judged, setJudged] = useState(false);
   const messageId = useId();
@@ -40,6 +41,7 @@ export function NumberField({ label, value, onChange, hint, name, disabled, auto
         inputMode="decimal"
         autoComplete="off"
         name={name}
+        placeholder={placeholder}
         value={value}
         disabled={disabled}
         autoFocus={autoFocus}
