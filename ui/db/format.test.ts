@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { csvCell, formatDate, formatMoney, formatNumber, makeReference, payslipNumber, todayIso } from "./format";
+import { csvCell, csvCellText, formatDate, formatMoney, formatNumber, makeReference, payslipNumber, todayIso } from "./format";
 
 // Runs under every zone that time_zones.test.ts starts it in.
 const zone = Intl.DateTimeFormat().resolvedOptions().timeZone;
@@ -58,7 +58,9 @@ describe("formatDate", () => {
     [null, "—"],
     [undefined, "—"],
     [0, "—"],
-    ["31/12/2027", "Invalid Date"],
+    ["31/12/2027", "31/12/2027"],
+    ["fin 2027", "fin 2027"],
+    ["12/2027", "12/2027"],
   ])("%j gives %j", (value, expected) => {
     expect(formatDate(value)).toBe(expected);
   });
@@ -110,8 +112,27 @@ describe("csvCell", () => {
     ['Sirop "enfant"', '"Sirop ""enfant"""'],
     ["ligne 1\nligne 2", '"ligne 1\nligne 2"'],
     ["a,b", "a,b"],
-    ["a\rb", "a\rb"],
+    ["a\rb", '"a\rb"'],
+    ["ligne\r\n", '"ligne\r\n"'],
+    ["=HYPERLINK(\"http://x\";\"x\")", '"\'=HYPERLINK(""http://x"";""x"")"'],
+    ["+33 cmd", "'+33 cmd"],
+    ["@SUM(A1)", "'@SUM(A1)"],
+    ["-2+3", "'-2+3"],
+    ["\tcalc", "'\tcalc"],
+    ["\rcalc", '"\'\rcalc"'],
+    ["a=b", "a=b"],
+    ["'=déjà", "''=déjà"],
+    ["'déjà", "'déjà"],
+    [-12.5, "-12.5"],
+    [-0.25, "-0.25"],
   ])("%j gives %j", (value, expected) => {
     expect(csvCell(value)).toBe(expected);
   });
+
+  it.each(["=1+2", "+33 cmd", "-x", "@A1", "\tx", "\rx", "sans formule", "'apostrophe", "'=x", "-"])(
+    "%j comes back from its cell as it was",
+    (text) => {
+      expect(csvCellText(csvCell(text).replace(/^"|"$/g, ""))).toBe(text);
+    },
+  );
 });

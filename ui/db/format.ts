@@ -24,11 +24,12 @@ function twoDigits(n: number): string {
 
 // Day/month/year of the date written at the start of the value. The date is
 // taken as written: a UTC timestamp shows its own calendar day in every zone.
+// A value that starts with no date (an expiry kept as typed) shows as it is.
 export function formatDate(value: FieldValue): string {
   if (value === undefined || value === null || value === "" || value === 0 || value === false) return "—";
   if (typeof value === "number" && Number.isNaN(value)) return "—";
   const day = new Date(`${String(value).slice(0, 10)}T00:00:00`);
-  if (Number.isNaN(day.getTime())) return "Invalid Date";
+  if (Number.isNaN(day.getTime())) return String(value);
   return `${twoDigits(day.getDate())}/${twoDigits(day.getMonth() + 1)}/${day.getFullYear()}`;
 }
 
@@ -65,9 +66,21 @@ export function payslipNumber(period: string, reference: string = makeReference(
   return `PAY-${period.replace("-", "")}-${reference.slice(-6)}`;
 }
 
-// One cell of the ";"-separated export, quoted only when it must be.
+// A text a spreadsheet program would run as a formula; one already behind
+// apostrophes gets one more, so reading a cell back takes exactly one off.
+const formulaStart = /^'*[=+\-@\t\r]/;
+
+// One cell of the ";"-separated export, quoted only when it must be. A text
+// that could start a formula gets a leading apostrophe; numbers, negative
+// ones included, stay numbers.
 export function csvCell(value: FieldValue): string {
   if (value === undefined || value === null) return "";
-  const text = String(value);
-  return /[;"\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+  const text = typeof value === "string" && formulaStart.test(value) ? `'${value}` : String(value);
+  return /[;"\n\r]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+}
+
+// A cell read back from such a file: the apostrophe put before a formula
+// start is taken off again.
+export function csvCellText(cell: string): string {
+  return cell.startsWith("'") && formulaStart.test(cell.slice(1)) ? cell.slice(1) : cell;
 }
