@@ -1,4 +1,4 @@
-import { useId, useLayoutEffect, useRef, useState } from "react";
+import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { Field } from "./Field";
 import { readNumberField, type NumberRules } from "./numberRules";
 
@@ -14,6 +14,9 @@ export interface NumberFieldProps extends NumberRules {
   name?: string;
   disabled?: boolean;
   autoFocus?: boolean;
+  // For a field the page itself settles on leaving it or on Enter.
+  onBlur?: () => void;
+  onKeyDown?: (event: KeyboardEvent<HTMLInputElement>) => void;
 }
 
 // A text input, not type="number": that one turns "5 000" or "12,5" into an
@@ -21,7 +24,19 @@ export interface NumberFieldProps extends NumberRules {
 // browser itself refuses to submit the form while the text is wrong; the
 // message shows beside the field once it is left or the submit is refused,
 // and hides while the person types again.
-export function NumberField({ label, value, onChange, hint, placeholder, name, disabled, autoFocus, ...rules }: NumberFieldProps) {
+export function NumberField({
+  label,
+  value,
+  onChange,
+  hint,
+  placeholder,
+  name,
+  disabled,
+  autoFocus,
+  onBlur,
+  onKeyDown,
+  ...rules
+}: NumberFieldProps) {
   const input = useRef<HTMLInputElement>(null);
   const [judged, setJudged] = useState(false);
   const messageId = useId();
@@ -51,7 +66,11 @@ export function NumberField({ label, value, onChange, hint, placeholder, name, d
           setJudged(false);
           onChange(event.target.value);
         }}
-        onBlur={() => setJudged(true)}
+        onBlur={() => {
+          setJudged(true);
+          onBlur?.();
+        }}
+        onKeyDown={onKeyDown}
         onInvalid={() => setJudged(true)}
       />
       {showing && (
