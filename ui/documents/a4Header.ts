@@ -2,8 +2,11 @@
 import type { jsPDF } from "jspdf";
 import { accentColour, bandColour, titleColour, white } from "./palette";
 import { defaultPharmacyName, settingOr, settingText, type DocumentSettings } from "./settingsText";
+import { fitText } from "./textFit";
 
 const separator = "  •  ";
+// From x 14 to x 196: each line of the band is cut there.
+const lineWidth = 182;
 
 // "first  •  second": the separator comes with the second part, so a line
 // whose first part is missing begins with it.
@@ -28,15 +31,15 @@ export function drawA4Header(document: jsPDF, settings: DocumentSettings | undef
   document.setTextColor(white);
   document.setFont("helvetica", "bold");
   document.setFontSize(16);
-  document.text(settingOr(settings, "pharmacy_name", defaultPharmacyName), 14, 14);
+  document.text(fitText(document, settingOr(settings, "pharmacy_name", defaultPharmacyName), lineWidth), 14, 14);
   document.setFont("helvetica", "normal");
   document.setFontSize(8.5);
-  document.text(contactLine, 14, 21);
-  document.text(legalLine, 14, 27);
+  document.text(fitText(document, contactLine, lineWidth), 14, 21);
+  document.text(fitText(document, legalLine, lineWidth), 14, 27);
   document.setTextColor(...titleColour);
   document.setFont("helvetica", "bold");
   document.setFontSize(15);
-  document.text(title, 196, 48, { align: "right" });
+  document.text(fitText(document, title, lineWidth), 196, 48, { align: "right" });
   document.setDrawColor(...accentColour);
   document.line(14, 52, 196, 52);
 }

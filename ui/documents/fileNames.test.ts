@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { stockStateFileName, tableReportFileName } from "./fileNames";
+import { proposedFileName, stockStateFileName, tableReportFileName } from "./fileNames";
 
 describe("stockStateFileName", () => {
   it.each([
@@ -22,5 +22,15 @@ describe("tableReportFileName", () => {
     ["", ".pdf"],
   ])("%j gives %s", (title, name) => {
     expect(tableReportFileName(title)).toBe(name);
+  });
+});
+
+describe("proposedFileName", () => {
+  it.each([
+    ["Bulletin_PH/2025/012_2025-03.pdf", "Bulletin_PH_2025_012_2025-03.pdf"],
+    ["Bulletin_A\\12_2025-03.pdf", "Bulletin_A_12_2025-03.pdf"],
+    ["Bulletin_B 7 x_2025-03.pdf", "Bulletin_B 7 x_2025-03.pdf"],
+  ])("%s becomes %s", (name, proposed) => {
+    expect(proposedFileName(name)).toBe(proposed);
   });
 });

@@ -8,3 +8,8 @@ export function stockStateFileName(now: Date = new Date()): string {
 export function tableReportFileName(title: string): string {
   return `${title.replace(/[^A-Za-z0-9]+/g, "_")}.pdf`;
 }
+
+// A proposed name is a name, never a path: "/" and "\" become "_".
+export function proposedFileName(name: string): string {
+  return name.replace(/[/\\]/g, "_");
+}

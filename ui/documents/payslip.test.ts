@@ -105,7 +105,7 @@ describe("printPayslip", () => {
       ],
       { payslip_title: "FICHE DE PAIE", payslip_footer: "Réglé en espèces.\nDouble remis.", payslip_signature: "Le gérant", receipt_footer: "Merci" },
     );
-    expect(documents.dialogs.at(-1)?.defaultPath).toBe("Bulletin_B/7 x_2025-03.pdf");
+    expect(documents.dialogs.at(-1)?.defaultPath).toBe("Bulletin_B_7 x_2025-03.pdf");
     const text = pdfText(path);
     expect(text).toContain("FICHE DE PAIE");
     expect(text).toContain("ZANVEK");
@@ -118,10 +118,10 @@ describe("printPayslip", () => {
     expect(rows).toEqual(["Salaire de base", "Prime", "Avance", "OSTIE salarié"]);
     expect(cleanLine(text, "Prime")).toBe("Prime | Gain | 1.000,50 Ar");
     expect(cleanLine(text, "Charges employeur")).toBe("Charges employeur : CNaPS 0 Ar · OSTIE 25.000 Ar");
-    // The closing text one line under the other; the page footer repeats its first line.
+    // The closing text one line under the other; the page footer holds both on one line.
     expect(cleanLine(text, "Double remis.")).toBe("Double remis.");
     expect(cleanLine(text, "Le gérant")).toBe("Le gérant");
-    expect(text).toMatch(/Réglé en espèces\. \s*Page 1\/1/);
+    expect(text).toMatch(/Réglé en espèces\. Double remis\. \s*Page 1\/1/);
     expect(text).not.toContain("Merci");
 
     const words = pdfWords(path);

@@ -96,7 +96,7 @@ export function footerSettings(settings: DocumentSettings | undefined): Document
   return payslipFooter ? { ...settings, receipt_footer: payslipFooter } : { ...settings };
 }
 
-// No character of the code or the period is replaced.
+// The save makes a "/" or "\" of the code "_" (see savePdf).
 export function payslipFileName(payslip: PayslipRecord, employee: PayslipEmployee): string {
   return `Bulletin_${textOf(employee.employee_code)}_${textOf(payslip.period)}.pdf`;
 }

@@ -1,9 +1,9 @@
 // The two receipts of a sale: the A4 invoice and the thermal ticket.
-import { jsPDF } from "jspdf";
 import { formatDate, formatMoney } from "../db/format";
 import { drawA4Header } from "./a4Header";
-import { drawPageFooters } from "./pageFooters";
+import { blockTop, drawPageFooters } from "./pageFooters";
 import { alertColour } from "./palette";
+import { createDocument } from "./pdfDocument";
 import {
   customerName,
   fieldText,
@@ -14,20 +14,24 @@ import {
   isPartlyPaid,
   paymentMethod,
   remainingAmount,
-  ticketAmountLines,
-  ticketQuantityText,
   type ReceiptCustomer,
   type ReceiptLine,
   type ReceiptSale,
 } from "./receiptData";
 import { savePdf } from "./savePdf";
-import { defaultFooter, defaultPharmacyName, settingOr, settingText, type DocumentSettings } from "./settingsText";
+import type { DocumentSettings } from "./settingsText";
 import { drawTable } from "./table";
-import { legalLine, showsLegalLine, ticketLength, ticketMetrics, ticketWidth, type TicketWidthInput } from "./ticketLayout";
+import { fitText } from "./textFit";
+import { ticketMetrics, ticketWidth, type TicketWidthInput } from "./ticketLayout";
+import { courierMeasure, planTicket } from "./ticketPlan";
 
 export type { ReceiptCustomer, ReceiptLine, ReceiptSale } from "./receiptData";
 
 const infoGrey = 30;
+// The sale's details in two columns, at x 14 (cut 4 mm short of the second)
+// and at x 115 (cut at the right margin).
+const infoLeftWidth = 97;
+const infoRightWidth = 81;
 
 export function printInvoiceA4(
   sale: ReceiptSale,
@@ -35,16 +39,16 @@ export function printInvoiceA4(
   customer: ReceiptCustomer | null | undefined,
   settings: DocumentSettings | undefined,
 ): Promise<string | null> {
-  const document = new jsPDF({ unit: "mm", format: "a4" });
+  const document = createDocument({ format: "a4" });
   drawA4Header(document, settings, "FACTURE / REÇU");
 
   document.setFont("helvetica", "normal");
   document.setFontSize(10);
   document.setTextColor(infoGrey);
-  document.text(`Référence : ${fieldText(sale.reference)}`, 14, 61);
-  document.text(`Date : ${formatDate(sale.date)}`, 14, 67);
-  document.text(`Client : ${customerName(customer)}`, 115, 61);
-  document.text(`Paiement : ${paymentMethod(sale)}`, 115, 67);
+  document.text(fitText(document, `Référence : ${fieldText(sale.reference)}`, infoLeftWidth), 14, 61);
+  document.text(fitText(document, `Date : ${formatDate(sale.date)}`, infoLeftWidth), 14, 67);
+  document.text(fitText(document, `Client : ${customerName(customer)}`, infoRightWidth), 115, 61);
+  document.text(fitText(document, `Paiement : ${paymentMethod(sale)}`, infoRightWidth), 115, 67);
 
   const tableEnd = drawTable(document, {
     startY: 76,
@@ -56,12 +60,14 @@ export function printInvoiceA4(
     columnAlign: invoiceColumnAlign,
   });
 
-  const y = tableEnd + 9;
+  const partlyPaid = isPartlyPaid(sale);
+  // The paid and remaining lines go to a new page rather than into the footers.
+  const y = blockTop(document, tableEnd + 9, partlyPaid ? 6 : 0);
   document.setFont("helvetica", "normal");
   document.setFontSize(10);
   document.setTextColor(infoGrey);
   document.text(`Montant payé : ${formatMoney(sale.paid)}`, 196, y, { align: "right" });
-  if (isPartlyPaid(sale)) {
+  if (partlyPaid) {
     document.setTextColor(...alertColour);
     document.text(`Reste à payer : ${formatMoney(remainingAmount(sale))}`, 196, y + 6, { align: "right" });
   }
@@ -78,83 +84,15 @@ export function printThermalTicket(
   width?: TicketWidthInput,
 ): Promise<string | null> {
   const paper = ticketMetrics(ticketWidth(width, settings));
-  const { margin, textWidth } = paper;
-  const right = paper.width - margin;
-  const centre = paper.width / 2;
-  const document = new jsPDF({ unit: "mm", format: [paper.width, ticketLength(sale, lines, paper.nameDivisor)], orientation: "portrait" });
-
-  const rule = (at: number) => document.line(margin, at, right, at);
-  const centredLines = (text: string, from: number): number => {
-    let at = from;
-    for (const line of document.splitTextToSize(text, textWidth)) {
-      document.text(line, centre, at, { align: "center" });
-      at += 3.5;
-    }
-    return at;
-  };
-
+  const plan = planTicket(sale, lines, customer, settings, paper, courierMeasure(paper.textWidth));
+  const document = createDocument({ format: [paper.width, plan.length] });
   document.setTextColor(0);
-  document.setFont("courier", "bold");
-  document.setFontSize(paper.nameSize);
-  document.text(settingOr(settings, "pharmacy_name", defaultPharmacyName), centre, 6, { align: "center" });
-  let y = 11;
-
-  document.setFont("courier", "normal");
-  document.setFontSize(paper.bodySize);
-  const phone = settingText(settings, "phone");
-  const contact = [settingText(settings, "legal_name"), settingText(settings, "address"), phone && `Tél: ${phone}`];
-  for (const text of contact.filter(Boolean)) y = centredLines(text, y);
-  const legal = legalLine(settings);
-  if (showsLegalLine(settings) && legal) {
-    document.text(legal, centre, y, { align: "center" });
-    y += 4;
-  }
-
   document.setLineWidth(0.2);
-  rule(y);
-  y += 4;
-  document.setFont("courier", "bold");
-  document.text("TICKET / FACTURE", centre, y, { align: "center" });
-  y += 4;
-  document.setFont("courier", "normal");
-  document.text(`Réf: ${fieldText(sale.reference)}`, margin, y);
-  y += 3.5;
-  document.text(`Date: ${formatDate(sale.date)}`, margin, y);
-  y += 3.5;
-  document.text(`Client: ${customerName(customer)}`, margin, y);
-  y += 4;
-  rule(y);
-  y += 4;
-
-  for (const line of lines) {
-    document.setFont("courier", "bold");
-    for (const part of document.splitTextToSize(fieldText(line.product_name), textWidth)) {
-      document.text(part, margin, y);
-      y += 3.5;
-    }
-    document.setFont("courier", "normal");
-    document.text(ticketQuantityText(line), margin, y);
-    document.text(formatMoney(line.total), right, y, { align: "right" });
-    y += 5;
+  for (const y of plan.rules) document.line(paper.margin, y, paper.width - paper.margin, y);
+  for (const text of plan.texts) {
+    document.setFont("courier", text.bold ? "bold" : "normal");
+    document.setFontSize(text.size);
+    document.text(text.text, text.x, text.y, { align: text.align });
   }
-  rule(y);
-  y += 4;
-
-  for (const amount of ticketAmountLines(sale)) {
-    document.setFont("courier", amount.bold ? "bold" : "normal");
-    document.text(amount.label, margin, y);
-    document.text(amount.amount, right, y, { align: "right" });
-    y += 4;
-  }
-  // Keeps the weight of the last amount line: bold after "RESTE".
-  document.text(`Paiement: ${paymentMethod(sale)}`, margin, y);
-  y += 5;
-  rule(y);
-  y += 5;
-
-  document.setFontSize(paper.footerSize);
-  y = centredLines(settingOr(settings, "receipt_footer", defaultFooter), y);
-  document.text("Document généré hors ligne", centre, y + 2, { align: "center" });
-
   return savePdf(document, `Ticket_${paper.width}mm_${fieldText(sale.reference)}.pdf`);
 }

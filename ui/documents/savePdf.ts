@@ -2,6 +2,7 @@
 // dialog, then one whole-file write.
 import type { jsPDF } from "jspdf";
 import { askSavePath, writeWholeFile } from "../platform";
+import { proposedFileName } from "./fileNames";
 
 // Resolves to the chosen path, or null when the dialog is cancelled.
 export async function savePdf(document: jsPDF, fileName: string): Promise<string | null> {
@@ -9,7 +10,7 @@ export async function savePdf(document: jsPDF, fileName: string): Promise<string
   const bytes = new Uint8Array(document.output("arraybuffer"));
   const path = await askSavePath({
     title: "MESSAGE IMPORTANT - Enregistrer le PDF",
-    defaultPath: fileName,
+    defaultPath: proposedFileName(fileName),
     filters: [{ name: "Document PDF", extensions: ["pdf"] }],
   });
   if (path === null) return null;

@@ -1,7 +1,7 @@
 // The state of the stock as an A4 landscape list.
-import { jsPDF } from "jspdf";
 import { compactTableTop, drawCompactBand } from "./compactBand";
 import { stockStateFileName } from "./fileNames";
+import { createDocument } from "./pdfDocument";
 import { savePdf } from "./savePdf";
 import type { DocumentSettings } from "./settingsText";
 import { stockStateColumns, stockStateFoot, stockStateRightColumns, stockStateRow, type StockProduct } from "./stockStateRows";
@@ -12,7 +12,7 @@ export function printStockState(
   settings?: DocumentSettings,
   title = "ÉTAT DU STOCK",
 ): Promise<string | null> {
-  const document = new jsPDF({ unit: "mm", format: "a4", orientation: "landscape" });
+  const document = createDocument({ format: "a4", orientation: "landscape" });
   drawCompactBand(document, settings, title, 15);
   drawTable(document, {
     startY: compactTableTop,

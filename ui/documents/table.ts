@@ -3,6 +3,7 @@
 import type { jsPDF } from "jspdf";
 import { autoTable, type CellInput, type Styles } from "jspdf-autotable";
 import { accentColour, bandColour } from "./palette";
+import { printableText } from "./printableText";
 
 export type TableCell = CellInput;
 export type TableRow = TableCell[];
@@ -20,6 +21,14 @@ export interface DocumentTable {
   columnAlign?: Readonly<Record<number, Styles["halign"]>>;
   // The payslip's totals: white cells outlined in grey 200.
   grid?: boolean;
+  // Starts on a new page rather than split across two.
+  keepTogether?: boolean;
+}
+
+// A number keeps the word after it (its unit, "Ar") on its line: a column of
+// amounts or quantities is then never narrower than its widest such pair.
+export function cellText(text: string): string {
+  return printableText(text).replace(/(\d) (?=\S)/g, "$1\u00A0");
 }
 
 // Draws the table over as many pages as it needs; returns the y just under
@@ -43,10 +52,15 @@ export function drawTable(document: jsPDF, table: DocumentTable): number {
     foot: table.foot ?? [],
     showHead: "everyPage",
     showFoot: "everyPage",
+    pageBreak: table.keepTogether ? "avoid" : "auto",
     styles: allCells,
     headStyles: { fillColor: [...accentColour] },
     footStyles: { fillColor: [...bandColour] },
     columnStyles,
+    // Before the columns are measured, so widths are those of what is printed.
+    didParseCell: (data) => {
+      data.cell.text = data.cell.text.map(cellText);
+    },
     didDrawPage: (data) => {
       finalY = data.cursor?.y ?? finalY;
     },

@@ -1,7 +1,7 @@
 // Any list its caller has already put into texts, as an A4 table.
-import { jsPDF } from "jspdf";
 import { compactTableTop, drawCompactBand } from "./compactBand";
 import { tableReportFileName } from "./fileNames";
+import { createDocument } from "./pdfDocument";
 import { savePdf } from "./savePdf";
 import type { DocumentSettings } from "./settingsText";
 import { drawTable } from "./table";
@@ -17,7 +17,7 @@ export function printTableReport(
   footRow: readonly string[] | null = null,
 ): Promise<string | null> {
   const orientation = columns.length > portraitColumns ? "landscape" : "portrait";
-  const document = new jsPDF({ unit: "mm", format: "a4", orientation });
+  const document = createDocument({ format: "a4", orientation });
   drawCompactBand(document, settings, title, 14);
   drawTable(document, {
     startY: compactTableTop,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { legalLine, showsLegalLine, ticketLength, ticketWidth } from "./ticketLayout";
+import { legalParts, showsLegalLine, ticketLength, ticketWidth } from "./ticketLayout";
 
 const named = (length: number) => ({ product_name: "x".repeat(length) });
 const paid = { total: 1000, paid: 1000 };
@@ -47,12 +47,12 @@ describe("the legal line", () => {
     expect(showsLegalLine(settings)).toBe(shown);
   });
 
-  it.each<[Record<string, string>, string]>([
-    [{ nif: "123", stat: "456" }, "NIF: 123  STAT: 456"],
-    [{ stat: "456" }, "STAT: 456"],
-    [{ nif: "123", stat: "" }, "NIF: 123"],
-    [{}, ""],
-  ])("%j reads %j", (settings, line) => {
-    expect(legalLine(settings)).toBe(line);
+  it.each<[Record<string, string>, string[]]>([
+    [{ nif: "123", stat: "456" }, ["NIF: 123", "STAT: 456"]],
+    [{ stat: "456" }, ["STAT: 456"]],
+    [{ nif: "123", stat: "" }, ["NIF: 123"]],
+    [{}, []],
+  ])("%j reads %j", (settings, parts) => {
+    expect(legalParts(settings)).toEqual(parts);
   });
 });

@@ -29,8 +29,8 @@ export function ticketMetrics(width: TicketWidth): TicketMetrics {
   return { width, margin: 4, textWidth: 72, nameSize: 12, bodySize: 7.5, footerSize: 7, nameDivisor: 38 };
 }
 
-// An estimate: header and footer lines are not counted, and nothing carries
-// to a second page.
+// The least paper a ticket takes, estimated from its lines; the printed
+// lines themselves may ask for more (see the ticket's plan).
 export function ticketLength(sale: ReceiptSale, lines: readonly ReceiptLine[], nameDivisor: number): number {
   const nameLines = lines.reduce(
     (sum, line) => sum + Math.max(1, Math.ceil(Array.from(fieldText(line.product_name)).length / nameDivisor)),
@@ -48,8 +48,10 @@ export function showsLegalLine(settings: DocumentSettings | undefined): boolean 
   return n !== 0 && !Number.isNaN(n);
 }
 
-export function legalLine(settings: DocumentSettings | undefined): string {
+// "NIF: …" and "STAT: …", those set; printed on one line joined by two spaces
+// when they fit.
+export function legalParts(settings: DocumentSettings | undefined): string[] {
   const nif = settingText(settings, "nif");
   const stat = settingText(settings, "stat");
-  return [nif && `NIF: ${nif}`, stat && `STAT: ${stat}`].filter(Boolean).join("  ");
+  return [nif && `NIF: ${nif}`, stat && `STAT: ${stat}`].filter(Boolean);
 }

@@ -1,0 +1,24 @@
+// Every document starts here: millimetres, and every text it writes made
+// printable in the standard faces on its way to the page.
+import { jsPDF } from "jspdf";
+import { printableText } from "./printableText";
+
+export interface DocumentFormat {
+  // "a4", or a custom [width, length] in millimetres.
+  format: "a4" | [number, number];
+  orientation?: "portrait" | "landscape";
+}
+
+interface TextPayload {
+  text: unknown;
+}
+
+export function createDocument({ format, orientation = "portrait" }: DocumentFormat): jsPDF {
+  const document = new jsPDF({ unit: "mm", format, orientation });
+  // The generator's own hook, run on the lines of every text() call (tables
+  // included) before they are measured for alignment and written.
+  document.internal.events.subscribe("preProcessText", (payload: TextPayload) => {
+    if (Array.isArray(payload.text)) payload.text = payload.text.map((line: unknown) => (typeof line === "string" ? printableText(line) : line));
+  });
+  return document;
+}
