@@ -1,4 +1,4 @@
-import type { MouseEvent, ReactNode } from "react";
+import { useEffect, useId, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 import { X } from "lucide-react";
 
 export interface ModalProps {
@@ -9,19 +9,56 @@ export interface ModalProps {
   wide?: boolean;
 }
 
-// Only a press that starts on the backdrop itself closes: a drag that began
-// inside the box and ends outside it must not lose the form.
-export function Modal({ open = false, title, children, onClose, wide = false }: ModalProps) {
+const firstField = 'input:not([type="hidden"]):not(:disabled), select:not(:disabled), textarea:not(:disabled)';
+
+export function Modal({ open = false, ...rest }: ModalProps) {
   if (!open) return null;
+  return <OpenModal {...rest} />;
+}
+
+// Mounted for exactly as long as the dialog is open, so the element that had
+// the focus before it is known, and gets the focus back when it closes.
+function OpenModal({ title, children, onClose, wide = false }: Omit<ModalProps, "open">) {
+  const [opener] = useState(() => document.activeElement);
+  const box = useRef<HTMLDivElement>(null);
+  const titleId = useId();
+
+  useEffect(() => {
+    const dialog = box.current;
+    // A field that took the focus itself (autoFocus) keeps it.
+    if (dialog !== null && !dialog.contains(document.activeElement)) {
+      (dialog.querySelector<HTMLElement>(firstField) ?? dialog).focus();
+    }
+    return () => {
+      if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
+    };
+  }, [opener]);
+
+  // Only a press that starts on the backdrop itself closes: a drag that began
+  // inside the box and ends outside it must not lose the form.
   const pressBackdrop = (event: MouseEvent<HTMLDivElement>) => {
     if (event.target === event.currentTarget) onClose();
   };
+  // A dialog opened from inside another closes alone.
+  const pressKey = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key !== "Escape") return;
+    event.stopPropagation();
+    onClose();
+  };
+
   return (
-    <div className="modal-backdrop" onMouseDown={pressBackdrop}>
-      <div className={wide ? "modal modal-wide" : "modal"}>
+    <div className="modal-backdrop" onMouseDown={pressBackdrop} onKeyDown={pressKey}>
+      <div
+        ref={box}
+        className={wide ? "modal modal-wide" : "modal"}
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
+      >
         <div className="modal-head">
-          <h2>{title}</h2>
-          <button type="button" className="icon-btn" onClick={onClose}>
+          <h2 id={titleId}>{title}</h2>
+          <button type="button" className="icon-btn" aria-label="Fermer" onClick={onClose}>
             <X />
           </button>
         </div>

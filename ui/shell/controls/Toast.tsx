@@ -14,7 +14,7 @@ export function Toast({ toast, onClose }: ToastProps) {
     <div className={`toast toast-${type}`} role="status">
       {type === "error" ? <TriangleAlert /> : <CircleCheck />}
       <span>{toast.message}</span>
-      <button type="button" onClick={onClose}>
+      <button type="button" aria-label="Fermer" onClick={onClose}>
         <X size={16} />
       </button>
     </div>

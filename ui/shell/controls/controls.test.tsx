@@ -33,7 +33,7 @@ describe("Toast", () => {
     expect(container.innerHTML).toBe("");
     const onClose = vi.fn();
     rerender(<Toast toast={{ message: "Fait" }} onClose={onClose} />);
-    fireEvent.click(screen.getByRole("button"));
+    fireEvent.click(screen.getByRole("button", { name: "Fermer" }));
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
@@ -60,6 +60,52 @@ describe("Modal and ConfirmDialog", () => {
     expect(container.querySelector(".modal")?.className).toBe("modal modal-wide");
   });
 
+  it("is a labelled dialog that Escape closes, a nested one alone", () => {
+    const outer = vi.fn();
+    const inner = vi.fn();
+    render(
+      <Modal open title="Fiche" onClose={outer}>
+        <Modal open title="Supprimer ?" onClose={inner} />
+      </Modal>,
+    );
+    const dialogs = screen.getAllByRole("dialog");
+    expect(dialogs.map((dialog) => dialog.getAttribute("aria-modal"))).toEqual(["true", "true"]);
+    expect(screen.getByRole("dialog", { name: "Supprimer ?" })).toBe(dialogs[1]);
+    fireEvent.keyDown(dialogs[1], { key: "Escape" });
+    expect(inner).toHaveBeenCalledTimes(1);
+    expect(outer).not.toHaveBeenCalled();
+    fireEvent.keyDown(dialogs[0], { key: "Enter" });
+    fireEvent.keyDown(dialogs[0], { key: "Escape" });
+    expect(outer).toHaveBeenCalledTimes(1);
+    expect(screen.getAllByRole("button", { name: "Fermer" })).toHaveLength(2);
+  });
+
+  it.each([
+    ["its first field", <input key="code" aria-label="code" />, "code"],
+    ["a field that asks for it", [<input key="code" aria-label="code" />, <input key="nom" aria-label="nom" autoFocus />], "nom"],
+    ["itself when it has no field", <p key="text">Supprimer ?</p>, null],
+  ])("takes the focus on opening, to %s, and gives it back on closing", (_, content, focused) => {
+    function Page({ open }: { open: boolean }) {
+      return (
+        <>
+          <button type="button">Nouveau</button>
+          <Modal open={open} title="Fiche" onClose={() => undefined}>
+            <input aria-label="ignoré" disabled />
+            {content}
+          </Modal>
+        </>
+      );
+    }
+    const { rerender } = render(<Page open={false} />);
+    const opener = screen.getByRole("button", { name: "Nouveau" });
+    opener.focus();
+    rerender(<Page open />);
+    const expected = focused === null ? screen.getByRole("dialog") : screen.getByLabelText(focused);
+    expect(document.activeElement).toBe(expected);
+    rerender(<Page open={false} />);
+    expect(document.activeElement).toBe(opener);
+  });
+
   it("confirms only through Confirmer; Annuler, the cross and the backdrop close", () => {
     const onConfirm = vi.fn();
     const onClose = vi.fn();
@@ -74,7 +120,8 @@ describe("Modal and ConfirmDialog", () => {
     fireEvent.click(screen.getByText("Annuler"));
     fireEvent.click(container.querySelector(".icon-btn")!);
     fireEvent.mouseDown(container.querySelector(".modal-backdrop")!);
-    expect(onClose).toHaveBeenCalledTimes(3);
+    fireEvent.keyDown(screen.getByRole("dialog", { name: "Confirmer" }), { key: "Escape" });
+    expect(onClose).toHaveBeenCalledTimes(4);
     expect(onConfirm).toHaveBeenCalledTimes(1);
   });
 });
