@@ -1,0 +1,71 @@
+// What the window benchmarks share: the real window on a copy of a generated
+// pharmacy, the manager's login, the raw baseline and the figures' layout.
+import { execFileSync } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { firstAccounts } from "../e2e/pharmacy";
+import { buildDir, Session } from "../e2e/webdriver";
+import { pharmacyHome } from "./pharmacy";
+
+export function median(times: readonly number[]): number {
+  const sorted = [...times].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// "label: 123.4 ms (raw 45.6 ms, ×2.71)"
+export function figure(label: string, ms: number, rawMs?: number): string {
+  const raw = rawMs === undefined ? "" : ` (raw ${rawMs.toFixed(1)} ms, ×${(ms / rawMs).toFixed(2)})`;
+  return `${label}: ${ms.toFixed(1)} ms${raw}`;
+}
+
+// Median time of `sql` on the SQLite C API, reading every column.
+export function rawQueryMs(db: string, sql: string, values: readonly (string | number)[] = [], runs = 5): number {
+  const out = execFileSync(join(buildDir, "bin", "raw_query"), [db, String(runs), sql, ...values.map(String)], {
+    encoding: "utf8",
+  });
+  const answer: { ms: number } = JSON.parse(out);
+  return answer.ms;
+}
+
+export interface PharmacyWindow {
+  session: Session;
+  home: string;
+}
+
+// The window on a fresh copy of `db`, once its opening is over (login shown).
+export async function windowOn(db: string): Promise<PharmacyWindow> {
+  const { home, env } = pharmacyHome(db);
+  const session = await Session.start(env);
+  await session.waitForText("Connexion", 120_000);
+  return { session, home };
+}
+
+export async function logInAsManager(session: Session): Promise<void> {
+  const manager = firstAccounts[0];
+  await session.type(await session.field("Nom d’utilisateur"), manager.username);
+  await session.type(await session.find(".password-field input"), manager.first);
+  await session.click(await session.button("Se connecter"));
+  await session.waitFor("nav button.active", 60_000);
+}
+
+export interface Memory {
+  rssMb: number;
+  peakMb: number;
+}
+
+// Resident and peak memory of the web process of the window whose per-user
+// folders are under `home` (found by that folder in its environment).
+export function webProcessMemory(home: string): Memory {
+  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/comm`, "utf8").startsWith("WebKitWebProces")) continue;
+      if (!readFileSync(`/proc/${pid}/environ`, "utf8").includes(home)) continue;
+      const status = readFileSync(`/proc/${pid}/status`, "utf8");
+      const mb = (key: string) => Number(new RegExp(`${key}:\\s+(\\d+)`).exec(status)?.[1] ?? NaN) / 1024;
+      return { rssMb: mb("VmRSS"), peakMb: mb("VmHWM") };
+    } catch {
+      // The process ended while being read.
+    }
+  }
+  throw new Error("no web process found for this window");
+}
