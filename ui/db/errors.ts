@@ -1,11 +1,13 @@
 // Helpers around failures and typed numbers, shared by every page.
 
+import { frenchFailure } from "./hostFailures";
 import { isDecimalText } from "./numbers";
 
 // The text of a failure for a notice: its message (or itself as text) less
-// one leading "Error:" in any letter case.
+// one leading "Error:" in any letter case, put into French when it is one of
+// the host's English failures.
 export function errorText(err: unknown): string {
-  return failureText(err).replace(/^error:\s*/i, "");
+  return frenchFailure(failureText(err).replace(/^error:\s*/i, ""));
 }
 
 function failureText(err: unknown): string {
