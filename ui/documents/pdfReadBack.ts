@@ -1,5 +1,8 @@
 // Test support: reads a saved PDF back through poppler's command-line tools.
 import { execFileSync } from "node:child_process";
+import { mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 
 const pointInMm = 25.4 / 72;
 
@@ -67,4 +70,52 @@ export function wordAt(words: readonly WordBox[], text: string, page?: number): 
   const found = words.find((word) => word.text === text && (page === undefined || word.page === page));
   if (!found) throw new Error(`no word "${text}" in the document`);
   return found;
+}
+
+export interface PrintableBox {
+  // Millimetres from the top-left corner.
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+// Poppler's glyph widths differ a little from the generator's (kerning): a
+// right-aligned text may end up to half a millimetre past its x.
+const edgeTolerance = 0.5;
+
+export function wordsOutside(words: readonly WordBox[], box: PrintableBox): WordBox[] {
+  return words.filter(
+    (word) =>
+      word.xMin < box.left - edgeTolerance ||
+      word.xMax > box.right + edgeTolerance ||
+      word.yMin < box.top - edgeTolerance ||
+      word.yMax > box.bottom + edgeTolerance,
+  );
+}
+
+// Boxes of words on neighbouring lines or side by side may touch by a hair.
+const overlapTolerance = 0.2;
+
+function overlap(a: WordBox, b: WordBox): boolean {
+  const across = Math.min(a.xMax, b.xMax) - Math.max(a.xMin, b.xMin);
+  const down = Math.min(a.yMax, b.yMax) - Math.max(a.yMin, b.yMin);
+  return a.page === b.page && across > overlapTolerance && down > overlapTolerance;
+}
+
+// Each pair of words whose boxes overlap, as "first / second (page n)".
+export function overlappingWords(words: readonly WordBox[]): string[] {
+  const pairs: string[] = [];
+  words.forEach((word, index) => {
+    for (const other of words.slice(index + 1)) if (overlap(word, other)) pairs.push(`${word.text} / ${other.text} (page ${word.page})`);
+  });
+  return pairs;
+}
+
+const artifacts = resolve(dirname(fileURLToPath(import.meta.url)), "../../test-artifacts");
+
+// Page images (name-1.png, name-2.png, …) for a person to look at.
+export function writePageImages(path: string, name: string): void {
+  mkdirSync(artifacts, { recursive: true });
+  execFileSync("pdftoppm", ["-png", "-r", "100", path, join(artifacts, name)]);
 }
