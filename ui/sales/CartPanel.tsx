@@ -1,9 +1,19 @@
+import type { FormEvent, KeyboardEvent } from "react";
 import { Printer, ShoppingBag, X } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
+import { NumberField } from "../shell/controls/NumberField";
 import { formatMoney, formatNumber } from "../db/format";
-import { quantityStep, stockOf, type CartLine } from "./cart";
-import { paymentMethods, pdfModes, type SaleTotals } from "./payment";
+import { lineTotal, type CartLine } from "./cart";
+import {
+  discountLabel,
+  discountRules,
+  paymentMethods,
+  pdfModes,
+  receivedLabel,
+  receivedRules,
+  type SaleTotals,
+} from "./payment";
 import type { PartnerRow } from "./products";
 
 export interface CartPanelProps {
@@ -11,23 +21,32 @@ export interface CartPanelProps {
   totals: SaleTotals;
   customers: readonly PartnerRow[];
   selectedCustomerId: string;
-  discountInput: string | number;
+  discountInput: string;
   receivedInput: string;
   paymentMethod: string;
   pdfMode: string;
+  busy: boolean;
   onClear: () => void;
-  onQuantity: (lineKey: string, text: string) => void;
+  onTypeQuantity: (lineKey: string, text: string) => void;
+  onSettleQuantity: (lineKey: string) => void;
   onRemove: (lineKey: string) => void;
   onCustomer: (id: string) => void;
   onDiscount: (text: string) => void;
   onReceived: (text: string) => void;
   onMethod: (method: string) => void;
   onPdfMode: (mode: string) => void;
-  onCheckout: () => void;
+  onCheckout: (event: FormEvent<HTMLFormElement>) => void;
 }
 
-function CartRow({ line, onQuantity, onRemove }: { line: CartLine } & Pick<CartPanelProps, "onQuantity" | "onRemove">) {
-  const step = quantityStep(line);
+type CartRowProps = { line: CartLine } & Pick<CartPanelProps, "onTypeQuantity" | "onSettleQuantity" | "onRemove">;
+
+function CartRow({ line, onTypeQuantity, onSettleQuantity, onRemove }: CartRowProps) {
+  // Enter settles the quantity; it does not cash the sale.
+  const settleOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key !== "Enter") return;
+    event.preventDefault();
+    onSettleQuantity(line.lineKey);
+  };
   return (
     <div className="cart-item">
       <div>
@@ -36,17 +55,15 @@ function CartRow({ line, onQuantity, onRemove }: { line: CartLine } & Pick<CartP
           {formatMoney(line.formatPrice)} / {line.saleLabel} · retire {formatNumber(line.factor)} {line.sale_unit}
         </small>
       </div>
-      <input
-        type="number"
-        aria-label={`Quantité ${line.name}`}
-        value={line.qty}
-        min={step}
-        step={step}
-        max={stockOf(line) / line.factor}
-        onChange={(event) => onQuantity(line.lineKey, event.target.value)}
+      <NumberField
+        label={`Quantité ${line.name}`}
+        value={line.qtyText}
+        onChange={(text) => onTypeQuantity(line.lineKey, text)}
+        onBlur={() => onSettleQuantity(line.lineKey)}
+        onKeyDown={settleOnEnter}
       />
-      <strong>{formatMoney(line.qty * line.formatPrice)}</strong>
-      <button type="button" aria-label="Retirer" onClick={() => onRemove(line.lineKey)}>
+      <strong>{formatMoney(lineTotal(line))}</strong>
+      <button type="button" aria-label={`Retirer ${line.name}`} onClick={() => onRemove(line.lineKey)}>
         <X />
       </button>
     </div>
@@ -85,14 +102,14 @@ function Totals({ totals }: { totals: SaleTotals }) {
   );
 }
 
+// One form: the browser refuses to cash it while a typed number is wrong.
 export function CartPanel(props: CartPanelProps) {
   const { cart, totals } = props;
-  const receivedLabel = totals.isCredit ? "Acompte reçu (Ar)" : "Montant reçu (Ar)";
   const receivedHint = totals.isCredit
     ? "0 Ar autorisé : le reste devient une dette client"
     : "Laisser vide = payé en totalité";
   return (
-    <div className="panel cart-panel">
+    <form className="panel cart-panel" onSubmit={props.onCheckout}>
       <div className="panel-head">
         <div>
           <h2>Ticket de vente flash</h2>
@@ -113,7 +130,13 @@ export function CartPanel(props: CartPanelProps) {
           </div>
         ) : (
           cart.map((line) => (
-            <CartRow key={line.lineKey} line={line} onQuantity={props.onQuantity} onRemove={props.onRemove} />
+            <CartRow
+              key={line.lineKey}
+              line={line}
+              onTypeQuantity={props.onTypeQuantity}
+              onSettleQuantity={props.onSettleQuantity}
+              onRemove={props.onRemove}
+            />
           ))
         )}
       </div>
@@ -138,38 +161,36 @@ export function CartPanel(props: CartPanelProps) {
               ))}
             </select>
           </Field>
-          <Field label="Remise (Ar)">
-            <input
-              type="number"
-              min={0}
-              max={totals.subtotal}
-              value={props.discountInput}
-              onChange={(event) => props.onDiscount(event.target.value)}
-            />
-          </Field>
-          <Field label={receivedLabel} hint={receivedHint}>
-            <input
-              type="number"
-              min={0}
-              value={props.receivedInput}
-              onChange={(event) => props.onReceived(event.target.value)}
-            />
-          </Field>
-          <Field label="PDF après encaissement">
-            <select value={props.pdfMode} onChange={(event) => props.onPdfMode(event.target.value)}>
-              {pdfModes.map((mode) => (
-                <option key={mode.value} value={mode.value}>
-                  {mode.label}
-                </option>
-              ))}
-            </select>
-          </Field>
+          <NumberField
+            label={discountLabel}
+            value={props.discountInput}
+            onChange={props.onDiscount}
+            {...discountRules(totals.subtotal)}
+          />
+          <NumberField
+            label={receivedLabel(totals.isCredit)}
+            hint={receivedHint}
+            value={props.receivedInput}
+            onChange={props.onReceived}
+            {...receivedRules}
+          />
+          <div className="receipt-choice">
+            <Field label="PDF après encaissement">
+              <select value={props.pdfMode} onChange={(event) => props.onPdfMode(event.target.value)}>
+                {pdfModes.map((mode) => (
+                  <option key={mode.value} value={mode.value}>
+                    {mode.label}
+                  </option>
+                ))}
+              </select>
+            </Field>
+          </div>
         </div>
         <Totals totals={totals} />
-        <Button className="checkout-btn" icon={Printer} type="button" disabled={cart.length === 0} onClick={props.onCheckout}>
+        <Button className="checkout-btn" icon={Printer} type="submit" disabled={cart.length === 0} busy={props.busy}>
           {totals.isCredit ? "Enregistrer la vente à crédit" : "Encaisser et générer le reçu"}
         </Button>
       </div>
-    </div>
+    </form>
   );
 }

@@ -1,9 +1,11 @@
+import { memo, useDeferredValue, useMemo, type Ref } from "react";
 import { Pill } from "lucide-react";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { SearchBox } from "../shell/controls/SearchBox";
+import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import { formatMoney } from "../db/format";
 import { readableStock, saleFormats, type SaleFormat } from "../db/units";
-import { formatAvailable, pickerTiles, tileSubtitle } from "./cart";
+import { formatAvailable, pickerEntries, pickerTiles, tileSubtitle } from "./cart";
 import { isSet, type ProductRow } from "./products";
 
 export interface ProductPickerProps {
@@ -11,10 +13,49 @@ export interface ProductPickerProps {
   searchText: string;
   onSearch: (text: string) => void;
   onPick: (product: ProductRow, format: SaleFormat) => void;
+  searchRef: Ref<HTMLInputElement>;
 }
 
-export function ProductPicker({ products, searchText, onSearch, onPick }: ProductPickerProps) {
-  const tiles = pickerTiles(products, searchText);
+interface TileProps {
+  product: ProductRow;
+  onPick: (product: ProductRow, format: SaleFormat) => void;
+}
+
+// Drawn again only when its product or the pick handler changes.
+const ProductTile = memo(function ProductTile({ product, onPick }: TileProps) {
+  return (
+    <div className="product-tile">
+      <div className="product-symbol">
+        <Pill size={18} />
+      </div>
+      <b>{product.name}</b>
+      <small>{tileSubtitle(product)}</small>
+      <div className="tile-stock">
+        Stock : <b>{readableStock(product)}</b>
+      </div>
+      <div className="quick-formats">
+        {saleFormats(product).map((format) => (
+          <button
+            type="button"
+            key={format.key}
+            disabled={!formatAvailable(product, format)}
+            onClick={() => onPick(product, format)}
+          >
+            <span>+ {format.label}</span>
+            <b>{formatMoney(format.price)}</b>
+          </button>
+        ))}
+      </div>
+      {isSet(product.prescription_required) && <em>Ordonnance</em>}
+    </div>
+  );
+});
+
+export function ProductPicker({ products, searchText, onSearch, onPick, searchRef }: ProductPickerProps) {
+  const entries = useMemo(() => pickerEntries(products), [products]);
+  // The box shows each keystroke at once; the tiles follow when there is time.
+  const deferredSearch = useDeferredValue(searchText);
+  const tiles = useMemo(() => pickerTiles(entries, deferredSearch), [entries, deferredSearch]);
   return (
     <div className="panel product-picker">
       <div className="panel-head">
@@ -23,38 +64,24 @@ export function ProductPicker({ products, searchText, onSearch, onPick }: Produc
           <p>Cliquez directement sur le format à vendre</p>
         </div>
       </div>
-      <SearchBox value={searchText} onChange={onSearch} placeholder="Scanner ou saisir le nom, code, DCI…" />
+      <SearchBox
+        value={searchText}
+        onChange={onSearch}
+        placeholder="Scanner ou saisir le nom, code, DCI…"
+        inputRef={searchRef}
+      />
       {tiles.length === 0 ? (
         <EmptyState text="Aucun produit disponible." />
       ) : (
-        <div className="product-grid">
-          {tiles.map((product) => (
-            <div className="product-tile" key={product.id}>
-              <div className="product-symbol">
-                <Pill size={18} />
-              </div>
-              <b>{product.name}</b>
-              <small>{tileSubtitle(product)}</small>
-              <div className="tile-stock">
-                Stock : <b>{readableStock(product)}</b>
-              </div>
-              <div className="quick-formats">
-                {saleFormats(product).map((format) => (
-                  <button
-                    type="button"
-                    key={format.key}
-                    disabled={!formatAvailable(product, format)}
-                    onClick={() => onPick(product, format)}
-                  >
-                    <span>+ {format.label}</span>
-                    <b>{formatMoney(format.price)}</b>
-                  </button>
-                ))}
-              </div>
-              {isSet(product.prescription_required) && <em>Ordonnance</em>}
-            </div>
-          ))}
-        </div>
+        <VirtualGrid
+          label="Médicaments à vendre"
+          className="product-grid"
+          items={tiles}
+          itemKey={(product) => product.id}
+          minItemWidth={185}
+          estimateRowHeight={215}
+          renderItem={(product) => <ProductTile product={product} onPick={onPick} />}
+        />
       )}
     </div>
   );

@@ -1,7 +1,9 @@
 import { Eye, Printer, ReceiptText } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Modal } from "../shell/controls/Modal";
+import { VirtualTable } from "../shell/controls/VirtualTable";
 import { formatDate, formatMoney, formatNumber } from "../db/format";
+import { roundMoney } from "../db/money";
 import { readNumber } from "../db/numbers";
 import type { SqlRow } from "../platform";
 import type { SaleRow } from "./salesData";
@@ -32,43 +34,47 @@ export interface SalesHistoryProps {
 export function SalesHistory({ open, sales, onClose, onOpenSale }: SalesHistoryProps) {
   return (
     <Modal open={open} title="Historique des ventes" onClose={onClose} wide>
-      <div className="table-wrap">
-        <table>
-          <thead>
-            <tr>
-              <th>Référence</th>
-              <th>Date</th>
-              <th>Client</th>
-              <th>Statut</th>
-              <th className="right">Payé / Total</th>
-              <th />
-            </tr>
-          </thead>
-          <tbody>
-            {sales.map((sale) => (
-              <tr key={sale.id}>
-                <td>
-                  <b>{sale.reference}</b>
-                </td>
-                <td>{formatDate(sale.date)}</td>
-                <td>{customerName(sale)}</td>
-                <td>
-                  <span className={sale.status === "Crédit" ? "badge danger" : "badge success"}>{sale.status}</span>
-                </td>
-                <td className="right">
-                  {formatMoney(sale.paid)} / <b>{formatMoney(sale.total)}</b>
-                </td>
-                <td>
-                  <button type="button" className="icon-btn" aria-label="Voir" onClick={() => onOpenSale(sale)}>
-                    <Eye />
-                  </button>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
+      <VirtualTable
+        label="Historique des ventes"
+        className="table-wrap"
+        rows={sales}
+        rowKey={(sale) => sale.id}
+        header={
+          <>
+            <th>Référence</th>
+            <th>Date</th>
+            <th>Client</th>
+            <th>Statut</th>
+            <th className="right">Payé / Total</th>
+            <th />
+          </>
+        }
+        renderRow={(sale) => <SaleCells sale={sale} onOpenSale={onOpenSale} />}
+      />
     </Modal>
+  );
+}
+
+function SaleCells({ sale, onOpenSale }: { sale: SaleRow; onOpenSale: (sale: SaleRow) => void }) {
+  return (
+    <>
+      <td>
+        <b>{sale.reference}</b>
+      </td>
+      <td>{formatDate(sale.date)}</td>
+      <td>{customerName(sale)}</td>
+      <td>
+        <span className={sale.status === "Crédit" ? "badge danger" : "badge success"}>{sale.status}</span>
+      </td>
+      <td className="right">
+        {formatMoney(sale.paid)} / <b>{formatMoney(sale.total)}</b>
+      </td>
+      <td>
+        <button type="button" className="icon-btn" aria-label={`Voir la vente ${sale.reference}`} onClick={() => onOpenSale(sale)}>
+          <Eye />
+        </button>
+      </td>
+    </>
   );
 }
 
@@ -98,7 +104,7 @@ export function SaleDetailWindow({ detail, onClose, onReprint }: SaleDetailWindo
         </div>
         <div>
           <small>Reste</small>
-          <b>{formatMoney(amountOf(sale.total) - amountOf(sale.paid))}</b>
+          <b>{formatMoney(roundMoney(amountOf(sale.total) - amountOf(sale.paid)))}</b>
         </div>
       </div>
       <div className="mini-lines">

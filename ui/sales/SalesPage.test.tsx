@@ -156,7 +156,7 @@ describe("SalesPage", () => {
     const row = (await screen.findByText(sale.reference)).closest("tr");
     if (!(row instanceof HTMLElement)) throw new Error("no history row");
     expect(within(row).getByText("Crédit").className).toBe("badge danger");
-    fireEvent.click(within(row).getByRole("button", { name: "Voir" }));
+    fireEvent.click(within(row).getByRole("button", { name: `Voir la vente ${sale.reference}` }));
     await screen.findByText(`Vente ${sale.reference}`);
     expect(screen.getByText("Reste").nextSibling?.textContent).toBe("1.500 Ar");
     const path = join(saveFolder, "ticket.pdf");

@@ -1,7 +1,9 @@
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type FormEvent } from "react";
 import { ReceiptText } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { readNumberField } from "../shell/controls/numberRules";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import { errorText } from "../db/errors";
 import { makeReference, todayIso } from "../db/format";
@@ -10,14 +12,30 @@ import type { SqlRow } from "../platform";
 import { CartPanel } from "./CartPanel";
 import { ProductPicker } from "./ProductPicker";
 import { SaleDetailWindow, SalesHistory, type ReprintKind, type SaleDetail } from "./SalesHistory";
-import { addToCart, removeCartLine, setCartQuantity, type CartLine } from "./cart";
-import { initialPdfMode, receivedAfterMethodChange, saleTotals } from "./payment";
+import {
+  addToCart,
+  removeCartLine,
+  setCartQuantity,
+  settleCartQuantities,
+  typeCartQuantity,
+  type CartLine,
+} from "./cart";
+import { initialPdfMode, paymentFieldsRefusal, receivedAfterMethodChange, saleTotals } from "./payment";
 import type { PartnerRow, ProductRow } from "./products";
 import { printSaleReceipt, reprintSale } from "./receiptPrinting";
 import { checkoutRefusal, saleLineRecord, saleRecord } from "./saleBatch";
 import { loadSalesData, readSaleLines, recordSale, type SalesData, type SaleRow } from "./salesData";
 
 const counterMethod = "Espèces";
+
+// The first quantity field whose text cannot be read, in its own words.
+function unreadableQuantity(cart: readonly CartLine[]): string | null {
+  for (const line of cart) {
+    const reading = readNumberField(`Quantité ${line.name}`, line.qtyText);
+    if (!reading.ok) return reading.message;
+  }
+  return null;
+}
 
 export function SalesPage({ settings = {}, notify = () => undefined, reload = async () => undefined }: PageProps) {
   const [sellableProducts, setSellableProducts] = useState<ProductRow[]>([]);
@@ -29,19 +47,21 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
   const [cart, setCartState] = useState<CartLine[]>([]);
   const [searchText, setSearchText] = useState("");
   const [selectedCustomerId, setSelectedCustomerId] = useState("");
-  const [discountInput, setDiscountInput] = useState<string | number>(0);
+  const [discountInput, setDiscountInput] = useState("0");
   const [receivedInput, setReceivedInput] = useState("");
   const [paymentMethod, setPaymentMethod] = useState(counterMethod);
   const [pdfMode, setPdfMode] = useState(() => initialPdfMode(settings));
   const [historyOpen, setHistoryOpen] = useState(false);
   const [detailSale, setDetailSale] = useState<SaleDetail | null>(null);
-  // A second press while a checkout is being checked or written is ignored.
-  const checkingOut = useRef(false);
+  const checkout = useWriteGuard();
+  // A scanner types into the search box: it has the focus from the start
+  // and again after every click on a format.
+  const searchRef = useRef<HTMLInputElement>(null);
 
-  const setCart = (next: CartLine[]) => {
+  const setCart = useCallback((next: CartLine[]) => {
     cartRef.current = next;
     setCartState(next);
-  };
+  }, []);
 
   const receive = (part: Partial<SalesData>) => {
     if (part.products) setSellableProducts(part.products);
@@ -50,17 +70,34 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
   };
 
   useEffect(() => {
+    searchRef.current?.focus();
     loadSalesData(receive).catch(() => undefined);
   }, []);
 
-  const totals = saleTotals(cart, { discountInput, receivedInput, paymentMethod });
+  const fields = { discountInput, receivedInput, paymentMethod };
+  const totals = useMemo(
+    () => saleTotals(cart, { discountInput, receivedInput, paymentMethod }),
+    [cart, discountInput, receivedInput, paymentMethod],
+  );
 
-  const pick = (product: ProductRow, format: SaleFormat) => {
-    const change = addToCart(cartRef.current, product, format);
-    if (change.refusal) notify(change.refusal, "error");
-    else setCart(change.cart);
-    setSearchText("");
-  };
+  const pick = useCallback(
+    (product: ProductRow, format: SaleFormat) => {
+      const change = addToCart(cartRef.current, product, format);
+      if (change.refusal) notify(change.refusal, "error");
+      else setCart(change.cart);
+      setSearchText("");
+      searchRef.current?.focus();
+    },
+    [notify, setCart],
+  );
+
+  const settleQuantity = useCallback(
+    (lineKey: string) => {
+      const line = cartRef.current.find((candidate) => candidate.lineKey === lineKey);
+      if (line) setCart(setCartQuantity(cartRef.current, lineKey, line.qtyText));
+    },
+    [setCart],
+  );
 
   const chooseMethod = (method: string) => {
     setPaymentMethod(method);
@@ -70,21 +107,25 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
   const resetSale = () => {
     setCart([]);
     setSelectedCustomerId("");
-    setDiscountInput(0);
+    setDiscountInput("0");
     setReceivedInput("");
     setPaymentMethod(counterMethod);
   };
 
   const checkoutSale = async () => {
-    const lines = cartRef.current;
-    const refusal = checkoutRefusal(lines, totals, selectedCustomerId);
+    // Quantities still being typed are held to their bounds first.
+    const lines = settleCartQuantities(cartRef.current);
+    setCart(lines);
+    const saleTotalsNow = saleTotals(lines, fields);
+    const refusal =
+      unreadableQuantity(lines) ??
+      paymentFieldsRefusal(fields, saleTotalsNow.subtotal) ??
+      checkoutRefusal(lines, saleTotalsNow, selectedCustomerId);
     if (refusal) {
       notify(refusal, "error");
       return;
     }
-    if (checkingOut.current) return;
-    checkingOut.current = true;
-    const sale = saleRecord(totals, {
+    const sale = saleRecord(saleTotalsNow, {
       reference: makeReference("VTE"),
       date: todayIso(),
       selectedCustomerId,
@@ -97,23 +138,29 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
     } catch (error) {
       notify(`Vente annulée : ${errorText(error)}`, "error");
       return;
-    } finally {
-      checkingOut.current = false;
     }
     // Taken from the click's cart and choices, before the page is reset.
     const receiptSale = { id: saleId, ...sale };
     const receiptLines = lines.map(saleLineRecord);
     notify(`Vente flash ${sale.reference} enregistrée.`);
     resetSale();
+    // The sale is stored: what fails from here on says so on its own.
     try {
       await printSaleReceipt(pdfMode, receiptSale, receiptLines, customer, settings);
+    } catch (error) {
+      notify(`Vente ${sale.reference} enregistrée, mais le reçu PDF n'a pas pu être créé : ${errorText(error)}`, "error");
+    }
+    try {
       await loadSalesData(receive);
       await reload();
     } catch (error) {
-      notify(`Vente ${sale.reference} enregistrée, mais le reçu PDF n'a pas pu être créé : ${errorText(error)}`, "error");
-      await loadSalesData(receive).catch(() => undefined);
-      await reload().catch(() => undefined);
+      notify(`Vente ${sale.reference} enregistrée ; actualisation impossible : ${errorText(error)}`, "error");
     }
+  };
+
+  const submitCheckout = (event: FormEvent) => {
+    event.preventDefault();
+    void checkout.run(checkoutSale);
   };
 
   const openSaleDetail = async (sale: SaleRow) => {
@@ -149,7 +196,13 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
         }
       />
       <div className="pos-grid">
-        <ProductPicker products={sellableProducts} searchText={searchText} onSearch={setSearchText} onPick={pick} />
+        <ProductPicker
+          products={sellableProducts}
+          searchText={searchText}
+          onSearch={setSearchText}
+          onPick={pick}
+          searchRef={searchRef}
+        />
         <CartPanel
           cart={cart}
           totals={totals}
@@ -159,15 +212,17 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
           receivedInput={receivedInput}
           paymentMethod={paymentMethod}
           pdfMode={pdfMode}
+          busy={checkout.busy}
           onClear={() => setCart([])}
-          onQuantity={(lineKey, text) => setCart(setCartQuantity(cartRef.current, lineKey, text))}
+          onTypeQuantity={(lineKey, text) => setCart(typeCartQuantity(cartRef.current, lineKey, text))}
+          onSettleQuantity={settleQuantity}
           onRemove={(lineKey) => setCart(removeCartLine(cartRef.current, lineKey))}
           onCustomer={setSelectedCustomerId}
           onDiscount={setDiscountInput}
           onReceived={setReceivedInput}
           onMethod={chooseMethod}
           onPdfMode={setPdfMode}
-          onCheckout={() => void checkoutSale()}
+          onCheckout={submitCheckout}
         />
       </div>
       <SalesHistory

@@ -1,6 +1,17 @@
 import { describe, expect, it } from "vitest";
 import { saleFormats } from "../db/units";
-import { addToCart, formatAvailable, pickerTiles, removeCartLine, setCartQuantity, type CartLine } from "./cart";
+import {
+  addToCart,
+  baseQuantity,
+  formatAvailable,
+  pickerEntries,
+  pickerTiles,
+  removeCartLine,
+  setCartQuantity,
+  settleCartQuantities,
+  typeCartQuantity,
+  type CartLine,
+} from "./cart";
 import { boxOfBlisters } from "./fixtures";
 import type { ProductRow } from "./products";
 
@@ -72,14 +83,56 @@ describe("setCartQuantity", () => {
   });
 
   it("allows no margin above the stock left", () => {
-    const tight = clicks(boxOfBlisters({ stock: 10 - 5e-10 }), ["detail"]).cart;
-    expect(setCartQuantity(tight, "7-detail", "10")[0].qty).toBe(10 - 5e-10);
+    const tight = clicks(boxOfBlisters({ stock: 9.999999 }), ["detail"]).cart;
+    expect(setCartQuantity(tight, "7-detail", "10")[0].qty).toBe(9.999999);
+  });
+
+  it.each([
+    ["a French decimal", "0,5", 0.5, "0,5"],
+    ["a point decimal, kept as typed", "0.25", 0.25, "0.25"],
+    ["beyond the stock, written back at the bound", "30", 20, "20"],
+    ["an unreadable text, left for its field to refuse", "abc", 1, "abc"],
+  ])("%s: %j gives %s shown as %j", (_case, text, qty, shown) => {
+    const start = clicks(boxOfBlisters({ fractional_sale: 1 }), ["detail"]).cart;
+    expect(setCartQuantity(start, "7-detail", text)[0]).toMatchObject({ qty, qtyText: shown });
+  });
+
+  it("takes a quantity held at its bound as exact, so the last fraction sells", () => {
+    // 20 tablets in blisters of 3: the bound is 6.666… blisters, shown rounded.
+    const product = boxOfBlisters({ stock: 20, detail_per_sub: 3, fractional_sale: 1 });
+    const held = setCartQuantity(clicks(product, ["sub"]).cart, "7-sub", "7");
+    expect(held[0].qtyText).toBe("6,666667");
+    const settled = settleCartQuantities(held);
+    expect(baseQuantity(settled[0])).toBe(20);
   });
 
   it("keeps the lower bound when the stock left is below it", () => {
     const full = setCartQuantity(clicks(product, ["sub", "detail"]).cart, "7-sub", "2");
     expect(setCartQuantity(full, "7-detail", "4")[1].qty).toBe(1);
   });
+});
+
+describe("typeCartQuantity", () => {
+  const start = clicks(boxOfBlisters({ fractional_sale: 1 }), ["sub"]).cart;
+  it.each([
+    ["", 1],
+    [",", 1],
+    ["0", 1],
+    ["0,", 1],
+    ["0,5", 0.5],
+    ["1,5", 1.5],
+    ["15", 1],
+  ])("keeps %j as typed; the line counts %s", (text, qty) => {
+    expect(typeCartQuantity(start, "7-sub", text)[0]).toMatchObject({ qtyText: text, qty });
+  });
+
+  it("is held to its bounds only when settled", () => {
+    const typed = typeCartQuantity(start, "7-sub", "15");
+    expect(settleCartQuantities(typed)[0]).toMatchObject({ qty: 2, qtyText: "2" });
+    const emptied = typeCartQuantity(start, "7-sub", "");
+    expect(settleCartQuantities(emptied)[0]).toMatchObject({ qty: 0.01, qtyText: "0,01" });
+  });
+
 });
 
 describe("removeCartLine", () => {
@@ -107,7 +160,7 @@ describe("pickerTiles", () => {
     boxOfBlisters({ id: 2, name: "Éther", code: "ETH", barcode: null, generic_name: null, category: "" }),
     boxOfBlisters({ id: 3, name: "Sirop toux", code: "SRP", barcode: "222", generic_name: "dextro sirupus", category: "" }),
   ];
-  const ids = (text: string) => pickerTiles(products, text).map((product) => product.id);
+  const ids = (text: string) => pickerTiles(pickerEntries(products), text).map((product) => product.id);
 
   it.each([
     ["", [1, 2, 3]],
@@ -125,8 +178,8 @@ describe("pickerTiles", () => {
     expect(ids(text)).toEqual(expected);
   });
 
-  it("shows at most twelve tiles, in loaded order", () => {
+  it("shows every matching product, in loaded order", () => {
     const many = Array.from({ length: 15 }, (_, i) => boxOfBlisters({ id: i + 1 }));
-    expect(pickerTiles(many, "").map((product) => product.id)).toEqual(Array.from({ length: 12 }, (_, i) => i + 1));
+    expect(pickerTiles(pickerEntries(many), "").map((product) => product.id)).toEqual(many.map((product) => product.id));
   });
 });

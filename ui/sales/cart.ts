@@ -1,13 +1,15 @@
 // The counter's cart: lines per product and sale format, kept within the
 // stock as loaded. Every change returns a new cart and leaves the old one.
-import { readNumber } from "../db/numbers";
-import { parseNumber } from "../db/errors";
+import { roundMoney, roundQuantity } from "../db/money";
+import { parseTypedNumber, readNumber, typedText } from "../db/numbers";
 import { readableStock, type SaleFormat } from "../db/units";
 import { isSet, type ProductRow } from "./products";
 
 export type CartLine = ProductRow & {
   lineKey: string;
   qty: number;
+  // The quantity field's text as typed; read into `qty` when settled.
+  qtyText: string;
   factor: number;
   saleLabel: string;
   formatPrice: number;
@@ -15,7 +17,6 @@ export type CartLine = ProductRow & {
 
 // A sum of quantities times factors may land a hair above the stock.
 const addTolerance = 1e-9;
-const pickerSize = 12;
 
 export function stockOf(product: ProductRow): number {
   const stock = readNumber(product.stock);
@@ -26,10 +27,21 @@ function lowerBound(product: ProductRow): number {
   return isSet(product.fractional_sale) ? 0.01 : 1;
 }
 
+// The detail units a line takes from stock, as stored.
+export function baseQuantity(line: CartLine): number {
+  return roundQuantity(line.qty * line.factor);
+}
+
+export function lineTotal(line: CartLine): number {
+  return roundMoney(line.qty * line.formatPrice);
+}
+
 function detailUnitsInCart(cart: readonly CartLine[], productId: number, exceptKey?: string): number {
-  return cart
-    .filter((line) => line.id === productId && line.lineKey !== exceptKey)
-    .reduce((sum, line) => sum + line.qty * line.factor, 0);
+  return roundQuantity(
+    cart
+      .filter((line) => line.id === productId && line.lineKey !== exceptKey)
+      .reduce((sum, line) => sum + baseQuantity(line), 0),
+  );
 }
 
 export function lineKeyOf(product: ProductRow, format: SaleFormat): string {
@@ -43,17 +55,20 @@ export interface CartChange {
 
 export function addToCart(cart: readonly CartLine[], product: ProductRow, format: SaleFormat): CartChange {
   const inCart = detailUnitsInCart(cart, product.id);
-  if (inCart + format.factor > stockOf(product) + addTolerance) {
+  if (roundQuantity(inCart + format.factor) > stockOf(product) + addTolerance) {
     return { cart: [...cart], refusal: `Stock insuffisant : ${readableStock(product)} disponible.` };
   }
   const lineKey = lineKeyOf(product, format);
   if (cart.some((line) => line.lineKey === lineKey)) {
-    return { cart: cart.map((line) => (line.lineKey === lineKey ? { ...line, qty: line.qty + 1 } : line)) };
+    return {
+      cart: cart.map((line) => (line.lineKey === lineKey ? withQuantity(line, line.qty + 1) : line)),
+    };
   }
   const added: CartLine = {
     ...product,
     lineKey,
     qty: 1,
+    qtyText: typedText(1),
     factor: format.factor,
     saleLabel: format.label,
     formatPrice: format.price,
@@ -61,23 +76,54 @@ export function addToCart(cart: readonly CartLine[], product: ProductRow, format
   return { cart: [...cart, added] };
 }
 
+function withQuantity(line: CartLine, qty: number): CartLine {
+  return { ...line, qty, qtyText: typedText(qty) };
+}
+
 // No tolerance here: a typed quantity never exceeds the stock left.
+function upperBound(cart: readonly CartLine[], line: CartLine): number {
+  const others = detailUnitsInCart(cart, line.id, line.lineKey);
+  return Math.max(0, roundQuantity(stockOf(line) - others) / line.factor);
+}
+
+// While the person types: the text is kept as typed, and a readable quantity
+// within its bounds already counts in the totals.
+export function typeCartQuantity(cart: readonly CartLine[], lineKey: string, text: string): CartLine[] {
+  return cart.map((line) => {
+    if (line.lineKey !== lineKey) return line;
+    const typed = parseTypedNumber(text);
+    const fits = typed.state === "value" && typed.value >= lowerBound(line) && typed.value <= upperBound(cart, line);
+    return { ...line, qtyText: text, qty: fits ? typed.value : line.qty };
+  });
+}
+
+// On leaving the field, Enter, and at checkout: the text is read and held to
+// the line's bounds (an empty field counts as 0). An unreadable text is left
+// for its field to refuse.
 export function setCartQuantity(cart: readonly CartLine[], lineKey: string, text: string): CartLine[] {
   return cart.map((line) => {
     if (line.lineKey !== lineKey) return line;
-    const others = detailUnitsInCart(cart, line.id, lineKey);
-    const upper = Math.max(0, (stockOf(line) - others) / line.factor);
-    const typed = parseNumber(text);
-    return { ...line, qty: Math.max(lowerBound(line), Math.min(typed, upper)) };
+    // The text the line itself wrote stands for its exact quantity.
+    if (text === typedText(line.qty)) return { ...line, qtyText: text };
+    const typed = parseTypedNumber(text);
+    if (typed.state === "unreadable") return { ...line, qtyText: text };
+    const wanted = typed.state === "value" ? typed.value : 0;
+    const qty = Math.max(lowerBound(line), Math.min(wanted, upperBound(cart, line)));
+    return qty === wanted ? { ...line, qty, qtyText: text } : withQuantity(line, qty);
   });
+}
+
+// Every line's typed text read and held to its bounds, one after the other.
+export function settleCartQuantities(cart: readonly CartLine[]): CartLine[] {
+  return cart.reduce<CartLine[]>((current, line) => setCartQuantity(current, line.lineKey, line.qtyText), [...cart]);
+}
+
+export function hasUnreadableQuantity(cart: readonly CartLine[]): boolean {
+  return cart.some((line) => parseTypedNumber(line.qtyText).state === "unreadable");
 }
 
 export function removeCartLine(cart: readonly CartLine[], lineKey: string): CartLine[] {
   return cart.filter((line) => line.lineKey !== lineKey);
-}
-
-export function quantityStep(product: ProductRow): number {
-  return lowerBound(product);
 }
 
 // A format the stock as loaded cannot hold even once is offered disabled.
@@ -85,16 +131,28 @@ export function formatAvailable(product: ProductRow, format: SaleFormat): boolea
   return stockOf(product) + addTolerance >= format.factor;
 }
 
-function containsText(value: string | number | null | undefined, needle: string): boolean {
-  return String(value ?? "").toLowerCase().includes(needle);
+function lowered(value: string | number | null | undefined): string {
+  return String(value ?? "").toLowerCase();
 }
 
-// The tiles: the first products, in their loaded order, that match the search.
-export function pickerTiles(products: readonly ProductRow[], searchText: string): ProductRow[] {
+export interface PickerEntry {
+  product: ProductRow;
+  // Name, code, barcode and generic name, lowered once per load.
+  searchable: string[];
+}
+
+export function pickerEntries(products: readonly ProductRow[]): PickerEntry[] {
+  return products.map((product) => ({
+    product,
+    searchable: [product.name, product.code, product.barcode, product.generic_name].map(lowered),
+  }));
+}
+
+// The tiles: every product, in its loaded order, that matches the search.
+export function pickerTiles(entries: readonly PickerEntry[], searchText: string): ProductRow[] {
   const needle = searchText.toLowerCase();
-  return products
-    .filter((p) => [p.name, p.code, p.barcode, p.generic_name].some((value) => containsText(value, needle)))
-    .slice(0, pickerSize);
+  if (needle === "") return entries.map((entry) => entry.product);
+  return entries.filter((entry) => entry.searchable.some((value) => value.includes(needle))).map((entry) => entry.product);
 }
 
 export function tileSubtitle(product: ProductRow): string {

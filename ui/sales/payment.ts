@@ -1,7 +1,9 @@
 // What the payment fields make of the cart: totals, the amount received, the
 // method's effect on that field, and the receipt kind.
-import { parseNumber } from "../db/errors";
-import type { CartLine } from "./cart";
+import { roundMoney } from "../db/money";
+import { parseTypedNumber } from "../db/numbers";
+import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
+import { lineTotal, type CartLine } from "./cart";
 
 export const creditMethod = "Crédit (dette)";
 export const paymentMethods = ["Espèces", "Mobile Money", "Carte", "Virement", creditMethod] as const;
@@ -21,20 +23,60 @@ export interface SaleTotals {
 }
 
 export interface PaymentFields {
-  discountInput: string | number;
+  discountInput: string;
   receivedInput: string;
   paymentMethod: string;
 }
 
+export const discountLabel = "Remise (Ar)";
+
+export function receivedLabel(isCredit: boolean): string {
+  return isCredit ? "Acompte reçu (Ar)" : "Montant reçu (Ar)";
+}
+
+// A minus sign is read, so that the field can say "au moins 0" of it.
+export function discountRules(subtotal: number): NumberRules {
+  return { min: 0, max: subtotal, step: 0.01, allowNegative: true };
+}
+
+export const receivedRules: NumberRules = { min: 0, step: 0.01, allowNegative: true };
+
+function typedAmount(text: string): number | null {
+  const typed = parseTypedNumber(text, { allowNegative: true });
+  return typed.state === "value" ? roundMoney(typed.value) : null;
+}
+
+export function cartSubtotal(cart: readonly CartLine[]): number {
+  return roundMoney(cart.reduce((sum, line) => sum + lineTotal(line), 0));
+}
+
+// The figures shown while the fields are typed. The discount is held between
+// 0 and the subtotal; an unreadable amount received counts as nothing paid
+// (the field itself refuses the checkout).
 export function saleTotals(cart: readonly CartLine[], fields: PaymentFields): SaleTotals {
-  const subtotal = cart.reduce((sum, line) => sum + line.qty * line.formatPrice, 0);
-  const discount = parseNumber(fields.discountInput);
-  const totalDue = Math.max(0, subtotal - discount);
+  const subtotal = cartSubtotal(cart);
+  const discount = Math.min(Math.max(typedAmount(fields.discountInput) ?? 0, 0), subtotal);
+  const totalDue = roundMoney(subtotal - discount);
   const isCredit = fields.paymentMethod === creditMethod;
-  // An empty field means paid in full, except on credit.
-  const emptyReceived = isCredit ? 0 : totalDue;
-  const amountReceived = fields.receivedInput === "" ? emptyReceived : parseNumber(fields.receivedInput);
+  const amountReceived = amountReceivedOf(fields.receivedInput, isCredit, totalDue);
   return { subtotal, discount, totalDue, isCredit, amountReceived };
+}
+
+// An empty field means paid in full, except on credit.
+function amountReceivedOf(receivedInput: string, isCredit: boolean, totalDue: number): number {
+  if (parseTypedNumber(receivedInput).state === "empty") return isCredit ? 0 : totalDue;
+  return typedAmount(receivedInput) ?? 0;
+}
+
+// The two amount fields read as the checkout reads them; the first field's
+// refusal, if any, in the field's own words.
+export function paymentFieldsRefusal(fields: PaymentFields, subtotal: number): string | null {
+  const checks = [
+    readNumberField(discountLabel, fields.discountInput, discountRules(subtotal)),
+    readNumberField(receivedLabel(fields.paymentMethod === creditMethod), fields.receivedInput, receivedRules),
+  ];
+  for (const reading of checks) if (!reading.ok) return reading.message;
+  return null;
 }
 
 // The amount field after a change of method: credit starts from a nil

@@ -18,7 +18,7 @@ const choice = { reference: "VTE-1-AAAA", date: "2026-03-14", selectedCustomerId
 
 describe("checkoutRefusal", () => {
   const cart = blisterAndFiveTablets(); // 1500 + 750 = 2250
-  const totals = (receivedInput: string, paymentMethod = "Espèces", discountInput: string | number = 0) =>
+  const totals = (receivedInput: string, paymentMethod = "Espèces", discountInput = "0") =>
     saleTotals(cart, { discountInput, receivedInput, paymentMethod });
 
   it.each([
@@ -28,7 +28,7 @@ describe("checkoutRefusal", () => {
     ["a negative amount without a customer", cart, totals("-1"), "", "Choisissez un client pour une vente à crédit."],
     ["a negative amount with a customer", cart, totals("-1"), "4", "Le montant reçu ne peut pas être négatif."],
     ["partial payment with a customer", cart, totals("2000"), "4", null],
-    ["a total of 0, cash, nobody", cart, totals("", "Espèces", 5000), "", null],
+    ["a total of 0, cash, nobody", cart, totals("", "Espèces", "5000"), "", null],
   ])("%s", (_case, lines, saleTotalsValue, customer, refusal) => {
     expect(checkoutRefusal(lines, saleTotalsValue, customer)).toBe(refusal);
   });
@@ -37,18 +37,20 @@ describe("checkoutRefusal", () => {
 describe("saleRecord", () => {
   const cart = blisterAndFiveTablets();
   it.each([
-    ["partial cash with a customer", "4", "Espèces", "2000", 0, { customer_id: 4, paid: 2000, status: "Crédit", total: 2250 }],
-    ["credit with nil deposit", "4", "Crédit (dette)", "0", 0, { customer_id: 4, paid: 0, status: "Crédit", total: 2250 }],
-    ["credit fully covered", "4", "Crédit (dette)", "2250", 0, { customer_id: 4, paid: 2250, status: "Payée", total: 2250 }],
-    ["change is not stored", "", "Espèces", "3000", 0, { customer_id: null, paid: 2250, status: "Payée", total: 2250 }],
-    ["a discount as large as the subtotal", "", "Espèces", "", "2250", { customer_id: null, paid: 0, status: "Payée", total: 0 }],
-    ["a discount above the subtotal, kept as typed", "", "Carte", "", "3000", { customer_id: null, paid: 0, status: "Payée", total: 0 }],
+    ["partial cash with a customer", "4", "Espèces", "2000", "0", { customer_id: 4, paid: 2000, status: "Crédit", discount: 0, total: 2250 }],
+    ["credit with nil deposit", "4", "Crédit (dette)", "0", "0", { customer_id: 4, paid: 0, status: "Crédit", discount: 0, total: 2250 }],
+    ["credit with a deposit of 5 000", "4", "Crédit (dette)", "5 000", "0", { customer_id: 4, paid: 2250, status: "Payée", discount: 0, total: 2250 }],
+    ["credit fully covered", "4", "Crédit (dette)", "2250", "0", { customer_id: 4, paid: 2250, status: "Payée", discount: 0, total: 2250 }],
+    ["change is not stored", "", "Espèces", "3000", "0", { customer_id: null, paid: 2250, status: "Payée", discount: 0, total: 2250 }],
+    ["a discount as large as the subtotal", "", "Espèces", "", "2250", { customer_id: null, paid: 0, status: "Payée", discount: 2250, total: 0 }],
+    ["a discount above the subtotal, stored as the subtotal", "", "Carte", "", "99 999", { customer_id: null, paid: 0, status: "Payée", discount: 2250, total: 0 }],
+    ["a negative discount, stored as 0", "", "Carte", "", "-500", { customer_id: null, paid: 2250, status: "Payée", discount: 0, total: 2250 }],
+    ["amounts to the cent", "4", "Espèces", "333,30", "1250,10", { customer_id: 4, paid: 333.3, status: "Crédit", discount: 1250.1, total: 999.9 }],
   ])("%s", (_case, selectedCustomerId, paymentMethod, receivedInput, discountInput, expected) => {
     const totals = saleTotals(cart, { discountInput, receivedInput, paymentMethod });
     expect(saleRecord(totals, { ...choice, selectedCustomerId, paymentMethod })).toMatchObject({
       ...expected,
       subtotal: 2250,
-      discount: Number(discountInput),
       payment_method: paymentMethod,
     });
   });
@@ -57,7 +59,7 @@ describe("saleRecord", () => {
 describe("saleStatements", () => {
   it("is the sale, then per line its row, the guarded decrement and the movement", () => {
     const cart = blisterAndFiveTablets();
-    const sale = saleRecord(saleTotals(cart, { discountInput: 250, receivedInput: "", paymentMethod: "Carte" }), {
+    const sale = saleRecord(saleTotals(cart, { discountInput: "250", receivedInput: "", paymentMethod: "Carte" }), {
       ...choice,
       paymentMethod: "Carte",
     });
@@ -77,14 +79,14 @@ describe("saleStatements", () => {
       expect(used).toEqual(statement.params.map((_, i) => i + 1));
     }
     expect(statements[2].sql).toBe(
-      "UPDATE products SET stock=stock-$1,updated_at=CURRENT_TIMESTAMP WHERE id=$2 AND stock >= $3",
+      "UPDATE products SET stock=ROUND(stock-$1,6),updated_at=CURRENT_TIMESTAMP WHERE id=$2 AND ROUND(stock,6) >= ROUND($3,6)",
     );
   });
 
   it("writes a fractional quantity in the movement's reason the French way", () => {
     const fractional = boxOfBlisters({ fractional_sale: 1 });
     const cart = setCartQuantity(addToCart([], fractional, saleFormats(fractional)[0]).cart, "7-detail", "1.5");
-    const sale = saleRecord(saleTotals(cart, { discountInput: 0, receivedInput: "", paymentMethod: "Espèces" }), choice);
+    const sale = saleRecord(saleTotals(cart, { discountInput: "0", receivedInput: "", paymentMethod: "Espèces" }), choice);
     expect(saleStatements(sale, cart)[3].params[3]).toBe("Vente de 1,50 Comprimé");
   });
 });

@@ -2,7 +2,7 @@
 // line, the guarded stock decrement and the "Sortie" movement.
 import { lastInsertIdRef, type SqlStatement } from "../db/access";
 import { formatNumber } from "../db/format";
-import type { CartLine } from "./cart";
+import { baseQuantity, lineTotal, type CartLine } from "./cart";
 import type { SaleTotals } from "./payment";
 
 export interface SaleRecord {
@@ -61,7 +61,7 @@ export function saleLineRecord(line: CartLine): SaleLineRecord {
     quantity: line.qty,
     sale_unit: line.saleLabel,
     unit_price: line.formatPrice,
-    total: line.qty * line.formatPrice,
+    total: lineTotal(line),
   };
 }
 
@@ -76,7 +76,7 @@ export function saleStatements(sale: SaleRecord, cart: readonly CartLine[]): Sql
     },
   ];
   for (const line of cart) {
-    const base = line.qty * line.factor;
+    const base = baseQuantity(line);
     const stored = saleLineRecord(line);
     statements.push(
       {
@@ -87,7 +87,10 @@ export function saleStatements(sale: SaleRecord, cart: readonly CartLine[]): Sql
           stored.unit_price, stored.total],
       },
       {
-        sql: "UPDATE products SET stock=stock-$1,updated_at=CURRENT_TIMESTAMP WHERE id=$2 AND stock >= $3",
+        // Compared and written at six decimals, so the very last fraction sells.
+        sql:
+          "UPDATE products SET stock=ROUND(stock-$1,6),updated_at=CURRENT_TIMESTAMP " +
+          "WHERE id=$2 AND ROUND(stock,6) >= ROUND($3,6)",
         params: [base, line.id, base],
         minRowsAffected: 1,
       },

@@ -38,7 +38,7 @@ function blisterAndFive(product: ProductRow): CartLine[] {
 }
 
 function saleOf(cart: CartLine[], reference: string, receivedInput = "", customer = "") {
-  const totals = saleTotals(cart, { discountInput: 0, receivedInput, paymentMethod: "Espèces" });
+  const totals = saleTotals(cart, { discountInput: "0", receivedInput, paymentMethod: "Espèces" });
   return saleRecord(totals, { reference, date: "2026-03-14", selectedCustomerId: customer, paymentMethod: "Espèces" });
 }
 
@@ -82,12 +82,13 @@ describe("recordSale", () => {
     expect(await countOf("SELECT COUNT(*) AS n FROM stock_movements WHERE product_id=$1", [product.id])).toBe(0);
   });
 
-  it("gives the guarded decrement no tolerance", async () => {
+  it("compares stock at six decimals: a hair below 10 sells 10 and leaves exactly 0", async () => {
     const product = await storedProduct("S-HAIR", 10 - 5e-10);
     const [tablet] = saleFormats(product);
     let cart: CartLine[] = [];
     for (let click = 0; click < 10; click += 1) cart = addToCart(cart, product, tablet).cart;
     expect(cart[0].qty).toBe(10);
-    await expect(recordSale(saleOf(cart, "VTE-T-HAIR"), cart)).rejects.toBe(changedData);
+    await recordSale(saleOf(cart, "VTE-T-HAIR"), cart);
+    expect(await stockOf(product.id)).toBe(0);
   });
 });

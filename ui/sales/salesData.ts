@@ -1,7 +1,7 @@
 // The reads and the one write of the counter.
 import { selectRows, writeBatch } from "../db/access";
 import type { SqlRow } from "../platform";
-import type { CartLine } from "./cart";
+import { baseQuantity, type CartLine } from "./cart";
 import type { PartnerRow, ProductRow } from "./products";
 import { saleStatements, type SaleRecord } from "./saleBatch";
 
@@ -30,7 +30,7 @@ async function checkStock(cart: readonly CartLine[]): Promise<void> {
   for (const line of cart) {
     const [row] = await selectRows<{ stock: number }>("SELECT stock FROM products WHERE id=$1", [line.id]);
     const stock = row ? Number(row.stock) : 0;
-    if (stock + 1e-9 < line.qty * line.factor) throw new Error(`Stock insuffisant pour ${line.name}`);
+    if (stock + 1e-9 < baseQuantity(line)) throw new Error(`Stock insuffisant pour ${line.name}`);
   }
 }
 
