@@ -1,9 +1,12 @@
-import { useEffect, useState, type FormEvent } from "react";
+import { useCallback, useState, type FormEvent } from "react";
 import { Plus, Receipt, UserPlus, Wallet, type LucideIcon } from "lucide-react";
 import { errorText } from "../db/errors";
 import { formatMoney, todayIso } from "../db/format";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
+import { useLoad } from "../shell/controls/useLoad";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import {
   loadAccounting,
@@ -12,14 +15,15 @@ import {
   saveManualDebt,
   savePayment,
   type AccountingLists,
+  type SaveOutcome,
 } from "./accountingData";
 import { DebtsPanel } from "./DebtsPanel";
 import {
   blankManualDebt,
-  manualDebtProblem,
   openDebtTotal,
   startDebtPayment,
   type DebtPaymentDraft,
+  type OpenDebt,
 } from "./debtRules";
 import { ExpenseModal } from "./ExpenseModal";
 import { blankExpense, expenseTotal, type Expense } from "./expenseRules";
@@ -56,80 +60,72 @@ function Indicator({ colour, icon: Icon, label, value, note }: IndicatorProps) {
 
 export function AccountingPage({ notify = () => undefined, reload }: PageProps) {
   const [tab, setTab] = useState<AccountingTab>("credits");
-  const [lists, setLists] = useState<AccountingLists>(noLists);
+  // Before the first read the lists are empty; a failed read shows why.
+  const accounting = useLoad(loadAccounting, []);
+  const lists: AccountingLists = accounting.data ?? noLists;
   const [payment, setPayment] = useState<DebtPaymentDraft | null>(null);
   const [debtOpen, setDebtOpen] = useState(false);
   const [debtDraft, setDebtDraft] = useState(() => blankManualDebt(todayIso()));
   const [expenseOpen, setExpenseOpen] = useState(false);
   const [expenseDraft, setExpenseDraft] = useState(() => blankExpense(todayIso()));
+  const writes = useWriteGuard();
+  const collect = useCallback((debt: OpenDebt) => setPayment(startDebtPayment(debt, todayIso())), []);
 
-  // A failed read leaves every list as it was; a stored write stays reported
-  // as stored.
-  const refresh = () =>
-    loadAccounting().then(
-      (loaded) => setLists(loaded),
-      () => undefined,
-    );
-
-  useEffect(() => {
-    void refresh();
-  }, []);
-
-  const afterWrite = async (message: string) => {
+  const afterWrite = (message: string) => {
     notify(message);
-    await refresh();
+    accounting.reload();
     void reload?.();
   };
 
-  const recordDebtPayment = async (event: FormEvent<HTMLFormElement>) => {
+  // One write at a time for the whole page; a second submit while one runs
+  // is ignored. `then` runs only once the record is stored.
+  const submit = (event: FormEvent<HTMLFormElement>, save: () => Promise<SaveOutcome>, failure: string, then: () => string) => {
     event.preventDefault();
-    if (!payment) return;
-    try {
-      if (!(await savePayment(payment))) return;
-      setPayment(null);
-      await afterWrite("Paiement du crédit enregistré.");
-    } catch (error) {
-      notify(`Paiement impossible : ${errorText(error)}`, "error");
-    }
+    void writes.run(async () => {
+      let outcome: SaveOutcome;
+      try {
+        outcome = await save();
+      } catch (error) {
+        notify(`${failure}${errorText(error)}`, "error");
+        return;
+      }
+      if (outcome.kind === "refused") notify(outcome.message, "error");
+      if (outcome.kind === "stored") afterWrite(then());
+    });
   };
 
-  const addManualDebt = async (event: FormEvent<HTMLFormElement>) => {
-    event.preventDefault();
-    const problem = manualDebtProblem(debtDraft);
-    if (problem !== null) {
-      notify(problem, "error");
-      return;
-    }
-    try {
-      await saveManualDebt(debtDraft);
+  const recordDebtPayment = (event: FormEvent<HTMLFormElement>) => {
+    if (!payment) return;
+    submit(event, () => savePayment(payment), "Paiement impossible : ", () => {
+      setPayment(null);
+      return "Paiement du crédit enregistré.";
+    });
+  };
+
+  const addManualDebt = (event: FormEvent<HTMLFormElement>) =>
+    submit(event, () => saveManualDebt(debtDraft), "Dette impossible : ", () => {
       setDebtOpen(false);
       setDebtDraft(blankManualDebt(todayIso()));
-      await afterWrite("Dette client enregistrée dans la comptabilité.");
-    } catch (error) {
-      notify(`Dette impossible : ${errorText(error)}`, "error");
-    }
-  };
+      return "Dette client enregistrée dans la comptabilité.";
+    });
 
-  const addExpense = async (event: FormEvent<HTMLFormElement>) => {
-    event.preventDefault();
-    try {
-      await saveExpense(expenseDraft);
+  const addExpense = (event: FormEvent<HTMLFormElement>) =>
+    submit(event, () => saveExpense(expenseDraft), "Dépense impossible : ", () => {
       setExpenseOpen(false);
       setExpenseDraft(blankExpense(todayIso()));
-      await afterWrite("Dépense enregistrée dans SQLite.");
-    } catch (error) {
-      notify(`Dépense impossible : ${errorText(error)}`, "error");
-    }
-  };
+      return "Dépense enregistrée dans SQLite.";
+    });
 
-  const deleteExpense = async (expense: Expense) => {
-    try {
-      if (!(await removeExpense(expense))) return;
-      await afterWrite("Dépense supprimée.");
-    } catch (error) {
-      notify(`Suppression impossible : ${errorText(error)}`, "error");
-    }
-  };
+  const deleteExpense = (expense: Expense) =>
+    writes.run(async () => {
+      try {
+        if (!(await removeExpense(expense))) return;
+      } catch (error) {
+        notify(`Suppression impossible : ${errorText(error)}`, "error");
+        return;
+      }
+      afterWrite("Dépense supprimée.");
+    });
 
   const titleAction =
     tab === "expenses" ? (
@@ -145,39 +141,44 @@ export function AccountingPage({ notify = () => undefined, reload }: PageProps) 
   return (
     <>
       <PageTitle title="Dettes & comptabilité" subtitle="Suivi des crédits clients, paiements et dépenses" actions={titleAction} />
-      <div className="kpi-grid compact">
-        <Indicator
-          colour="orange"
-          icon={Wallet}
-          label="Crédits à recouvrer"
-          value={formatMoney(openDebtTotal(lists.debts))}
-          note={`${lists.debts.length} dette(s) en attente`}
-        />
-        <Indicator
-          colour="blue"
-          icon={Receipt}
-          label="Dépenses enregistrées"
-          value={formatMoney(expenseTotal(lists.expenses))}
-          note="Toutes périodes"
-        />
-      </div>
-      <div className="tabs">
-        <button type="button" className={tab === "credits" ? "active" : ""} onClick={() => setTab("credits")}>
-          <Wallet /> Crédits clients <span>{lists.debts.length}</span>
-        </button>
-        <button type="button" className={tab === "expenses" ? "active" : ""} onClick={() => setTab("expenses")}>
-          <Receipt /> Dépenses <span>{lists.expenses.length}</span>
-        </button>
-      </div>
-      {tab === "credits" && (
-        <DebtsPanel debts={lists.debts} onCollect={(debt) => setPayment(startDebtPayment(debt, todayIso()))} />
+      {accounting.error !== null ? (
+        <ReadError reason={accounting.error} onRetry={accounting.reload} />
+      ) : (
+        <>
+          <div className="kpi-grid compact">
+            <Indicator
+              colour="orange"
+              icon={Wallet}
+              label="Crédits à recouvrer"
+              value={formatMoney(openDebtTotal(lists.debts))}
+              note={`${lists.debts.length} dette(s) en attente`}
+            />
+            <Indicator
+              colour="blue"
+              icon={Receipt}
+              label="Dépenses enregistrées"
+              value={formatMoney(expenseTotal(lists.expenses))}
+              note="Toutes périodes"
+            />
+          </div>
+          <div className="tabs">
+            <button type="button" className={tab === "credits" ? "active" : ""} onClick={() => setTab("credits")}>
+              <Wallet /> Crédits clients <span>{lists.debts.length}</span>
+            </button>
+            <button type="button" className={tab === "expenses" ? "active" : ""} onClick={() => setTab("expenses")}>
+              <Receipt /> Dépenses <span>{lists.expenses.length}</span>
+            </button>
+          </div>
+          {tab === "credits" && <DebtsPanel debts={lists.debts} onCollect={collect} />}
+          {tab === "expenses" && <ExpensesPanel expenses={lists.expenses} onDelete={(expense) => void deleteExpense(expense)} />}
+        </>
       )}
-      {tab === "expenses" && <ExpensesPanel expenses={lists.expenses} onDelete={(expense) => void deleteExpense(expense)} />}
       <PaymentModal
         draft={payment}
         onChange={setPayment}
         onClose={() => setPayment(null)}
-        onSubmit={(event) => void recordDebtPayment(event)}
+        busy={writes.busy}
+        onSubmit={recordDebtPayment}
       />
       <ManualDebtModal
         open={debtOpen}
@@ -185,14 +186,16 @@ export function AccountingPage({ notify = () => undefined, reload }: PageProps) 
         customers={lists.customers}
         onChange={setDebtDraft}
         onClose={() => setDebtOpen(false)}
-        onSubmit={(event) => void addManualDebt(event)}
+        busy={writes.busy}
+        onSubmit={addManualDebt}
       />
       <ExpenseModal
         open={expenseOpen}
         draft={expenseDraft}
         onChange={setExpenseDraft}
         onClose={() => setExpenseOpen(false)}
-        onSubmit={(event) => void addExpense(event)}
+        busy={writes.busy}
+        onSubmit={addExpense}
       />
     </>
   );

@@ -3,17 +3,19 @@ import { Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
-import { expenseCategories, type ExpenseDraft } from "./expenseRules";
+import { NumberField } from "../shell/controls/NumberField";
+import { expenseAmountLabel, expenseAmountRules, expenseCategories, type ExpenseDraft } from "./expenseRules";
 
 export interface ExpenseModalProps {
   open: boolean;
+  busy: boolean;
   draft: ExpenseDraft;
   onChange: (draft: ExpenseDraft) => void;
   onClose: () => void;
   onSubmit: (event: FormEvent<HTMLFormElement>) => void;
 }
 
-export function ExpenseModal({ open, draft, onChange, onClose, onSubmit }: ExpenseModalProps) {
+export function ExpenseModal({ open, busy, draft, onChange, onClose, onSubmit }: ExpenseModalProps) {
   const set = (field: keyof ExpenseDraft) => (event: { target: { value: string } }) =>
     onChange({ ...draft, [field]: event.target.value });
   return (
@@ -35,9 +37,12 @@ export function ExpenseModal({ open, draft, onChange, onClose, onSubmit }: Expen
           <Field label="Libellé" required>
             <input type="text" required value={draft.label} onChange={set("label")} />
           </Field>
-          <Field label="Montant (Ar)" required>
-            <input type="number" required min={0} value={draft.amount} onChange={set("amount")} />
-          </Field>
+          <NumberField
+            label={expenseAmountLabel}
+            {...expenseAmountRules}
+            value={draft.amount}
+            onChange={(amount) => onChange({ ...draft, amount })}
+          />
         </div>
         <Field label="Notes">
           <textarea value={draft.notes} onChange={set("notes")} />
@@ -46,7 +51,7 @@ export function ExpenseModal({ open, draft, onChange, onClose, onSubmit }: Expen
           <Button variant="ghost" type="button" onClick={onClose}>
             Annuler
           </Button>
-          <Button icon={Save} type="submit">
+          <Button icon={Save} type="submit" busy={busy}>
             Enregistrer
           </Button>
         </div>

@@ -1,13 +1,16 @@
 import type { FormEvent } from "react";
 import { Save } from "lucide-react";
+import { parseTypedNumber } from "../db/numbers";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
+import { NumberField } from "../shell/controls/NumberField";
 import type { Customer } from "./accountingData";
-import type { ManualDebtDraft } from "./debtRules";
+import { debtAmountLabel, depositLabel, wholeAriary, type ManualDebtDraft } from "./debtRules";
 
 export interface ManualDebtModalProps {
   open: boolean;
+  busy: boolean;
   draft: ManualDebtDraft;
   customers: readonly Customer[];
   onChange: (draft: ManualDebtDraft) => void;
@@ -15,11 +18,16 @@ export interface ManualDebtModalProps {
   onSubmit: (event: FormEvent<HTMLFormElement>) => void;
 }
 
-export function ManualDebtModal({ open, draft, customers, onChange, onClose, onSubmit }: ManualDebtModalProps) {
+// The deposit may not pass the total typed so far (0 while it is empty or
+// unreadable).
+function depositMax(amount: string): number {
+  const read = parseTypedNumber(amount);
+  return read.state === "value" ? read.value : 0;
+}
+
+export function ManualDebtModal({ open, busy, draft, customers, onChange, onClose, onSubmit }: ManualDebtModalProps) {
   const set = (field: keyof ManualDebtDraft) => (event: { target: { value: string } }) =>
     onChange({ ...draft, [field]: event.target.value });
-  // The deposit may not pass the total typed so far (0 while it is empty).
-  const depositMax = draft.amount === "" ? 0 : draft.amount;
   return (
     <Modal open={open} title="Nouvelle dette client" onClose={onClose}>
       <form onSubmit={onSubmit}>
@@ -37,12 +45,23 @@ export function ManualDebtModal({ open, draft, customers, onChange, onClose, onS
           <Field label="Date" required>
             <input type="date" required value={draft.date} onChange={set("date")} />
           </Field>
-          <Field label="Montant total (Ar)" required>
-            <input type="number" required min={1} value={draft.amount} onChange={set("amount")} />
-          </Field>
-          <Field label="Acompte déjà reçu (Ar)" hint="Laisser 0 si aucun paiement n'a encore été reçu">
-            <input type="number" min={0} max={depositMax} value={draft.paid} onChange={set("paid")} />
-          </Field>
+          <NumberField
+            label={debtAmountLabel}
+            required
+            min={1}
+            {...wholeAriary}
+            value={draft.amount}
+            onChange={(amount) => onChange({ ...draft, amount })}
+          />
+          <NumberField
+            label={depositLabel}
+            hint="Laisser 0 si aucun paiement n'a encore été reçu"
+            min={0}
+            max={depositMax(draft.amount)}
+            {...wholeAriary}
+            value={draft.paid}
+            onChange={(paid) => onChange({ ...draft, paid })}
+          />
         </div>
         <Field label="Motif / désignation" required>
           <input
@@ -60,7 +79,7 @@ export function ManualDebtModal({ open, draft, customers, onChange, onClose, onS
           <Button variant="ghost" type="button" onClick={onClose}>
             Annuler
           </Button>
-          <Button icon={Save} type="submit">
+          <Button icon={Save} type="submit" busy={busy}>
             Enregistrer la dette
           </Button>
         </div>

@@ -4,16 +4,18 @@ import { formatMoney } from "../db/format";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
-import { debtPaymentMethods, debtRemainder, type DebtPaymentDraft } from "./debtRules";
+import { NumberField } from "../shell/controls/NumberField";
+import { debtPaymentMethods, debtRemainder, paymentAmountLabel, paymentRules, type DebtPaymentDraft } from "./debtRules";
 
 export interface PaymentModalProps {
   draft: DebtPaymentDraft | null;
+  busy: boolean;
   onChange: (draft: DebtPaymentDraft) => void;
   onClose: () => void;
   onSubmit: (event: FormEvent<HTMLFormElement>) => void;
 }
 
-export function PaymentModal({ draft, onChange, onClose, onSubmit }: PaymentModalProps) {
+export function PaymentModal({ draft, busy, onChange, onClose, onSubmit }: PaymentModalProps) {
   return (
     <Modal open={draft !== null} title="Encaisser un paiement" onClose={onClose}>
       {draft && (
@@ -28,16 +30,12 @@ export function PaymentModal({ draft, onChange, onClose, onSubmit }: PaymentModa
             <Field label="Date" required>
               <input type="date" required value={draft.date} onChange={(event) => onChange({ ...draft, date: event.target.value })} />
             </Field>
-            <Field label="Montant (Ar)" required>
-              <input
-                type="number"
-                required
-                min={1}
-                max={debtRemainder(draft)}
-                value={draft.amount}
-                onChange={(event) => onChange({ ...draft, amount: event.target.value })}
-              />
-            </Field>
+            <NumberField
+              label={paymentAmountLabel}
+              {...paymentRules(draft)}
+              value={draft.amount}
+              onChange={(amount) => onChange({ ...draft, amount })}
+            />
             <Field label="Mode">
               <select value={draft.method} onChange={(event) => onChange({ ...draft, method: event.target.value })}>
                 {debtPaymentMethods.map((method) => (
@@ -55,7 +53,7 @@ export function PaymentModal({ draft, onChange, onClose, onSubmit }: PaymentModa
             <Button variant="ghost" type="button" onClick={onClose}>
               Annuler
             </Button>
-            <Button icon={Check} type="submit">
+            <Button icon={Check} type="submit" busy={busy}>
               Valider le paiement
             </Button>
           </div>

@@ -64,7 +64,7 @@ describe("open debts", () => {
     const debt = (await page.loadAccounting()).debts.find((row) => row.debt_source === source);
     if (!debt) throw new Error("debt missing");
     const draft = { ...page.startDebtPayment(debt, "2026-12-17"), amount: String(amount), method: "Mobile Money" };
-    expect(await page.savePayment(draft)).toBe(true);
+    expect(await page.savePayment(draft)).toEqual({ kind: "stored" });
     const own = source === "sale" ? "SELECT paid,status FROM sales" : "SELECT paid,status FROM customer_debts";
     expect(await page.selectRows(own)).toEqual([stored]);
     expect(await page.selectRows(`SELECT date,amount,payment_method,notes FROM ${table}`)).toEqual([
@@ -81,7 +81,7 @@ describe("open debts", () => {
     const draft = page.startDebtPayment(sale, "2026-12-17");
     const outcomes = await Promise.allSettled([page.savePayment(draft), page.savePayment(draft)]);
     expect(outcomes).toEqual([
-      { status: "fulfilled", value: true },
+      { status: "fulfilled", value: { kind: "stored" } },
       { status: "rejected", reason: changedData },
     ]);
     expect(await page.selectRows("SELECT amount FROM credit_payments")).toEqual([{ amount: 6000 }]);
@@ -91,8 +91,37 @@ describe("open debts", () => {
     const page = await freshPage();
     await twoDebts(page);
     const [debt] = (await page.loadAccounting()).debts;
-    expect(await page.savePayment({ ...page.startDebtPayment(debt, "2026-12-17"), amount: "" })).toBe(false);
+    expect(await page.savePayment({ ...page.startDebtPayment(debt, "2026-12-17"), amount: "" })).toEqual({ kind: "nothing" });
     expect(await page.selectRows("SELECT COUNT(*) n FROM debt_payments")).toEqual([{ n: 0 }]);
+  });
+
+  // A sale or a manual debt with a fractional total, settled by paying the
+  // remainder the page shows: paid becomes the total itself, and "Payée".
+  it.each([
+    ["sale", 999.9, 333.3, "666,6"],
+    ["sale", 1000.5, 1000, "0,5"],
+    ["manual", 999.9, 333.3, "666,6"],
+    ["manual", 1000.5, 1000, "0,5"],
+  ])("the %s of %d with %d paid is settled by its remainder %s", async (source, total, paid, shown) => {
+    const page = await freshPage();
+    if (source === "sale") {
+      await page.writeOne("INSERT INTO sales(reference,date,total,paid,status) VALUES ('VTE-F','2025-03-10',$1,$2,'Crédit')", [total, paid]);
+    } else {
+      await page.writeBatch([
+        { sql: "INSERT INTO customers(name) VALUES ('Rabe')", params: [] },
+        {
+          sql: "INSERT INTO customer_debts(reference,customer_id,date,description,amount,paid,status) VALUES ('DET-F',$1,'2025-03-02','x',$2,$3,'Crédit')",
+          params: [page.lastInsertIdRef(0), total, paid],
+        },
+      ]);
+    }
+    const [debt] = (await page.loadAccounting()).debts;
+    const draft = page.startDebtPayment(debt, "2026-12-17");
+    expect(draft.amount).toBe(shown);
+    expect(await page.savePayment(draft)).toEqual({ kind: "stored" });
+    const own = source === "sale" ? "SELECT paid,total,status FROM sales" : "SELECT paid,amount total,status FROM customer_debts";
+    expect(await page.selectRows(own)).toEqual([{ paid: total, total, status: "Payée" }]);
+    expect((await page.loadAccounting()).debts).toEqual([]);
   });
 
   it("refuses a manual debt for a customer that does not exist", async () => {

@@ -8,6 +8,7 @@ import {
   cappedPayment,
   manualDebtStatement,
   openDebtsSql,
+  readManualDebt,
   paymentStatements,
   type DebtPaymentDraft,
   type ManualDebtDraft,
@@ -37,22 +38,34 @@ export async function loadAccounting(): Promise<AccountingLists> {
   return { debts, customers, expenses };
 }
 
-// False when the capped amount is nothing to record.
-export async function savePayment(draft: DebtPaymentDraft): Promise<boolean> {
-  const amount = cappedPayment(draft);
-  if (!(amount > 0)) return false;
-  await writeBatch(paymentStatements(draft, amount));
-  return true;
+// What a save did: "stored", "nothing" to record, or the message that
+// refused it before anything was written.
+export type SaveOutcome = { kind: "stored" } | { kind: "nothing" } | { kind: "refused"; message: string };
+
+const stored: SaveOutcome = { kind: "stored" };
+
+// A capped amount of 0 or less is nothing to record.
+export async function savePayment(draft: DebtPaymentDraft): Promise<SaveOutcome> {
+  const read = cappedPayment(draft);
+  if (!read.ok) return { kind: "refused", message: read.message };
+  if (!(read.amount > 0)) return { kind: "nothing" };
+  await writeBatch(paymentStatements(draft, read.amount));
+  return stored;
 }
 
-export async function saveManualDebt(draft: ManualDebtDraft): Promise<void> {
-  const { sql, params } = manualDebtStatement(draft, makeReference("DET"));
+export async function saveManualDebt(draft: ManualDebtDraft): Promise<SaveOutcome> {
+  const read = readManualDebt(draft);
+  if (!read.ok) return { kind: "refused", message: read.message };
+  const { sql, params } = manualDebtStatement(draft, read, makeReference("DET"));
   await writeOne(sql, params);
+  return stored;
 }
 
-export async function saveExpense(draft: ExpenseDraft): Promise<void> {
-  const { sql, params } = expenseStatement(draft);
-  await writeOne(sql, params);
+export async function saveExpense(draft: ExpenseDraft): Promise<SaveOutcome> {
+  const built = expenseStatement(draft);
+  if (!built.ok) return { kind: "refused", message: built.message };
+  await writeOne(built.statement.sql, built.statement.params);
+  return stored;
 }
 
 // False when the user does not confirm; a row already gone is no failure.

@@ -2,7 +2,9 @@
 // a manual debt: what is read, what is checked and the batch each writes.
 
 import type { SqlStatement } from "../db/access";
-import { parseNumber } from "../db/errors";
+import { roundMoney } from "../db/money";
+import { typedText } from "../db/numbers";
+import { readNumberField, type NumberRules } from "../shell/controls/NumberField";
 
 export interface OpenDebt {
   debt_source: "sale" | "manual";
@@ -20,7 +22,7 @@ export interface OpenDebt {
 }
 
 export interface DebtPaymentDraft extends OpenDebt {
-  amount: string | number;
+  amount: string;
   date: string;
   method: string;
   notes: string;
@@ -47,11 +49,11 @@ export const openDebtsSql = [
 ].join("\n");
 
 export function debtRemainder(debt: Pick<OpenDebt, "total" | "paid">): number {
-  return debt.total - debt.paid;
+  return roundMoney(debt.total - debt.paid);
 }
 
 export function openDebtTotal(debts: readonly OpenDebt[]): number {
-  return debts.reduce((sum, debt) => sum + debtRemainder(debt), 0);
+  return roundMoney(debts.reduce((sum, debt) => sum + debtRemainder(debt), 0));
 }
 
 // The line under the origin badge: a manual debt's own reason only.
@@ -61,12 +63,36 @@ export function debtDescriptionLine(debt: OpenDebt): string | null {
 }
 
 export function startDebtPayment(debt: OpenDebt, today: string): DebtPaymentDraft {
-  return { ...debt, amount: debtRemainder(debt), date: today, method: "Espèces", notes: "" };
+  return { ...debt, amount: typedText(debtRemainder(debt)), date: today, method: "Espèces", notes: "" };
 }
 
-// What is typed, never more than the remainder the page shows.
-export function cappedPayment(draft: DebtPaymentDraft): number {
-  return Math.min(parseNumber(draft.amount), debtRemainder(draft));
+export const paymentAmountLabel = "Montant (Ar)";
+
+// Any cent up to the remainder shown, so a remainder of 0,50 can be paid.
+export function paymentRules(debt: Pick<OpenDebt, "total" | "paid">): NumberRules {
+  const remainder = debtRemainder(debt);
+  return { min: Math.min(1, remainder), max: remainder, step: 0.01, required: true };
+}
+
+export type PaymentReading = { ok: true; amount: number } | { ok: false; message: string };
+
+// What is typed, to the cent, never more than the remainder the page shows;
+// an emptied field gives 0.
+export function cappedPayment(draft: DebtPaymentDraft): PaymentReading {
+  const read = readNumberField(paymentAmountLabel, draft.amount, { step: 0.01 });
+  if (!read.ok) return read;
+  return { ok: true, amount: roundMoney(Math.min(read.value ?? 0, debtRemainder(draft))) };
+}
+
+// Compared in whole cents, so 333.3 + 666.6 settles 999.9: the remainder
+// shown, once paid, sets paid to the total itself.
+function settledRaise(table: string, totalColumn: string): string {
+  const reaches = `ROUND((paid+$1)*100)>=ROUND(${totalColumn}*100)`;
+  return [
+    `UPDATE ${table} SET paid=CASE WHEN ${reaches} THEN ${totalColumn} ELSE ROUND(paid+$1,2) END,`,
+    `status=CASE WHEN ${reaches} THEN 'Payée' ELSE 'Crédit' END`,
+    `WHERE id=$2 AND ROUND((paid+$1)*100)<=ROUND(${totalColumn}*100)`,
+  ].join(" ");
 }
 
 // The payment row and the debt's guarded raise, as one batch: the UPDATE
@@ -79,11 +105,7 @@ export function paymentStatements(draft: DebtPaymentDraft, amount: number): SqlS
         sql: "INSERT INTO debt_payments(debt_id,date,amount,payment_method,notes) VALUES ($1,$2,$3,$4,$5)",
         params: [draft.id, ...details],
       },
-      {
-        sql: "UPDATE customer_debts SET paid=paid+$1,status=CASE WHEN paid+$2>=amount THEN 'Payée' ELSE 'Crédit' END WHERE id=$3 AND paid+$1<=amount",
-        params: [amount, amount, draft.id],
-        minRowsAffected: 1,
-      },
+      { sql: settledRaise("customer_debts", "amount"), params: [amount, draft.id], minRowsAffected: 1 },
     ];
   }
   return [
@@ -91,11 +113,7 @@ export function paymentStatements(draft: DebtPaymentDraft, amount: number): SqlS
       sql: "INSERT INTO credit_payments(sale_id,date,amount,payment_method,notes) VALUES ($1,$2,$3,$4,$5)",
       params: [draft.id, ...details],
     },
-    {
-      sql: "UPDATE sales SET paid=paid+$1,status=CASE WHEN paid+$2>=total THEN 'Payée' ELSE 'Crédit' END WHERE id=$3 AND paid+$1<=total",
-      params: [amount, amount, draft.id],
-      minRowsAffected: 1,
-    },
+    { sql: settledRaise("sales", "total"), params: [amount, draft.id], minRowsAffected: 1 },
   ];
 }
 
@@ -103,20 +121,35 @@ export function blankManualDebt(today: string): ManualDebtDraft {
   return { customer_id: "", date: today, description: "", amount: "", paid: "0", notes: "" };
 }
 
-// The first rule the draft breaks, in the order the user is told, or null.
-export function manualDebtProblem(draft: ManualDebtDraft): string | null {
-  const amount = parseNumber(draft.amount);
-  const deposit = parseNumber(draft.paid);
-  if (draft.customer_id === "") return "Choisissez le client concerné par la dette.";
-  if (amount <= 0) return "Le montant de la dette doit être supérieur à zéro.";
-  if (deposit < 0 || deposit >= amount) {
-    return "L'acompte doit être positif ou nul et rester inférieur au montant de la dette.";
+export const debtAmountLabel = "Montant total (Ar)";
+export const depositLabel = "Acompte déjà reçu (Ar)";
+export const wholeAriary: NumberRules = { step: 1 };
+
+export type ManualDebtReading = { ok: true; amount: number; deposit: number } | { ok: false; message: string };
+
+// The amounts as typed (0 when empty), or the first rule the draft breaks, in
+// the order the user is told.
+export function readManualDebt(draft: ManualDebtDraft): ManualDebtReading {
+  if (draft.customer_id === "") return { ok: false, message: "Choisissez le client concerné par la dette." };
+  const amountRead = readNumberField(debtAmountLabel, draft.amount, wholeAriary);
+  if (!amountRead.ok) return amountRead;
+  const amount = roundMoney(amountRead.value ?? 0);
+  if (amount <= 0) return { ok: false, message: "Le montant de la dette doit être supérieur à zéro." };
+  const depositRead = readNumberField(depositLabel, draft.paid, wholeAriary);
+  if (!depositRead.ok) return depositRead;
+  const deposit = roundMoney(depositRead.value ?? 0);
+  if (deposit >= amount) {
+    return { ok: false, message: "L'acompte doit être positif ou nul et rester inférieur au montant de la dette." };
   }
-  return null;
+  return { ok: true, amount, deposit };
 }
 
 // The deposit goes into the debt's own paid; it is not a payment row.
-export function manualDebtStatement(draft: ManualDebtDraft, reference: string): SqlStatement {
+export function manualDebtStatement(
+  draft: ManualDebtDraft,
+  amounts: { amount: number; deposit: number },
+  reference: string,
+): SqlStatement {
   return {
     sql: "INSERT INTO customer_debts(reference,customer_id,date,description,amount,paid,status,notes) VALUES ($1,$2,$3,$4,$5,$6,$7,$8)",
     params: [
@@ -124,8 +157,8 @@ export function manualDebtStatement(draft: ManualDebtDraft, reference: string): 
       Number(draft.customer_id),
       draft.date,
       draft.description.trim(),
-      parseNumber(draft.amount),
-      parseNumber(draft.paid),
+      amounts.amount,
+      amounts.deposit,
       "Crédit",
       draft.notes.trim(),
     ],

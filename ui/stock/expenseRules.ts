@@ -1,7 +1,8 @@
 // The expense form's categories, its blank draft and the rows it writes.
 
 import type { SqlStatement } from "../db/access";
-import { parseNumber } from "../db/errors";
+import { roundMoney } from "../db/money";
+import { readNumberField, type NumberRules } from "../shell/controls/NumberField";
 
 export const expenseCategories = [
   "Fonctionnement",
@@ -36,14 +37,24 @@ export function blankExpense(today: string): ExpenseDraft {
 }
 
 export function expenseTotal(expenses: readonly Expense[]): number {
-  return expenses.reduce((sum, expense) => sum + expense.amount, 0);
+  return roundMoney(expenses.reduce((sum, expense) => sum + expense.amount, 0));
 }
 
+export const expenseAmountLabel = "Montant (Ar)";
+export const expenseAmountRules: NumberRules = { min: 0, step: 1, required: true };
+
+export type ExpenseStatement = { ok: true; statement: SqlStatement } | { ok: false; message: string };
+
 // Notes are kept exactly as typed; only the label is trimmed.
-export function expenseStatement(draft: ExpenseDraft): SqlStatement {
+export function expenseStatement(draft: ExpenseDraft): ExpenseStatement {
+  const read = readNumberField(expenseAmountLabel, draft.amount, expenseAmountRules);
+  if (!read.ok) return read;
   return {
-    sql: "INSERT INTO expenses(date,category,label,amount,notes) VALUES ($1,$2,$3,$4,$5)",
-    params: [draft.date, draft.category, draft.label.trim(), parseNumber(draft.amount), draft.notes],
+    ok: true,
+    statement: {
+      sql: "INSERT INTO expenses(date,category,label,amount,notes) VALUES ($1,$2,$3,$4,$5)",
+      params: [draft.date, draft.category, draft.label.trim(), roundMoney(read.value ?? 0), draft.notes],
+    },
   };
 }
 
