@@ -130,6 +130,8 @@ const fitted: FittedDocument[] = [
   { name: "ticket-80", print: () => printThermalTicket(sale, [expensive, syrup], client, settings, 80), box: ticketBox(4) },
   { name: "facture", print: () => printInvoiceA4(invoiceSale, invoiceLines, client, settings), box: a4Box },
   { name: "bulletin", print: () => printPayslip(payslip, employee, payItems, settings), box: a4Box },
+  // The closing text of five lines, one of them wrapped, reaches the signature.
+  { name: "bulletin-cloture-longue", print: () => printPayslip(payslip, employee, [], { ...settings, payslip_footer: settings.receipt_footer }), box: a4Box },
   { name: "etat-du-stock", print: () => printStockState([stockProduct, { ...stockProduct, code: "SIR-126", stock: -3 }], settings), box: a4Box },
   {
     name: "inventaire",

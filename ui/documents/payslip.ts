@@ -89,10 +89,10 @@ export function printPayslip(
   document.setFontSize(8.5);
   const closingLines = wrappedLines(document, texts.closing, closingWidth);
   // From the net box's top: the charges 24 mm down, the closing text 8 mm
-  // under them, the signature 22 mm under the charges or, under a long
-  // closing text, two of its lines under the last.
+  // under them, the signature 22 mm under the charges or, under a closing
+  // text that reaches it, one line under the text's last.
   const closingEnd = 32 + (closingLines.length - 1) * closingLineHeight;
-  const signatureOffset = Math.max(46, closingEnd + 2 * closingLineHeight);
+  const signatureOffset = Math.max(46, closingEnd + closingLineHeight);
   // Rather than let the net pay and the signature run into the footers or
   // off the page, they go together to the top of a new page.
   const y = blockTop(document, totalsEnd + 7, signatureOffset);
