@@ -7,10 +7,12 @@ export interface ConfirmDialogProps {
   message: string;
   onConfirm: () => void;
   onClose: () => void;
+  // The confirmed work is under way.
+  busy?: boolean;
 }
 
 // "Confirmer" does not close: the caller finishes its work, then closes.
-export function ConfirmDialog({ open = false, title = "Confirmer", message, onConfirm, onClose }: ConfirmDialogProps) {
+export function ConfirmDialog({ open = false, title = "Confirmer", message, onConfirm, onClose, busy = false }: ConfirmDialogProps) {
   return (
     <Modal open={open} title={title} onClose={onClose}>
       <p className="confirm-text">{message}</p>
@@ -18,7 +20,7 @@ export function ConfirmDialog({ open = false, title = "Confirmer", message, onCo
         <Button variant="ghost" onClick={onClose}>
           Annuler
         </Button>
-        <Button variant="danger" onClick={onConfirm}>
+        <Button variant="danger" onClick={onConfirm} busy={busy}>
           Confirmer
         </Button>
       </div>

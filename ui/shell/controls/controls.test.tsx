@@ -124,6 +124,13 @@ describe("Modal and ConfirmDialog", () => {
     expect(onClose).toHaveBeenCalledTimes(4);
     expect(onConfirm).toHaveBeenCalledTimes(1);
   });
+  it("shows its confirmation busy while the confirmed work runs", () => {
+    render(<ConfirmDialog open busy message="Supprimer ce médicament ?" onConfirm={() => undefined} onClose={() => undefined} />);
+    const confirm = screen.getByRole("button", { name: "Confirmer" });
+    expect(confirm).toHaveProperty("disabled", true);
+    expect(confirm.getAttribute("aria-busy")).toBe("true");
+    expect(screen.getByRole("button", { name: "Annuler" })).toHaveProperty("disabled", false);
+  });
 });
 
 describe("the small controls", () => {
