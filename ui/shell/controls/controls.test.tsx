@@ -124,6 +124,7 @@ describe("Modal and ConfirmDialog", () => {
     expect(onClose).toHaveBeenCalledTimes(4);
     expect(onConfirm).toHaveBeenCalledTimes(1);
   });
+
   it("shows its confirmation busy while the confirmed work runs", () => {
     render(<ConfirmDialog open busy message="Supprimer ce médicament ?" onConfirm={() => undefined} onClose={() => undefined} />);
     const confirm = screen.getByRole("button", { name: "Confirmer" });
