@@ -37,6 +37,12 @@ PermissionSet build_permission_set() {
   // SQL: open a database by name, execute, select, close.
   grant(set, {"sql|load", "sql|execute", "sql|select", "sql|close"});
 
+  // Accounts: login and recovery checks, the end of the session.
+  grant(set, {"account|login", "account|reset_password", "account|end_session"});
+
+  // Backup: written and restored by the host, to and from files picked in the dialogs.
+  grant(set, {"backup|write", "backup|check", "backup|restore"});
+
   // The folders themselves, so they can be created...
   for (const auto base : kAllFolders) set.fs_allow.push_back(folder(base));
   // ...and each folder with everything under it, so it can be read and written.

@@ -40,6 +40,7 @@ ShellCore::ShellCore(const ShellBuilder& builder, const ApplicationContext& cont
   // Events belong to the shell itself; start-up registers the others.
   services_.push_back(std::make_unique<EventService>(events));
   for (const auto service : builder.services()) services_.push_back(make_service(service, services));
+  for (const auto& factory : builder.factories()) services_.push_back(factory(services));
 }
 
 ShellCore::~ShellCore() { shutdown(); }

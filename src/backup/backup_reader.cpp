@@ -1,0 +1,189 @@
+#include "backup_reader.hpp"
+
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+namespace zanvek {
+
+namespace {
+
+using nlohmann::json;
+
+// The values that stand for a table without rows, as for the page: null,
+// false, 0 and the empty text.
+bool empty_looking(const json& value) {
+  return value.is_null() || (value.is_boolean() && !value.get<bool>()) ||
+         (value.is_number() && value.get<double>() == 0) || (value.is_string() && value.get_ref<const std::string&>().empty());
+}
+
+class BackupSax {
+ public:
+  explicit BackupSax(BackupRowSink* sink) : sink_(sink) {}
+
+  bool null() { return scalar(nullptr); }
+  bool boolean(bool value) { return scalar(value); }
+  bool number_integer(json::number_integer_t value) { return scalar(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return scalar(value); }
+  bool number_float(json::number_float_t value, const json::string_t&) { return scalar(value); }
+  bool string(json::string_t& value) { return scalar(std::move(value)); }
+  bool binary(json::binary_t&) { return fail(kIncompatibleFileText); }
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(json::string_t& name) {
+    if (skipping_ > 0) return true;
+    switch (where_) {
+      case Where::top: member_ = name; return true;
+      case Where::tables:
+        table_ = find_backup_table(name);
+        if (table_ && !tables_met_.insert(name).second) {
+          return fail("la table " + name + " figure deux fois dans le fichier");
+        }
+        return true;
+      case Where::row: column_ = std::move(name); return true;
+      default: return true;
+    }
+  }
+
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+    return fail("le fichier n’est pas un JSON valide (octet " + std::to_string(position) + ")");
+  }
+
+  Outcome<BackupSummary> outcome() const {
+    if (failure_) return Failure{*failure_};
+    if (!app_ok_ || !tables_object_) return Failure{kIncompatibleFileText};
+    return summary_;
+  }
+
+ private:
+  enum class Where { start, top, tables, rows, row, end };
+
+  bool fail(std::string text) {
+    if (!failure_) failure_ = std::move(text);
+    return false;
+  }
+
+  std::string table_name() const { return std::string(table_->name); }
+
+  bool scalar(json value) {
+    if (skipping_ > 0) return true;
+    switch (where_) {
+      case Where::start: return fail(kIncompatibleFileText);
+      case Where::top:
+        if (member_ == "app") app_ok_ = value.is_string() && value.get_ref<const std::string&>() == "ZANVEK_OFFLINE";
+        // Anything but an object would restore as 23 empty tables.
+        if (member_ == "tables") return fail(kIncompatibleFileText);
+        return true;
+      case Where::tables:
+        if (table_ && !empty_looking(value)) return fail("la table " + table_name() + " du fichier n’est pas une liste");
+        return true;
+      case Where::rows: return fail("une ligne de la table " + table_name() + " n’est pas un objet");
+      case Where::row:
+        if (table_->knows(column_)) keep(std::move(value));
+        return true;
+      case Where::end: return true;
+    }
+    return true;
+  }
+
+  // Same column twice: its first place, its last value.
+  void keep(json value) {
+    for (auto& [name, kept] : row_) {
+      if (name == column_) {
+        kept = std::move(value);
+        return;
+      }
+    }
+    row_.emplace_back(column_, std::move(value));
+  }
+
+  bool open(bool object) {
+    if (skipping_ > 0) {
+      ++skipping_;
+      return true;
+    }
+    switch (where_) {
+      case Where::start:
+        if (!object) return fail(kIncompatibleFileText);
+        where_ = Where::top;
+        return true;
+      case Where::top:
+        if (member_ == "app") app_ok_ = false;
+        if (member_ != "tables") break;
+        if (!object || tables_met_top_) return fail(kIncompatibleFileText);
+        tables_met_top_ = true;
+        tables_object_ = true;
+        where_ = Where::tables;
+        return true;
+      case Where::tables:
+        if (!table_) break;
+        if (object) return fail("la table " + table_name() + " du fichier n’est pas une liste");
+        where_ = Where::rows;
+        return true;
+      case Where::rows:
+        if (!object) return fail("une ligne de la table " + table_name() + " n’est pas un objet");
+        row_.clear();
+        where_ = Where::row;
+        return true;
+      case Where::row:
+        if (!table_->knows(column_)) break;
+        return fail("la colonne " + column_ + " d’une ligne de la table " + table_name() +
+                    " ne tient pas une valeur simple (texte, nombre, booléen ou null)");
+      case Where::end: break;
+    }
+    skipping_ = 1;
+    return true;
+  }
+
+  bool close() {
+    if (skipping_ > 0) {
+      --skipping_;
+      return true;
+    }
+    switch (where_) {
+      case Where::row:
+        if (row_.empty()) return fail("une ligne de la table " + table_name() + " ne nomme aucune colonne connue");
+        ++summary_.rows;
+        if (table_->name == "user_accounts") summary_.replaces_accounts = true;
+        if (sink_) {
+          try {
+            sink_->row(*table_, row_);
+          } catch (const std::runtime_error& error) {
+            return fail(error.what());
+          }
+        }
+        where_ = Where::rows;
+        return true;
+      case Where::rows: where_ = Where::tables; return true;
+      case Where::tables: where_ = Where::top; return true;
+      default: where_ = Where::end; return true;
+    }
+  }
+
+  BackupRowSink* sink_;
+  Where where_ = Where::start;
+  int skipping_ = 0;  // depth inside a value that is passed over
+  std::string member_;
+  const BackupTable* table_ = nullptr;
+  std::set<std::string> tables_met_;
+  std::string column_;
+  BackupRow row_;
+  bool app_ok_ = false;
+  bool tables_object_ = false;
+  bool tables_met_top_ = false;
+  std::optional<std::string> failure_;
+  BackupSummary summary_;
+};
+
+}  // namespace
+
+Outcome<BackupSummary> read_backup(std::istream& in, BackupRowSink* sink) {
+  BackupSax sax(sink);
+  json::sax_parse(in, &sax);
+  return sax.outcome();
+}
+
+}  // namespace zanvek

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backup_tables.hpp"
+#include "sql_records.hpp"
+
+namespace zanvek {
+
+// One row of the file: its members that name known columns, in the order in
+// which they first stand in the row, each with its last value (as the page's
+// JSON reading kept them). Values are null, booleans, numbers or strings.
+using BackupRow = std::vector<std::pair<std::string, nlohmann::json>>;
+
+// Receives the rows of known tables while the file is read. May throw
+// std::runtime_error, which ends the reading with its text.
+class BackupRowSink {
+ public:
+  virtual ~BackupRowSink() = default;
+  virtual void row(const BackupTable& table, const BackupRow& row) = 0;
+};
+
+struct BackupSummary {
+  std::uint64_t rows = 0;
+  // The file holds at least one account: the accounts are replaced.
+  bool replaces_accounts = false;
+};
+
+inline constexpr const char* kIncompatibleFileText = "Fichier incompatible";
+
+// Reads a backup file as a stream, one row in memory at a time, and checks all
+// of it: the top level an object whose `app` is ours and whose `tables` is an
+// object; each known table's entry a list (or an empty-looking value); each row
+// an object naming at least one known column; each known column's value null,
+// a boolean, a number or a string. Unknown tables and unknown members of a row
+// are passed over. The first fault gives a French reason. A leading
+// byte-order mark is skipped.
+Outcome<BackupSummary> read_backup(std::istream& in, BackupRowSink* sink);
+
+}  // namespace zanvek

@@ -1,0 +1,98 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "backup_reader.hpp"
+
+namespace zanvek {
+namespace {
+
+struct Recorder final : BackupRowSink {
+  std::vector<std::string> rows;
+  void row(const BackupTable& table, const BackupRow& row) override {
+    std::string text(table.name);
+    for (const auto& [column, value] : row) text += " " + column + "=" + value.dump();
+    rows.push_back(text);
+  }
+};
+
+Outcome<BackupSummary> read_text(const std::string& text, BackupRowSink* sink = nullptr) {
+  std::istringstream in(text);
+  return read_backup(in, sink);
+}
+
+std::string reason(const std::string& text) {
+  const auto outcome = read_text(text);
+  const auto* failure = std::get_if<Failure>(&outcome);
+  return failure ? failure->text : "accepted";
+}
+
+std::string file(const std::string& tables) { return R"({"app":"ZANVEK_OFFLINE","version":7,"tables":)" + tables + "}"; }
+
+TEST(BackupReader, RefusesEveryFaultWithItsReason) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "le fichier n’est pas un JSON valide (octet 1)"},
+      {"{\"app\":", "le fichier n’est pas un JSON valide (octet 8)"},
+      {"null", "Fichier incompatible"},
+      {"[]", "Fichier incompatible"},
+      {R"({"app":"AUTRE","tables":{}})", "Fichier incompatible"},
+      {R"({"tables":{}})", "Fichier incompatible"},
+      {R"({"app":"ZANVEK_OFFLINE"})", "Fichier incompatible"},
+      {file("null"), "Fichier incompatible"},
+      {file("0"), "Fichier incompatible"},
+      {file("[]"), "Fichier incompatible"},
+      {file("true"), "Fichier incompatible"},
+      {file(R"({"sales":{}})"), "la table sales du fichier n’est pas une liste"},
+      {file(R"({"sales":5})"), "la table sales du fichier n’est pas une liste"},
+      {file(R"({"sales":[1]})"), "une ligne de la table sales n’est pas un objet"},
+      {file(R"({"sales":[[]]})"), "une ligne de la table sales n’est pas un objet"},
+      {file(R"({"sales":[{}]})"), "une ligne de la table sales ne nomme aucune colonne connue"},
+      {file(R"({"sales":[{"inconnue":1,"autre":{"a":[1]}}]})"), "une ligne de la table sales ne nomme aucune colonne connue"},
+      {file(R"({"sales":[{"id":1,"notes":{"a":1}}]})"),
+       "la colonne notes d’une ligne de la table sales ne tient pas une valeur simple (texte, nombre, booléen ou null)"},
+      {file(R"({"sales":[{"id":1,"notes":[1]}]})"),
+       "la colonne notes d’une ligne de la table sales ne tient pas une valeur simple (texte, nombre, booléen ou null)"},
+      {file(R"({"sales":[],"sales":[]})"), "la table sales figure deux fois dans le fichier"},
+      {file(R"({"sales":[{"id":1}]}, "tables":{})"), "Fichier incompatible"},
+      // A fault after the tables is still found before anything is asked.
+      {file(R"({"sales":[{"id":1}]})") + " x", "le fichier n’est pas un JSON valide (octet 68)"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(reason(text), expected) << text;
+}
+
+TEST(BackupReader, AcceptsWhatThePageAccepted) {
+  const std::string accepted[] = {
+      file("{}"),
+      "\xEF\xBB\xBF" + file("{}"),
+      R"({"tables":{"settings":[{"key":"a","value":"b"}]},"app":"ZANVEK_OFFLINE"})",
+      file(R"({"sales":null,"customers":false,"products":0,"suppliers":"","inconnue":{"x":[{}]}})"),
+      file(R"({"sales":[{"id":1,"futur":{"a":[1]},"notes":true}]})"),
+      R"({"app":"ZANVEK_OFFLINE","extra":[{"a":1}],"tables":{}})",
+  };
+  for (const auto& text : accepted) EXPECT_EQ(reason(text), "accepted") << text;
+}
+
+TEST(BackupReader, HandsOnKnownColumnsOfKnownTablesWithTheirLastValue) {
+  Recorder recorder;
+  const auto outcome = read_text(
+      file(R"({"settings":[{"key":"a","x":1,"value":"b","key":"c"}],"inconnue":[{"id":1}],)"
+           R"("user_accounts":[{"id":7,"role":"manager"}],"expenses":[{"amount":1.5},{"amount":-0.0}]})"),
+      &recorder);
+  ASSERT_TRUE(std::holds_alternative<BackupSummary>(outcome));
+  EXPECT_EQ(std::get<BackupSummary>(outcome).rows, 4u);
+  EXPECT_TRUE(std::get<BackupSummary>(outcome).replaces_accounts);
+  EXPECT_EQ(recorder.rows, (std::vector<std::string>{"settings key=\"c\" value=\"b\"",
+                                                     "user_accounts id=7 role=\"manager\"", "expenses amount=1.5",
+                                                     "expenses amount=-0.0"}));
+}
+
+TEST(BackupReader, AccountsAreReplacedOnlyByAtLeastOneRow) {
+  for (const std::string entry : {"[]", "null", "0"}) {
+    const auto outcome = read_text(file(R"({"user_accounts":)" + entry + "}"));
+    ASSERT_TRUE(std::holds_alternative<BackupSummary>(outcome)) << entry;
+    EXPECT_FALSE(std::get<BackupSummary>(outcome).replaces_accounts) << entry;
+  }
+}
+
+}  // namespace
+}  // namespace zanvek

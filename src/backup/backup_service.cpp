@@ -1,0 +1,129 @@
+#include "backup_service.hpp"
+
+#include <chrono>
+#include <exception>
+#include <fstream>
+
+#include "account_session.hpp"
+#include "backup_restore.hpp"
+#include "open_db.hpp"
+#include "services/call_args.hpp"
+
+namespace zanvek {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds kBusyTimeout{15'000};
+constexpr const char* kManagerOnlyText = "Seul le gérant peut restaurer une sauvegarde.";
+
+SqliteHandle open_connection(const fs::path& data_dir) {
+  auto opened = open_db(data_dir, kBusyTimeout);
+  if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
+  return std::move(std::get<SqliteHandle>(opened));
+}
+
+nlohmann::json summary_json(const BackupSummary& summary) {
+  return {{"rows", summary.rows}, {"replacesAccounts", summary.replaces_accounts}};
+}
+
+// Written beside the chosen file and renamed over it once complete, so that a
+// failed backup never leaves half a file in place of an older one.
+void write_backup_file(const fs::path& data_dir, const fs::path& target, const BackupProgress& progress) {
+  auto db = open_connection(data_dir);
+  fs::path partial = target;
+  partial += ".partiel";
+  try {
+    {
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      if (!out) throw std::runtime_error("Écriture impossible : " + target.string());
+      write_backup(db.get(), out, backup_timestamp(), progress);
+      out.close();
+      if (!out) throw std::runtime_error("Écriture impossible : " + target.string());
+    }
+    fs::rename(partial, target);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    throw;
+  }
+}
+
+class BackupService final : public ServicePlugin {
+ public:
+  explicit BackupService(const ServiceContext& context)
+      : app_(context.app), events_(context.events), scope_(context.fs_scope) {}
+
+  std::string_view name() const override { return "backup"; }
+
+  bool has_operation(std::string_view operation) const override {
+    return operation == "write" || operation == "check" || operation == "restore";
+  }
+
+  void call(std::string_view operation, const CommandArgs& args, Responder responder) override {
+    CallArgs in("backup|" + std::string(operation), args);
+    const auto path = in.string("path");
+    if (!in.ok()) return responder.reject(in.error());
+    // Only a file the user picked in a dialog, or one of the application's.
+    const auto resolved = FsScope::resolve(path);
+    if (!resolved || !scope_->allows(*resolved)) return responder.reject("forbidden path: " + path);
+    if (operation != "write") {
+      const auto holder = account_session().current();
+      if (!holder || holder->role != "manager") return responder.reject(kManagerOnlyText);
+    }
+    auto answer = std::make_shared<Responder>(std::move(responder));
+    const auto data_dir = app_->folders().data;
+    const auto target = *resolved;
+    const auto op = std::string(operation);
+    app_->runtime().spawn_blocking([this, answer, data_dir, target, op] {
+      try {
+        answer->resolve(run(op, data_dir, target));
+      } catch (const std::exception& error) {
+        answer->reject(error.what());
+      }
+    });
+  }
+
+ private:
+  nlohmann::json run(const std::string& operation, const fs::path& data_dir, const fs::path& target) {
+    if (operation == "write") {
+      write_backup_file(data_dir, target, progress_reporter());
+      return nullptr;
+    }
+    auto checked = check_backup_file(target);
+    if (const auto* failure = std::get_if<Failure>(&checked)) throw std::runtime_error(failure->text);
+    const auto summary = std::get<BackupSummary>(checked);
+    if (operation == "check") return summary_json(summary);
+
+    auto db = open_connection(data_dir);
+    auto restored = restore_backup(db.get(), target, summary, progress_reporter());
+    if (const auto* failure = std::get_if<Failure>(&restored)) throw std::runtime_error(failure->text);
+    // The accounts read at login may no longer exist: a new login is asked.
+    if (summary.replaces_accounts) account_session().end();
+    return summary_json(std::get<BackupSummary>(restored));
+  }
+
+  // At most ten reports a second, and the last one always.
+  BackupProgress progress_reporter() {
+    auto last = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [this, last](std::uint64_t done, std::uint64_t total) {
+      const auto now = std::chrono::steady_clock::now();
+      if (done < total && now - *last < std::chrono::milliseconds(100)) return;
+      *last = now;
+      events_.emit("backup-progress", "main", {{"done", done}, {"total", total}});
+    };
+  }
+
+  std::shared_ptr<AppHandle> app_;
+  EventHub& events_;
+  std::shared_ptr<FsScope> scope_;
+};
+
+}  // namespace
+
+std::unique_ptr<ServicePlugin> make_backup_service(const ServiceContext& context) {
+  return std::make_unique<BackupService>(context);
+}
+
+}  // namespace zanvek

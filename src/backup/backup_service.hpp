@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "service_plugin.hpp"
+
+namespace zanvek {
+
+// "backup|write" {path} -> null: the backup file written straight from the
+// database to a path the user chose in a dialog.
+// "backup|check" {path} -> {rows, replacesAccounts}: the whole file checked,
+// nothing changed; for the manager only.
+// "backup|restore" {path} -> {rows, replacesAccounts}: checked again and put in
+// place in one transaction; for the manager only. A restore that replaced the
+// accounts ends the session.
+// Both long operations tell the page "backup-progress" {done, total}.
+std::unique_ptr<ServicePlugin> make_backup_service(const ServiceContext& context);
+
+}  // namespace zanvek

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace zanvek {
+
+struct BackupTable {
+  std::string_view name;
+  // The columns the schema creates: the only names a restore puts into an INSERT.
+  std::vector<std::string_view> known_columns;
+
+  bool knows(std::string_view column) const;
+};
+
+// The 23 tables in the order of the file.
+const std::vector<BackupTable>& backup_tables();
+const BackupTable* find_backup_table(std::string_view name);
+
+// Every table that refers to another before the one it refers to.
+const std::vector<std::string_view>& restore_delete_order();
+
+}  // namespace zanvek
