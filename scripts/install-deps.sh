@@ -8,7 +8,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libbrotli-dev nlohmann-json3-dev libasio-dev
   libcurl4-openssl-dev libpcre2-dev libpoppler-cpp-dev
-  libgtest-dev googletest
+  libssl-dev libgtest-dev googletest
   nodejs npm
   xvfb xauth webkit2gtk-driver xdotool x11-utils
   python3 openssl poppler-utils sqlite3 imagemagick locales
