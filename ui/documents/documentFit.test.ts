@@ -111,7 +111,7 @@ const dutyRows = Array.from({ length: 12 }, (_, i) => [
   `0${(i % 9) + 1}/03/2025`,
   `0${(i % 9) + 1}/04/2025`,
   "08:00–08:00",
-  "Rasoanirina Hérilalaina Fanomeza Andriamanantena",
+  i === 11 ? "Non affecté \u2192 à confirmer" : "Rasoanirina Hérilalaina Fanomeza Andriamanantena",
   "Planifiée",
 ]);
 
@@ -120,28 +120,59 @@ interface FittedDocument {
   print: () => Promise<string | null>;
   // The text area of the paper: every word stays inside it.
   box: (width: number, height: number) => PrintableBox;
+  // Texts holding signs the standard faces lack, as printed.
+  shows: string[];
 }
 
 const a4Box = (width: number, height: number): PrintableBox => ({ left: 14, top: 5, right: width - 14, bottom: height - 8 });
 const ticketBox = (margin: number) => (width: number, height: number): PrintableBox => ({ left: margin, top: 0, right: width - margin, bottom: height - margin });
 
+const syrupPrinted = "Sirop pédiatrique ? 6 ans ? 125 ml";
+
 const fitted: FittedDocument[] = [
-  { name: "ticket-58", print: () => printThermalTicket(sale, [expensive, syrup], client, settings, 58), box: ticketBox(3) },
-  { name: "ticket-80", print: () => printThermalTicket(sale, [expensive, syrup], client, settings, 80), box: ticketBox(4) },
-  { name: "facture", print: () => printInvoiceA4(invoiceSale, invoiceLines, client, settings), box: a4Box },
-  { name: "bulletin", print: () => printPayslip(payslip, employee, payItems, settings), box: a4Box },
+  {
+    name: "ticket-58",
+    print: () => printThermalTicket(sale, [expensive, syrup], client, settings, 58),
+    box: ticketBox(3),
+    shows: [syrupPrinted, "Dès 10 000 Ar ? paiement mobile"],
+  },
+  {
+    name: "ticket-80",
+    print: () => printThermalTicket(sale, [expensive, syrup], client, settings, 80),
+    box: ticketBox(4),
+    shows: [syrupPrinted, "Dès 10 000 Ar ? paiement mobile"],
+  },
+  { name: "facture", print: () => printInvoiceA4(invoiceSale, invoiceLines, client, settings), box: a4Box, shows: [syrupPrinted] },
+  {
+    name: "bulletin",
+    print: () => printPayslip(payslip, employee, payItems, settings),
+    box: a4Box,
+    shows: ["Avance sur salaire - échéance 1", "Double remis au salarié ; original conservé."],
+  },
   // The closing text of five lines, one of them wrapped, reaches the signature.
-  { name: "bulletin-cloture-longue", print: () => printPayslip(payslip, employee, [], { ...settings, payslip_footer: settings.receipt_footer }), box: a4Box },
-  { name: "etat-du-stock", print: () => printStockState([stockProduct, { ...stockProduct, code: "SIR-126", stock: -3 }], settings), box: a4Box },
+  {
+    name: "bulletin-cloture-longue",
+    print: () => printPayslip(payslip, employee, [], { ...settings, payslip_footer: settings.receipt_footer }),
+    box: a4Box,
+    shows: ["Dès 10 000 Ar ? paiement mobile"],
+  },
+  {
+    name: "etat-du-stock",
+    print: () => printStockState([stockProduct, { ...stockProduct, code: "SIR-126", stock: -3 }], settings),
+    box: a4Box,
+    shows: [syrupPrinted, "Pédiatrie ? sirops"],
+  },
   {
     name: "inventaire",
     print: () => printStockState(Array.from({ length: 30 }, () => stockProduct), settings, "INVENTAIRE DES MÉDICAMENTS"),
     box: a4Box,
+    shows: [syrupPrinted],
   },
   {
     name: "planning-de-garde",
     print: () => printTableReport("PLANNING DES PHARMACIES DE GARDE", ["Période", "Du", "Au", "Horaires", "Responsable", "Statut"], dutyRows, settings),
     box: a4Box,
+    shows: ["Non affecté ? à confirmer"],
   },
 ];
 
@@ -160,8 +191,8 @@ describe("documents with a real pharmacy's data", () => {
     const where = (word: WordBox) => `${word.text} (page ${word.page}, x ${word.xMin.toFixed(1)}–${word.xMax.toFixed(1)}, y ${word.yMin.toFixed(1)}–${word.yMax.toFixed(1)})`;
     expect(wordsOutside(words, document.box(width, height)).map(where)).toEqual([]);
     expect(overlappingWords(words)).toEqual([]);
-    // The standard faces print these as "?" or as a no-break space, never as stray bytes.
-    expect(pdfText(path)).not.toMatch(/["!]e|"\//);
+    const text = pdfText(path);
+    for (const shown of document.shows) expect(text).toContain(shown);
   });
 });
 
@@ -182,8 +213,6 @@ describe("the thermal ticket", () => {
       expect(words.some((candidate) => candidate.text === word)).toBe(true);
     }
     expect(text).toContain("Client: Rasoanirina Hérilalaina");
-    expect(text).toContain("Dès 10 000 Ar ? paiement mobile");
-    expect(text).toContain("Sirop pédiatrique ? 6 ans ? 125 ml");
   });
 
   it.each([
