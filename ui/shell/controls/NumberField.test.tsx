@@ -26,6 +26,7 @@ describe("readNumberField", () => {
     ["1 000,50", { min: 0.5, step: 0.01 }, { ok: true, value: 1000.5 }],
     ["0,505", { step: 0.01 }, { ok: false, message: "Montant : au plus 2 décimales" }],
     ["0,55", { step: 0.1 }, { ok: false, message: "Montant : au plus 1 décimale" }],
+    ["1,00001", { step: 0.0001 }, { ok: false, message: "Montant : au plus 4 décimales" }],
     ["7", { step: 5 }, { ok: false, message: "Montant : multiple de 5 attendu" }],
   ])("%j with %j gives %j", (text, rules, expected) => {
     expect(readNumberField("Montant", text, rules)).toEqual(expected);

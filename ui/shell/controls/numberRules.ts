@@ -44,7 +44,8 @@ function isMultiple(value: number, step: number): boolean {
 function stepRule(step: number): string {
   if (step === 1) return "nombre entier attendu";
   const decimals = Math.round(-Math.log10(step));
-  if (decimals > 0 && 10 ** -decimals === step) {
+  // 10 ** -4 is 0.00009999999999999999, not the 0.0001 typed as a step.
+  if (decimals > 0 && Number(`1e-${decimals}`) === step) {
     return decimals === 1 ? "au plus 1 décimale" : `au plus ${decimals} décimales`;
   }
   return `multiple de ${boundFormat.format(step)} attendu`;
