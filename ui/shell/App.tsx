@@ -17,7 +17,7 @@ import { createNoticeBoard, type Notice } from "./notices";
 import { pagePropsFor, type Settings } from "./pageContract";
 import { pageComponents } from "./pages";
 import { Sidebar } from "./Sidebar";
-import { openInterfaceDatabase, readSettings, startFailureText } from "./startup";
+import { openInterfaceDatabase, readSettings, restartNotice, startFailureText } from "./startup";
 
 export function App() {
   const [pageKey, setPageKey] = useState<PageKey>("dashboard");
@@ -30,6 +30,7 @@ export function App() {
   const [account, setAccount] = useState<SessionAccount | null>(null);
   const [profileOpen, setProfileOpen] = useState(false);
   const [firstRun, setFirstRun] = useState(firstRunPrompt.current);
+  const [restarted, setRestarted] = useState(() => restartNotice(window.location.search));
   const openingSettled = useRef(false);
 
   const board = useMemo(() => createNoticeBoard(setToast), []);
@@ -96,13 +97,17 @@ export function App() {
   }
   if (!account) {
     return (
-      <LoginScreen
-        pharmacyName={settings.pharmacy_name}
-        onAuthenticated={(authenticated) => {
-          setAccount(authenticated);
-          setPageKey("dashboard");
-        }}
-      />
+      <>
+        <LoginScreen
+          pharmacyName={settings.pharmacy_name}
+          onAuthenticated={(authenticated) => {
+            setRestarted(null);
+            setAccount(authenticated);
+            setPageKey("dashboard");
+          }}
+        />
+        <Toast toast={restarted} onClose={() => setRestarted(null)} />
+      </>
     );
   }
   if (account.mustChangePassword) return <FirstUseScreen account={account} onUpdated={setAccount} />;

@@ -4,6 +4,7 @@ import { selectRows } from "../db/access";
 import { openDatabase, setAccountSeeding } from "../db/database";
 import { firstRunPrompt, type FirstRunPasswordSource } from "./accounts/firstRun";
 import { seedAccounts } from "./accounts/seeding";
+import type { Notice } from "./notices";
 import type { Settings } from "./pageContract";
 
 export async function openInterfaceDatabase(askPasswords: FirstRunPasswordSource = firstRunPrompt.ask): Promise<void> {
@@ -19,4 +20,13 @@ export async function readSettings(): Promise<Settings> {
 // An error object reads as its kind and message, a shell text as itself.
 export function startFailureText(failure: unknown): string {
   return `Impossible d'ouvrir SQLite : ${String(failure)}`;
+}
+
+export const RESTARTED_NOTICE = "La fenêtre a été redémarrée après un incident. Veuillez vous reconnecter.";
+
+// The shell loads the interface again, marked "?restarted", when the page's
+// process has died: the login screen then says why it is back.
+export function restartNotice(search: string): Notice | null {
+  if (!new URLSearchParams(search).has("restarted")) return null;
+  return { message: RESTARTED_NOTICE, type: "error" };
 }

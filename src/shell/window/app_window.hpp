@@ -13,8 +13,4 @@ namespace zanvek {
 GtkWidget* create_app_window(const WindowSettings& settings, const WindowIcon& icon, WebKitWebView* view,
                              EventHub& events);
 
-// Keeps the web view on the application's own origin: any other navigation
-// and every new window are refused.
-void confine_to_own_origin(WebKitWebView* view);
-
 }  // namespace zanvek

@@ -1,5 +1,7 @@
 #include "page_bridge.hpp"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "main_thread.hpp"
@@ -31,20 +33,29 @@ std::string envelope(bool ok, const std::string& payload) {
          nlohmann::json(payload).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}";
 }
 
-// Answers on the main thread, whatever thread the task finished on.
-Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context) {
-  webkit_script_message_reply_ref(reply);
-  g_object_ref(context);
+// Answers on the main thread, whatever thread the task finished on. A page
+// that has gone since it asked (its process died, a new page loaded) is not
+// answered: its reply is only released.
+Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context,
+                          std::shared_ptr<const std::uint64_t> page) {
   struct Held {
     WebKitScriptMessageReply* reply;
     JSCContext* context;
+    std::uint64_t asked_by;
+    std::shared_ptr<const std::uint64_t> page;
   };
-  auto held = std::make_shared<Held>(Held{reply, context});
+  webkit_script_message_reply_ref(reply);
+  g_object_ref(context);
+  auto held = std::make_shared<Held>(Held{reply, context, *page, std::move(page)});
   return Responder([held](bool ok, std::string payload) {
     run_on_main_thread([held, text = envelope(ok, payload)] {
-      JSCValue* value = jsc_value_new_string(held->context, text.c_str());
-      webkit_script_message_reply_return_value(held->reply, value);
-      g_object_unref(value);
+      if (held->asked_by == *held->page) {
+        auto* bytes = new std::string(text);
+        JSCValue* value = jsc_value_new_array_buffer(held->context, bytes->data(), bytes->size(),
+            [](gpointer p) { delete static_cast<std::string*>(p); }, bytes);
+        webkit_script_message_reply_return_value(held->reply, value);
+        g_object_unref(value);
+      }
       webkit_script_message_reply_unref(held->reply);
       g_object_unref(held->context);
     });
@@ -78,21 +89,26 @@ void PageBridge::attach(WebKitWebView* view) {
   view_ = view;
   // A close request held back for a page that no longer listens would leave
   // the window impossible to close.
-  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer events) {
-                     if (event == WEBKIT_LOAD_COMMITTED) static_cast<EventHub*>(events)->forget_all();
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     if (event == WEBKIT_LOAD_COMMITTED) static_cast<PageBridge*>(self)->page_gone();
                    }),
-                   &events_);
+                   this);
   g_signal_connect(view, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer events) {
-                     static_cast<EventHub*>(events)->forget_all();
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+                     static_cast<PageBridge*>(self)->page_gone();
                    }),
-                   &events_);
+                   this);
+}
+
+void PageBridge::page_gone() {
+  events_.forget_all();
+  ++*page_;
 }
 
 gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                 gpointer self) {
   auto* bridge = static_cast<PageBridge*>(self);
-  Responder responder = reply_responder(reply, jsc_value_get_context(value));
+  Responder responder = reply_responder(reply, jsc_value_get_context(value), bridge->page_);
   if (!jsc_value_is_string(value)) {
     responder.reject("message invalide : texte JSON attendu");
     return TRUE;

@@ -2,6 +2,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "event_hub.hpp"
 #include "shell_core.hpp"
 
@@ -27,12 +30,17 @@ class PageBridge {
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
   void deliver_event(const std::string& event, const nlohmann::json& payload);
+  // Forgets what the page that went away listened to and what it still waits for.
+  void page_gone();
 
   ShellCore& core_;
   EventHub& events_;
   WebKitUserContentManager* content_manager_;
   WebKitWebView* view_ = nullptr;
   gulong handler_id_ = 0;
+  // Counts the pages shown so far; replies are answered only to the current
+  // one. Read and changed on the main thread only.
+  std::shared_ptr<std::uint64_t> page_ = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace zanvek

@@ -5,9 +5,13 @@
 #include "app_scheme.hpp"
 #include "app_window.hpp"
 #include "event_hub.hpp"
+#include "french_locale.hpp"
 #include "gtk_dialogs.hpp"
 #include "main_thread.hpp"
 #include "page_bridge.hpp"
+#include "page_lock.hpp"
+#include "page_recovery.hpp"
+#include "rendering_policy.hpp"
 #include "shell_core.hpp"
 
 namespace zanvek {
@@ -57,10 +61,14 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), target);
 }
 
+// What the interface finds in its address after a restart by the shell.
+constexpr const char* kRestartedMarker = "restarted";
+
 }  // namespace
 
 std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, ApplicationContext context,
                                                 WindowShellOptions options) {
+  use_french_locale();
   if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open a display for the window (is DISPLAY set?)");
   if (context.config.windows.empty()) return std::string("no window in the configuration");
   const WindowSettings& settings = context.config.windows.front();
@@ -73,12 +81,13 @@ std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, App
 
   WebKitWebContext* web_context = webkit_web_context_get_default();
   register_app_scheme(web_context, context.assets, app->runtime());
+  prefer_french(web_context);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                             bridge.content_manager(), "is-controlled-by-automation",
                                             options.automation, nullptr));
   bridge.attach(view);
-  confine_to_own_origin(view);
+  choose_rendering(webkit_web_view_get_settings(view));
 
   AutomationTarget automation{view, context.config.product_name, context.config.version};
   if (options.automation) {
@@ -88,9 +97,11 @@ std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, App
 
   GtkWidget* window = create_app_window(settings, context.default_window_icon, view, events);
   dialogs.set_parent(GTK_WINDOW(window));
+  lock_page(window, view);
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
 
   const std::string start_page = std::string(kAppOrigin) + "/" + settings.url;
+  reload_when_page_dies(view, start_page + "?" + kRestartedMarker);
   webkit_web_view_load_uri(view, start_page.c_str());
   gtk_widget_show_all(window);
   gtk_main();
