@@ -50,9 +50,7 @@ Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context,
   return Responder([held](bool ok, std::string payload) {
     run_on_main_thread([held, text = envelope(ok, payload)] {
       if (held->asked_by == *held->page) {
-        auto* bytes = new std::string(text);
-        JSCValue* value = jsc_value_new_array_buffer(held->context, bytes->data(), bytes->size(),
-            [](gpointer p) { delete static_cast<std::string*>(p); }, bytes);
+        JSCValue* value = jsc_value_new_string(held->context, text.c_str());
         webkit_script_message_reply_return_value(held->reply, value);
         g_object_unref(value);
       }

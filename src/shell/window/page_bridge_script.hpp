@@ -18,7 +18,7 @@ inline constexpr const char* kPageBridgeScript = R"JS((() => {
         return Promise.reject(String(error));
       }
       return handler.postMessage(message).then((text) => {
-        const answer = JSON.parse(typeof text === "string" ? text : new TextDecoder().decode(text));
+        const answer = JSON.parse(text);
         if (answer.ok) return answer.value;
         throw answer.error;
       });
