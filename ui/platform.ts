@@ -145,3 +145,91 @@ export async function onCloseRequested(handler: CloseRequestHandler): Promise<()
     void invokeCommand("event|unlisten", { id }).catch(() => undefined);
   };
 }
+
+// ---- accounts ----
+
+// A check the host did not pass: its text (empty when the try was not even
+// made) and, when further tries must wait, the seconds to wait.
+export interface HostRefusal {
+  refused: string;
+  waitSeconds?: number;
+}
+
+export type HostAnswer<T> = T | HostRefusal;
+
+// Checks a password in the host, which counts wrong attempts per user name
+// and, on success, opens the session whose role the host checks.
+export function loginInHost(username: string, password: string): Promise<HostAnswer<{ account: SqlRow }>> {
+  return invokeCommand("account|login", { username, password });
+}
+
+// `answer` is normalised as it was when its hash was stored.
+export function resetPasswordInHost(
+  username: string,
+  answer: string,
+  newPassword: string,
+): Promise<HostAnswer<{ reset: true }>> {
+  return invokeCommand("account|reset_password", { username, answer, newPassword });
+}
+
+export function endHostSession(): Promise<void> {
+  return invokeCommand<void>("account|end_session");
+}
+
+// ---- backup ----
+
+// The files picked, none when the user cancels.
+export function askOpenPath(options: { title: string; filters?: FileFilter[] }): Promise<string[]> {
+  return invokeCommand<string[]>("dialog|open", { title: options.title, filters: options.filters ?? [] });
+}
+
+export interface BackupSummary {
+  rows: number;
+  replacesAccounts: boolean;
+}
+
+// Writes the backup file of the whole database at `path`, a path the save dialog gave.
+export function writeBackupFile(path: string): Promise<void> {
+  return invokeCommand<void>("backup|write", { path });
+}
+
+// Reads and checks the whole file at `path`; changes nothing. Manager only.
+export function checkBackupFile(path: string): Promise<BackupSummary> {
+  return invokeCommand<BackupSummary>("backup|check", { path });
+}
+
+// Replaces the database's content by the file's, in one transaction. Manager only.
+export function restoreBackupFile(path: string): Promise<BackupSummary> {
+  return invokeCommand<BackupSummary>("backup|restore", { path });
+}
+
+export interface BackupProgress {
+  done: number;
+  total: number;
+}
+
+function isBackupProgress(payload: unknown): payload is BackupProgress {
+  return (
+    typeof payload === "object" &&
+    payload !== null &&
+    "done" in payload &&
+    "total" in payload &&
+    typeof payload.done === "number" &&
+    typeof payload.total === "number"
+  );
+}
+
+// Rows written or restored so far, while the host works. Without events (a
+// plain browser, the test host) nothing is reported. Resolves to the removal.
+export async function onBackupProgress(listener: (progress: BackupProgress) => void): Promise<() => void> {
+  const host: EventBridge = bridge();
+  if (!host.on) return () => undefined;
+  const id = await invokeCommand<number>("event|listen", { event: "backup-progress", target: "main" });
+  const detach = host.on("backup-progress", (payload) => {
+    if (isBackupProgress(payload)) listener(payload);
+  });
+  return () => {
+    detach();
+    void invokeCommand("event|unlisten", { id }).catch(() => undefined);
+  };
+}

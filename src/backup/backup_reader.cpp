@@ -68,6 +68,9 @@ class BackupSax {
 
   std::string table_name() const { return std::string(table_->name); }
 
+  // Accounts that are not a list are not read: the accounts in place stay.
+  bool accounts_left_alone() const { return table_ && table_->name == "user_accounts"; }
+
   bool scalar(json value) {
     if (skipping_ > 0) return true;
     switch (where_) {
@@ -78,7 +81,9 @@ class BackupSax {
         if (member_ == "tables") return fail(kIncompatibleFileText);
         return true;
       case Where::tables:
-        if (table_ && !empty_looking(value)) return fail("la table " + table_name() + " du fichier n’est pas une liste");
+        if (table_ && !accounts_left_alone() && !empty_looking(value)) {
+          return fail("la table " + table_name() + " du fichier n’est pas une liste");
+        }
         return true;
       case Where::rows: return fail("une ligne de la table " + table_name() + " n’est pas un objet");
       case Where::row:
@@ -119,7 +124,7 @@ class BackupSax {
         where_ = Where::tables;
         return true;
       case Where::tables:
-        if (!table_) break;
+        if (!table_ || (object && accounts_left_alone())) break;
         if (object) return fail("la table " + table_name() + " du fichier n’est pas une liste");
         where_ = Where::rows;
         return true;

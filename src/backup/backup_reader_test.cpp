@@ -87,7 +87,7 @@ TEST(BackupReader, HandsOnKnownColumnsOfKnownTablesWithTheirLastValue) {
 }
 
 TEST(BackupReader, AccountsAreReplacedOnlyByAtLeastOneRow) {
-  for (const std::string entry : {"[]", "null", "0"}) {
+  for (const std::string entry : {"[]", "null", "0", "\"aucun\"", "{\"id\":1}", "true"}) {
     const auto outcome = read_text(file(R"({"user_accounts":)" + entry + "}"));
     ASSERT_TRUE(std::holds_alternative<BackupSummary>(outcome)) << entry;
     EXPECT_FALSE(std::get<BackupSummary>(outcome).replaces_accounts) << entry;

@@ -1,6 +1,8 @@
-import { useRef, type ChangeEvent } from "react";
+import { useEffect, useState } from "react";
 import { Download, ShieldCheck, Upload } from "lucide-react";
+import { onBackupProgress, type BackupProgress } from "../platform";
 import { Button } from "../shell/controls/Button";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { Notify } from "../shell/notices";
 import { createBackup } from "./createBackup";
 import { restoreBackup } from "./restore";
@@ -11,22 +13,43 @@ export interface BackupPanelProps {
   onRestored: () => void;
   // The stock keeper and the seller are told what the file holds.
   explainContents: boolean;
+  // Only the manager restores; the host refuses the others too.
+  canRestore: boolean;
 }
 
 const advice = "Créez régulièrement une sauvegarde et conservez-la sur une clé USB ou un disque externe.";
 const contents =
   " Les comptes et les paramètres de récupération hors ligne sont inclus sous forme de condensats sécurisés.";
 
-export function BackupPanel({ notify, reload, onRestored, explainContents }: BackupPanelProps) {
-  const chooser = useRef<HTMLInputElement>(null);
-  const chosen = (event: ChangeEvent<HTMLInputElement>) => {
-    const file = event.target.files?.[0];
-    // Cleared at once, so picking the same file again starts a new restore.
-    event.target.value = "";
-    void restoreBackup(file, { notify, reload }).then((restored) => {
-      if (restored) onRestored();
+// The host's reports while it writes or restores; none outside a run.
+function useBackupProgress(running: boolean): BackupProgress | null {
+  const [progress, setProgress] = useState<BackupProgress | null>(null);
+  useEffect(() => {
+    if (!running) return undefined;
+    let removal: (() => void) | undefined;
+    let gone = false;
+    void onBackupProgress(setProgress)
+      .then((remove) => {
+        if (gone) remove();
+        else removal = remove;
+      })
+      .catch(() => undefined);
+    return () => {
+      gone = true;
+      removal?.();
+      setProgress(null);
+    };
+  }, [running]);
+  return progress;
+}
+
+export function BackupPanel({ notify, reload, onRestored, explainContents, canRestore }: BackupPanelProps) {
+  const guard = useWriteGuard();
+  const progress = useBackupProgress(guard.busy);
+  const restore = () =>
+    void guard.run(async () => {
+      if (await restoreBackup({ notify, reload })) onRestored();
     });
-  };
   return (
     <section className="panel backup-panel">
       <div className="panel-head">
@@ -39,13 +62,15 @@ export function BackupPanel({ notify, reload, onRestored, explainContents }: Bac
         <ShieldCheck />
       </div>
       <p>{explainContents ? advice + contents : advice}</p>
-      <Button type="button" icon={Download} onClick={() => void createBackup(notify)}>
+      <Button type="button" icon={Download} busy={guard.busy} onClick={() => void guard.run(() => createBackup(notify))}>
         Créer une sauvegarde
       </Button>
-      <input ref={chooser} type="file" accept=".json" hidden onChange={chosen} />
-      <Button type="button" variant="secondary" icon={Upload} onClick={() => chooser.current?.click()}>
-        Restaurer une sauvegarde
-      </Button>
+      {canRestore && (
+        <Button type="button" variant="secondary" icon={Upload} busy={guard.busy} onClick={restore}>
+          Restaurer une sauvegarde
+        </Button>
+      )}
+      {progress && progress.total > 0 && <progress max={progress.total} value={progress.done} />}
     </section>
   );
 }

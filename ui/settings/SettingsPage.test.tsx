@@ -1,6 +1,8 @@
 // @vitest-environment happy-dom
 // The settings page on the real host, with a stand-in for the frame's
 // settings reload.
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useState } from "react";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
@@ -103,27 +105,30 @@ describe("SettingsPage", () => {
     await waitFor(() => expect(screen.queryByText("Dermatologie")).toBeNull());
   });
 
-  it("shows the stock keeper the backup panel alone", async () => {
-    await showPage("stock");
+  it.each([["stock"], ["seller"]])("shows the %s the backup panel alone, without the restore", async (role) => {
+    await showPage(role);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Configuration");
     expect(screen.queryByText("Enregistrer les informations")).toBeNull();
     expect(screen.queryByPlaceholderText("Nouvelle catégorie")).toBeNull();
     expect(screen.getByText(/Les comptes et les paramètres de récupération hors ligne sont inclus/)).toBeTruthy();
-    expect(screen.getByText("Restaurer une sauvegarde")).toBeTruthy();
+    expect(screen.getByText("Créer une sauvegarde")).toBeTruthy();
+    expect(screen.queryByText("Restaurer une sauvegarde")).toBeNull();
   });
 
   it("restores a picked file and starts the form again from the restored settings", async () => {
     const page = await showPage("manager");
+    const { loginAccount } = await import("../shell/accounts/login");
+    await loginAccount("gerant", "premier-mdp");
     fireEvent.change(input("Raison sociale"), { target: { value: "Tapé avant" } });
-    const file = new File(
-      [JSON.stringify({ app: "ZANVEK_OFFLINE", tables: { settings: [{ key: "pharmacy_name", value: "Restaurée" }], categories: [{ id: 1, name: "Seule" }] } })],
-      "sauvegarde.json",
+    const file = join(host.dataDir, "sauvegarde.json");
+    writeFileSync(
+      file,
+      JSON.stringify({ app: "ZANVEK_OFFLINE", tables: { settings: [{ key: "pharmacy_name", value: "Restaurée" }], categories: [{ id: 1, name: "Seule" }] } }),
     );
-    const chooser = control(document.querySelector('input[type="file"]'));
-    expect(chooser.getAttribute("accept")).toBe(".json");
+    host.scriptOpen([file]);
     host.scriptMessage(true);
     await act(async () => {
-      fireEvent.change(chooser, { target: { files: [file] } });
+      fireEvent.click(screen.getByText("Restaurer une sauvegarde"));
     });
     await waitFor(() => expect(page.notify).toHaveBeenCalledWith("Restauration terminée avec succès."));
     await waitFor(() => expect(input("Nom de la pharmacie").value).toBe("Restaurée"));

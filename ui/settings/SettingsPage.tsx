@@ -19,7 +19,7 @@ export function SettingsPage({ settings = {}, notify = noNotice, reload, role = 
       <div>
         <PageTitle title="Configuration" subtitle="Sauvegarde et restauration de la base locale" />
         <div className="settings-backup-only">
-          <BackupPanel notify={notify} reload={reload} onRestored={restored} explainContents />
+          <BackupPanel notify={notify} reload={reload} onRestored={restored} explainContents canRestore={false} />
         </div>
       </div>
     );
@@ -34,7 +34,7 @@ export function SettingsPage({ settings = {}, notify = noNotice, reload, role = 
         <SettingsFormPanel settings={settings} notify={notify} reload={reload} />
         <div className="settings-side">
           <CategoriesPanel notify={notify} />
-          <BackupPanel notify={notify} reload={reload} onRestored={restored} explainContents={false} />
+          <BackupPanel notify={notify} reload={reload} onRestored={restored} explainContents={false} canRestore />
         </div>
       </div>
     </div>

@@ -13,7 +13,12 @@ async function freshPage() {
   const { openInterfaceDatabase } = await import("../shell/startup");
   const { FirstRunPasswords } = await import("../shell/accounts/firstRun");
   await openInterfaceDatabase(async (accounts) => new FirstRunPasswords(accounts.map(({ role }): [typeof role, string] => [role, "premier-mdp"])));
-  return { ...(await import("./backup")), ...(await import("../db/access")) };
+  return {
+    ...(await import("./backup")),
+    ...(await import("./restore")),
+    ...(await import("../db/access")),
+    ...(await import("../shell/accounts/login")),
+  };
 }
 
 beforeAll(async () => {
@@ -25,6 +30,11 @@ afterAll(async () => {
   await host.close();
   rmSync(folder, { recursive: true, force: true });
 });
+
+const fileOrder =
+  "settings categories suppliers customers products purchases purchase_items sales sale_items expenses " +
+  "credit_payments customer_debts debt_payments stock_movements stock_counts stock_count_items employees " +
+  "payroll_fields payslips payslip_items payroll_rates duty_schedules user_accounts";
 
 describe("exportBackup", () => {
   it("writes every table, accounts included, as two-space JSON to the chosen path", async () => {
@@ -41,14 +51,8 @@ describe("exportBackup", () => {
     const file = JSON.parse(text);
     expect(Object.keys(file)).toEqual(["app", "version", "created_at", "tables"]);
     expect(file.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
-    expect(Object.keys(file.tables)).toEqual([...page.backupTables]);
-    expect(Object.keys(file.tables)).toHaveLength(23);
     // The order the file promises, written out rather than taken from the schema.
-    expect(Object.keys(file.tables)).toEqual(
-      ("settings categories suppliers customers products purchases purchase_items sales sale_items expenses " +
-        "credit_payments customer_debts debt_payments stock_movements stock_counts stock_count_items employees " +
-        "payroll_fields payslips payslip_items payroll_rates duty_schedules user_accounts").split(" "),
-    );
+    expect(Object.keys(file.tables)).toEqual(fileOrder.split(" "));
     expect(file.tables.customers).toEqual([
       expect.objectContaining({ id: 1, name: "Rasoa « l’aînée »", phone: "034 00 000 00" }),
     ]);
@@ -60,6 +64,25 @@ describe("exportBackup", () => {
     expect(text).toBe(JSON.stringify(file, null, 2));
   });
 
+  // The file below was made by the page's own builder (JSON.stringify of the
+  // rows as the SQL service read them) before the host took the writing over:
+  // reals of every form, -0, control characters, quotes, typographic letters.
+  it("writes byte for byte the file the page used to write, once that file is restored", async () => {
+    const page = await freshPage();
+    await page.loginAccount("gerant", "premier-mdp");
+    const made = join(import.meta.dirname, "fixtures", "page-made-backup.json");
+    host.scriptOpen([made]);
+    host.scriptMessage(true);
+    expect(await page.restoreBackup({ notify: vi.fn() })).toBe(true);
+
+    const path = join(folder, "apres-restauration.json");
+    host.scriptSave(path);
+    expect(await page.exportBackup()).toBe(path);
+    const stamp = /"created_at": "[^"]*"/;
+    const expected = readFileSync(made, "utf8").replace(stamp, "");
+    expect(readFileSync(path, "utf8").replace(stamp, "")).toBe(expected);
+  });
+
   it("reads and writes nothing when the save dialog is cancelled", async () => {
     const page = await freshPage();
     const before = readdirSync(folder);
@@ -68,20 +91,20 @@ describe("exportBackup", () => {
     expect(readdirSync(folder)).toEqual(before);
   });
 
-  it("takes its snapshot after the writes queued before it", async () => {
+  it("takes in the writes made while the dialog was open, and leaves no partial file", async () => {
     const page = await freshPage();
     const path = join(folder, "apres-ecritures.json");
     host.scriptSave(path);
-    const write = page.writeOne("INSERT INTO expenses (date,category,label,amount) VALUES ($1,$2,$3,$4)", [
+    const exported = page.exportBackup();
+    await page.writeOne("INSERT INTO expenses (date,category,label,amount) VALUES ($1,$2,$3,$4)", [
       "2025-03-01",
       "Loyer",
       "Mars",
       150000,
     ]);
-    const built = page.buildBackup();
-    await write;
-    const backup = await built;
-    expect(backup.tables.expenses).toEqual([expect.objectContaining({ label: "Mars", amount: 150000 })]);
-    expect(await page.exportBackup()).toBe(path);
+    expect(await exported).toBe(path);
+    const file = JSON.parse(readFileSync(path, "utf8"));
+    expect(file.tables.expenses).toEqual(expect.arrayContaining([expect.objectContaining({ label: "Mars", amount: 150000 })]));
+    expect(readdirSync(folder).filter((name) => name.endsWith(".partiel"))).toEqual([]);
   });
 });

@@ -1,39 +1,10 @@
-// The JSON backup of every table, written where the user chooses.
-import { runInWriteQueue, selectRows } from "../db/access";
-import { tables } from "../db/columns";
+// The JSON backup of every table, written by the host where the user chooses.
+import { runInWriteQueue } from "../db/access";
+import { openDatabase } from "../db/database";
 import { todayIso } from "../db/format";
-import { askSavePath, writeWholeFile, type SqlRow } from "../platform";
+import { askSavePath, writeBackupFile, type FileFilter } from "../platform";
 
-// Every table of the schema, in its order.
-export const backupTables: readonly string[] = Object.freeze(tables.map((table) => table.name));
-
-export interface BackupFile {
-  app: "ZANVEK_OFFLINE";
-  version: 7;
-  created_at: string;
-  tables: Record<string, SqlRow[]>;
-}
-
-// Inside the write queue, so the snapshot falls between two transactions.
-export function buildBackup(): Promise<BackupFile> {
-  return runInWriteQueue(async () => {
-    const backup: BackupFile = {
-      app: "ZANVEK_OFFLINE",
-      version: 7,
-      created_at: new Date().toISOString(),
-      tables: {},
-    };
-    for (const table of backupTables) {
-      backup.tables[table] = await selectRows(`SELECT * FROM ${table}`);
-    }
-    return backup;
-  });
-}
-
-// Two-space JSON; no line break after the last brace.
-export function backupText(backup: BackupFile): string {
-  return JSON.stringify(backup, null, 2);
-}
+export const backupFilters: FileFilter[] = [{ name: "Sauvegarde pharmacie", extensions: ["json"] }];
 
 export interface ExportOptions {
   closeRequest?: boolean;
@@ -41,17 +12,21 @@ export interface ExportOptions {
 
 // The path written, or null when the user cancelled the dialog (then nothing
 // was read or written). The dialog comes first, so writes made while it was
-// open are in the file.
+// open are in the file; the host writes inside the write queue, so the file
+// falls between two transactions.
 export async function exportBackup({ closeRequest = false }: ExportOptions = {}): Promise<string | null> {
   const path = await askSavePath({
     title: closeRequest
       ? "MESSAGE IMPORTANT - Sauvegarde avant fermeture"
       : "MESSAGE IMPORTANT - Sauvegarde complète",
     defaultPath: `sauvegarde_pharmacie_${todayIso()}.json`,
-    filters: [{ name: "Sauvegarde pharmacie", extensions: ["json"] }],
+    filters: backupFilters,
   });
   if (!path) return null;
-  const backup = await buildBackup();
-  await writeWholeFile(path, backupText(backup));
+  // A database that failed to open fails the backup with its reason.
+  await runInWriteQueue(async () => {
+    await openDatabase();
+    await writeBackupFile(path);
+  });
   return path;
 }

@@ -1,28 +1,55 @@
-// Restoring a backup file on the real host: every table replaced in one
-// transaction, the accounts kept when the file brings none, and a bad file
-// refused with the database left as it was.
+// Restoring a backup file on the real host: the whole file checked before the
+// question, every table replaced in one transaction, the accounts kept when the
+// file brings none, a bad file refused with the database left as it was, and
+// only the manager allowed.
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
 import { recordDialogs } from "./recordedDialogs";
 
 let host: TestHost;
+let folder: string;
+let files = 0;
 
-async function freshPage() {
+const fileOrder = (
+  "settings categories suppliers customers products purchases purchase_items sales sale_items expenses " +
+  "credit_payments customer_debts debt_payments stock_movements stock_counts stock_count_items employees " +
+  "payroll_fields payslips payslip_items payroll_rates duty_schedules user_accounts"
+).split(" ");
+
+// A newly loaded page, logged in under `username` (the seeded accounts share
+// one first password here).
+async function freshPage(username = "gerant") {
   vi.resetModules();
   const { openInterfaceDatabase } = await import("../shell/startup");
   const { FirstRunPasswords } = await import("../shell/accounts/firstRun");
   await openInterfaceDatabase(async (accounts) => new FirstRunPasswords(accounts.map(({ role }): [typeof role, string] => [role, "premier-mdp"])));
-  return { ...(await import("./backup")), ...(await import("./restore")), ...(await import("../db/access")) };
+  const page = {
+    ...(await import("./backup")),
+    ...(await import("./restore")),
+    ...(await import("../db/access")),
+    ...(await import("../shell/accounts/login")),
+    ...(await import("../shell/accounts/sessionEnd")),
+  };
+  await page.loginAccount(username, "premier-mdp");
+  return page;
 }
 
 type Page = Awaited<ReturnType<typeof freshPage>>;
 
 async function snapshot(page: Page) {
-  return (await page.buildBackup()).tables;
+  const tables: Record<string, unknown[]> = {};
+  for (const table of fileOrder) tables[table] = await page.selectRows(`SELECT * FROM ${table}`);
+  return tables;
 }
 
-function fileOf(value: unknown): Blob {
-  return new Blob([typeof value === "string" ? value : JSON.stringify(value)]);
+// The file as the user would pick it: bytes on disk.
+function fileOf(value: unknown): string {
+  const path = join(folder, `fichier-${++files}.json`);
+  writeFileSync(path, value instanceof Uint8Array || typeof value === "string" ? value : JSON.stringify(value));
+  return path;
 }
 
 // The one question a restore may ask, before anything is written.
@@ -36,15 +63,25 @@ const question = {
   },
 };
 
-async function restore(page: Page, file: Blob | undefined) {
+async function restore(page: Page, path: string | undefined) {
   const notify = vi.fn();
   const reload = vi.fn(async () => undefined);
+  const ended = vi.fn();
+  const stopListening = page.onSessionEnded(ended);
+  host.scriptOpen(path === undefined ? [] : [path]);
   const dialogs = recordDialogs();
   try {
-    const restored = await page.restoreBackup(file, { notify, reload });
-    return { restored, notices: notify.mock.calls, reloads: reload.mock.calls.length, questions: dialogs.requests };
+    const restored = await page.restoreBackup({ notify, reload });
+    return {
+      restored,
+      notices: notify.mock.calls,
+      reloads: reload.mock.calls.length,
+      questions: dialogs.requests.filter((request) => request.command === "dialog|message"),
+      sessionEnded: ended.mock.calls.length > 0,
+    };
   } finally {
     dialogs.stop();
+    stopListening();
   }
 }
 
@@ -71,18 +108,22 @@ async function fillSomeData(page: Page) {
 
 beforeAll(async () => {
   host = await startTestHost();
+  folder = mkdtempSync(join(tmpdir(), "zanvek-restore-"));
 });
 
 afterAll(async () => {
   await host.close();
+  rmSync(folder, { recursive: true, force: true });
 });
 
 describe("restoreBackup", () => {
   it("empties every table and fills it again with the file's rows and ids, after OK", async () => {
     const page = await freshPage();
     await fillSomeData(page);
-    const text = page.backupText(await page.buildBackup());
     const saved = await snapshot(page);
+    const made = join(folder, "avant.json");
+    host.scriptSave(made);
+    await page.exportBackup();
 
     // Changes made after the backup, in tables with and without references.
     await page.writeBatch([
@@ -94,40 +135,45 @@ describe("restoreBackup", () => {
     ]);
 
     host.scriptMessage(true);
-    const first = await restore(page, fileOf(text));
-    expect(first).toEqual({ restored: true, notices: [["Restauration terminée avec succès."]], reloads: 1, questions: [question] });
+    const first = await restore(page, made);
+    expect(first).toEqual({
+      restored: true,
+      notices: [["Restauration terminée avec succès."]],
+      reloads: 1,
+      questions: [question],
+      sessionEnded: true,
+    });
     expect(await snapshot(page)).toEqual(saved);
     expect((await snapshot(page)).customers).toEqual([expect.objectContaining({ id: 7, name: "Rakoto" })]);
 
+    // The file replaced the accounts: the session has ended, a new login is needed.
+    expect((await restore(page, made)).notices).toEqual([
+      ["Restauration impossible : Seul le gérant peut restaurer une sauvegarde.", "error"],
+    ]);
+    await page.loginAccount("gerant", "premier-mdp");
     host.scriptMessage(true);
-    expect((await restore(page, fileOf(text))).restored).toBe(true);
+    expect((await restore(page, made)).restored).toBe(true);
     expect(await snapshot(page)).toEqual(saved);
   });
 
-  it("sends the deletes children first, then the inserts parents first, with the file's values as parameters", async () => {
+  it("takes the tables in any order, passing over members that are no column", async () => {
     const page = await freshPage();
-    const statements = page.restoreStatements({
-      tables: {
-        duty_schedules: [{ id: 3, reference: "G", start_date: "2025-01-01", end_date: "2025-01-07", employee_id: 2, extra: "ignoré" }],
-        employees: [{ employee_code: "E2", id: 2, last_name: "Rabe" }],
-        user_accounts: [],
-      },
-    });
-    expect(statements.slice(0, 22).map((s) => s.sql)).toEqual(
-      page.restoreDeleteOrder.filter((t) => t !== "user_accounts").map((t) => `DELETE FROM ${t}`),
+    host.scriptMessage(true);
+    const outcome = await restore(
+      page,
+      fileOf({
+        tables: {
+          duty_schedules: [{ id: 3, reference: "G", start_date: "2025-01-01", end_date: "2025-01-07", employee_id: 2, extra: "ignoré" }],
+          employees: [{ employee_code: "E2", id: 2, last_name: "Rabe", futur: { a: [1] } }],
+          inconnue: [{ id: 1 }],
+        },
+        app: "ZANVEK_OFFLINE",
+      }),
     );
-    expect(statements.slice(22)).toEqual([
-      { sql: "INSERT INTO employees (employee_code,id,last_name) VALUES ($1,$2,$3)", params: ["E2", 2, "Rabe"] },
-      {
-        sql: "INSERT INTO duty_schedules (id,reference,start_date,end_date,employee_id) VALUES ($1,$2,$3,$4,$5)",
-        params: [3, "G", "2025-01-01", "2025-01-07", 2],
-      },
-    ]);
-    expect(page.restoreDeleteOrder).toEqual(
-      ("user_accounts duty_schedules payslip_items payslips payroll_fields payroll_rates employees " +
-        "stock_count_items stock_counts stock_movements debt_payments customer_debts credit_payments expenses " +
-        "sale_items sales purchase_items purchases products customers suppliers categories settings").split(" "),
-    );
+    expect(outcome).toMatchObject({ restored: true, sessionEnded: false });
+    const after = await snapshot(page);
+    expect(after.employees).toEqual([expect.objectContaining({ id: 2, employee_code: "E2", last_name: "Rabe" })]);
+    expect(after.duty_schedules).toEqual([expect.objectContaining({ id: 3, reference: "G", employee_id: 2 })]);
   });
 
   it.each([
@@ -144,21 +190,21 @@ describe("restoreBackup", () => {
     expect((await restore(page, fileOf({ app: "ZANVEK_OFFLINE", tables }))).restored).toBe(true);
     const after = await snapshot(page);
     expect(after.user_accounts).toEqual(accounts);
-    for (const table of page.backupTables.filter((name) => name !== "user_accounts")) {
+    for (const table of fileOrder.filter((name) => name !== "user_accounts")) {
       expect(after[table], table).toEqual([]);
     }
   });
 
   it("replaces every account when the file brings one, and gives a row without id a new one", async () => {
     const page = await freshPage();
-    const [manager] = (await snapshot(page)).user_accounts.filter((account) => account.role === "manager");
+    const [manager] = (await page.selectRows("SELECT * FROM user_accounts WHERE role='manager'"));
     host.scriptMessage(true);
     const file = {
       app: "ZANVEK_OFFLINE",
       version: 6,
       tables: { user_accounts: [{ ...manager, full_name: "Gérant restauré" }], categories: [{ name: "Seule", newer: 1 }] },
     };
-    expect((await restore(page, fileOf(file))).restored).toBe(true);
+    expect(await restore(page, fileOf(file))).toMatchObject({ restored: true, sessionEnded: true });
     const after = await snapshot(page);
     expect(after.user_accounts).toEqual([{ ...manager, full_name: "Gérant restauré" }]);
     expect(after.categories).toEqual([{ id: expect.any(Number), name: "Seule" }]);
@@ -166,7 +212,10 @@ describe("restoreBackup", () => {
 
   const prefix = "Restauration impossible : ";
   const good = { app: "ZANVEK_OFFLINE", version: 7 };
+  const simpleValue = "ne tient pas une valeur simple (texte, nombre, booléen ou null)";
   // [case, file text or value, whether the question comes first, expected reason (RegExp for the parser's)]
+  // Whatever the file itself gets wrong is found before the question; only
+  // what the database refuses comes after it.
   const refusals: [string, unknown, boolean, string | RegExp][] = [
     ["not JSON", "{ pas du json", false, /.+/],
     ["JSON null", "null", false, "Fichier incompatible"],
@@ -178,10 +227,13 @@ describe("restoreBackup", () => {
     ["tables false", { ...good, tables: false }, false, "Fichier incompatible"],
     ["tables empty text", { ...good, tables: "" }, false, "Fichier incompatible"],
     ["tables a list", { ...good, tables: [{ settings: [] }] }, false, "Fichier incompatible"],
-    ["an entry that is not a list", { ...good, tables: { categories: { name: "x" } } }, true, "la table categories du fichier n’est pas une liste"],
-    ["a row that is not an object", { ...good, tables: { customers: ["Rakoto"] } }, true, "une ligne de la table customers n’est pas un objet"],
-    ["a row naming no known column", { ...good, tables: { customers: [{ nom: "Rakoto" }] } }, true, "une ligne de la table customers ne nomme aucune colonne connue"],
-    ["a value that is an object", { ...good, tables: { customers: [{ name: { __lastInsertId: 0 } }] } }, true, "Type de paramètre SQLite non pris en charge"],
+    ["an entry that is not a list", { ...good, tables: { categories: { name: "x" } } }, false, "la table categories du fichier n’est pas une liste"],
+    ["a row that is not an object", { ...good, tables: { customers: ["Rakoto"] } }, false, "une ligne de la table customers n’est pas un objet"],
+    ["a row naming no known column", { ...good, tables: { customers: [{ nom: "Rakoto" }] } }, false, "une ligne de la table customers ne nomme aucune colonne connue"],
+    ["a value that is an object", { ...good, tables: { customers: [{ name: { __lastInsertId: 0 } }] } }, false, `la colonne name d’une ligne de la table customers ${simpleValue}`],
+    ["a value that is a list", { ...good, tables: { customers: [{ id: 1 }, { name: ["Rakoto"] }] } }, false, `la colonne name d’une ligne de la table customers ${simpleValue}`],
+    ["a bad row after the accounts", { ...good, tables: { user_accounts: [{ id: 1, role: "manager" }], sales: [{ x: 1 }] } }, false, "une ligne de la table sales ne nomme aucune colonne connue"],
+    ["a table twice", { ...good, tables: { customers: [] } }, false, "la table customers figure deux fois dans le fichier"],
     ["a repeated id", { ...good, tables: { categories: [{ id: 1, name: "A" }, { id: 1, name: "B" }] } }, true, "UNIQUE constraint failed: categories.id"],
     ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "NOT NULL constraint failed: categories.name"],
     ["a sale line without its sale", { ...good, tables: { sale_items: [{ sale_id: 99, product_id: 1, product_name: "x", quantity: 1, unit_price: 1, total: 1 }] } }, true, "FOREIGN KEY constraint failed"],
@@ -192,7 +244,8 @@ describe("restoreBackup", () => {
     await fillSomeData(page);
     const before = await snapshot(page);
     if (asks) host.scriptMessage(true);
-    const outcome = await restore(page, fileOf(file));
+    const text = _case === "a table twice" ? '{"app":"ZANVEK_OFFLINE","tables":{"customers":[],"customers":[]}}' : file;
+    const outcome = await restore(page, fileOf(text));
     expect(outcome.restored).toBe(false);
     expect(outcome.reloads).toBe(0);
     expect(outcome.questions).toEqual(asks ? [question] : []);
@@ -214,6 +267,7 @@ describe("restoreBackup", () => {
       notices: [],
       reloads: 0,
       questions: [question],
+      sessionEnded: false,
     });
     expect(await snapshot(page)).toEqual(before);
   });
@@ -222,12 +276,39 @@ describe("restoreBackup", () => {
     const page = await freshPage();
     const bytes = new TextEncoder().encode(`\uFEFF${JSON.stringify({ app: "ZANVEK_OFFLINE", tables: { categories: [{ id: 4, name: "Hygiène ’" }] } })}`);
     host.scriptMessage(true);
-    expect((await restore(page, new Blob([bytes]))).restored).toBe(true);
+    expect((await restore(page, fileOf(bytes))).restored).toBe(true);
     expect((await snapshot(page)).categories).toEqual([{ id: 4, name: "Hygiène ’" }]);
   });
 
   it("does nothing when no file was picked", async () => {
     const page = await freshPage();
-    expect(await restore(page, undefined)).toEqual({ restored: false, notices: [], reloads: 0, questions: [] });
+    expect(await restore(page, undefined)).toEqual({ restored: false, notices: [], reloads: 0, questions: [], sessionEnded: false });
+  });
+
+  it.each([["vendeur"], ["stock"]])("is refused to %s, before any question, and changes nothing", async (username) => {
+    const page = await freshPage(username);
+    await fillSomeData(page);
+    const before = await snapshot(page);
+    const outcome = await restore(page, fileOf({ app: "ZANVEK_OFFLINE", tables: {} }));
+    expect(outcome).toEqual({
+      restored: false,
+      notices: [["Restauration impossible : Seul le gérant peut restaurer une sauvegarde.", "error"]],
+      reloads: 0,
+      questions: [],
+      sessionEnded: false,
+    });
+    // Nor can the page go round the check by calling the host itself.
+    const path = fileOf({ app: "ZANVEK_OFFLINE", tables: {} });
+    host.scriptOpen([path]);
+    await host.bridge.invoke("dialog|open", { title: "x", filters: [] });
+    await expect(host.bridge.invoke("backup|restore", { path })).rejects.toBe("Seul le gérant peut restaurer une sauvegarde.");
+    expect(await snapshot(page)).toEqual(before);
+  });
+
+  it("is refused once the session has ended, also after a logout", async () => {
+    const page = await freshPage();
+    await page.endSession();
+    const outcome = await restore(page, fileOf({ app: "ZANVEK_OFFLINE", tables: {} }));
+    expect(outcome.notices).toEqual([["Restauration impossible : Seul le gérant peut restaurer une sauvegarde.", "error"]]);
   });
 });

@@ -7,6 +7,7 @@ import { FirstRunScreen } from "./accounts/FirstRunScreen";
 import { FirstUseScreen } from "./accounts/FirstUseScreen";
 import { LoginScreen } from "./accounts/LoginScreen";
 import { ProfileModal } from "./accounts/ProfileModal";
+import { onSessionEnded } from "./accounts/sessionEnd";
 import type { SessionAccount } from "./accounts/session";
 import { interceptWindowClose } from "./closing/windowClose";
 import { LoadingScreen } from "./controls/LoadingScreen";
@@ -37,6 +38,8 @@ export function App() {
   useEffect(() => board.dispose, [board]);
 
   useEffect(() => firstRunPrompt.subscribe(setFirstRun), []);
+  // The host ended the session (a restore replaced the accounts): log in again.
+  useEffect(() => onSessionEnded(() => setAccount(null)), []);
 
   useEffect(() => {
     let live = true;

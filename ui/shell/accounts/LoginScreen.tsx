@@ -1,14 +1,15 @@
-import { useState, type FormEvent } from "react";
+import { useEffect, useState, type FormEvent } from "react";
 import { KeyRound, Lock } from "lucide-react";
 import { errorText } from "../../db/errors";
 import { Button } from "../controls/Button";
 import { Field } from "../controls/Field";
 import { AuthBrand } from "./AuthBrand";
 import { FormMessage } from "./FormMessage";
-import { loginAccount } from "./login";
+import { endSession, loginAccount } from "./login";
 import { PasswordField } from "./PasswordField";
 import { defaultAccountHints } from "./questions";
 import { RecoveryDialog } from "./RecoveryDialog";
+import { messageWithWait, useRetryWait } from "./retryWait";
 import type { SessionAccount } from "./session";
 
 export interface LoginScreenProps {
@@ -22,6 +23,13 @@ export function LoginScreen({ pharmacyName, onAuthenticated }: LoginScreenProps)
   const [message, setMessage] = useState("");
   const [busy, setBusy] = useState(false);
   const [recoveryOpen, setRecoveryOpen] = useState(false);
+  const retry = useRetryWait();
+
+  // The login screen means nobody is logged in: at start, after a logout, after
+  // a reload of the page or a restore that replaced the accounts.
+  useEffect(() => {
+    void endSession();
+  }, []);
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -31,6 +39,7 @@ export function LoginScreen({ pharmacyName, onAuthenticated }: LoginScreenProps)
       onAuthenticated(await loginAccount(username, password));
     } catch (failure) {
       setMessage(errorText(failure));
+      retry.follow(failure);
     } finally {
       setBusy(false);
     }
@@ -61,8 +70,8 @@ export function LoginScreen({ pharmacyName, onAuthenticated }: LoginScreenProps)
           <Field label="Mot de passe" required>
             <PasswordField value={password} onChange={setPassword} autoComplete="current-password" />
           </Field>
-          <FormMessage message={message} />
-          <Button icon={KeyRound} type="submit" className="auth-submit" disabled={busy}>
+          <FormMessage message={messageWithWait(message, retry.secondsLeft)} />
+          <Button icon={KeyRound} type="submit" className="auth-submit" disabled={busy || retry.secondsLeft > 0}>
             {busy ? "Vérification…" : "Se connecter"}
           </Button>
           <button type="button" className="forgot-link" onClick={() => setRecoveryOpen(true)}>

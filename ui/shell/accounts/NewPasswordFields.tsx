@@ -10,6 +10,9 @@ export interface NewPasswordFieldsProps {
   label?: string;
 }
 
+// Written under the fields, not only in the browser's bubble on submit.
+const PASSWORD_RULE = "8 caractères au moins";
+
 // A new password typed twice, never shown.
 export function NewPasswordFields({
   password,
@@ -20,7 +23,7 @@ export function NewPasswordFields({
 }: NewPasswordFieldsProps) {
   return (
     <>
-      <Field label={label} required>
+      <Field label={label} required hint={PASSWORD_RULE}>
         <input
           type="password"
           value={password}
@@ -30,7 +33,7 @@ export function NewPasswordFields({
           onChange={(event) => onPassword(event.target.value)}
         />
       </Field>
-      <Field label="Confirmer le mot de passe" required>
+      <Field label="Confirmer le mot de passe" required hint={PASSWORD_RULE}>
         <input
           type="password"
           value={confirmation}

@@ -7,6 +7,7 @@ import { FormMessage } from "./FormMessage";
 import { getRecoveryQuestion, resetPasswordByAnswer } from "./login";
 import { PASSWORDS_DIFFER } from "./questions";
 import { NewPasswordFields } from "./NewPasswordFields";
+import { messageWithWait, useRetryWait } from "./retryWait";
 
 export interface RecoveryDialogProps {
   onClose: () => void;
@@ -24,6 +25,7 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
   const [confirmation, setConfirmation] = useState("");
   const [message, setMessage] = useState("");
   const [busy, setBusy] = useState(false);
+  const retry = useRetryWait();
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -43,6 +45,7 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
       }
     } catch (failure) {
       setMessage(errorText(failure));
+      retry.follow(failure);
     } finally {
       setBusy(false);
     }
@@ -99,12 +102,12 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
                 </div>
               </Fragment>
             )}
-            <FormMessage message={message} />
+            <FormMessage message={messageWithWait(message, retry.secondsLeft)} />
             <div className="modal-actions">
               <Button variant="ghost" type="button" onClick={onClose}>
                 Annuler
               </Button>
-              <Button icon={KeyRound} type="submit" disabled={busy}>
+              <Button icon={KeyRound} type="submit" disabled={busy || retry.secondsLeft > 0}>
                 {step === 1 ? "Afficher la question" : "Réinitialiser"}
               </Button>
             </div>

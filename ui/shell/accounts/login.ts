@@ -1,29 +1,42 @@
-// Login and password recovery by the secret answer.
-import { selectRows, writeOne } from "../../db/access";
-import { createAnswerThrottle } from "./answerThrottle";
+// Login and password recovery by the secret answer. The host checks both:
+// it hashes, counts wrong attempts per user name and keeps the session.
+import { endHostSession, loginInHost, resetPasswordInHost, type HostAnswer, type HostRefusal } from "../../platform";
 import { MIN_PASSWORD_LENGTH } from "./firstRun";
-import { newSalt, hashSecret, normalizeAnswer, secretMatches } from "./secrets";
+import { selectRows } from "../../db/access";
+import { normalizeAnswer } from "./secrets";
 import { textOf, toSessionAccount, type SessionAccount } from "./session";
 
-const LOGIN_FAILED = "Nom d’utilisateur ou mot de passe incorrect.";
 export const PASSWORD_TOO_SHORT = "Le nouveau mot de passe doit contenir au moins 8 caractères.";
 
-const recoveryThrottle = createAnswerThrottle();
+// A check the host refused; `waitSeconds` above zero when the next try must wait.
+export class RefusedAttempt extends Error {
+  readonly waitSeconds: number;
 
-function activeAccountByName(columns: string, username: string | undefined) {
-  return selectRows(`SELECT ${columns} FROM user_accounts WHERE username=$1 COLLATE NOCASE AND active=1 LIMIT 1`, [
-    (username ?? "").trim(),
-  ]);
+  constructor(message: string, waitSeconds: number) {
+    super(message);
+    this.waitSeconds = waitSeconds;
+  }
+}
+
+function isRefusal(answer: object): answer is HostRefusal {
+  return "refused" in answer;
+}
+
+function accepted<T extends object>(answer: HostAnswer<T>): T {
+  if (isRefusal(answer)) throw new RefusedAttempt(answer.refused, answer.waitSeconds ?? 0);
+  return answer;
 }
 
 // One message for an unknown name, an inactive account and a wrong password,
-// so the answer tells nothing about which accounts exist.
+// and the same hashing time, so the answer tells nothing about which accounts exist.
 export async function loginAccount(username: string | undefined, password: string | undefined): Promise<SessionAccount> {
-  const [row] = await activeAccountByName("*", username);
-  if (!row) throw new Error(LOGIN_FAILED);
-  const right = await secretMatches(password ?? "", textOf(row, "password_salt"), textOf(row, "password_hash"));
-  if (!right) throw new Error(LOGIN_FAILED);
-  return toSessionAccount(row);
+  const { account } = accepted(await loginInHost((username ?? "").trim(), password ?? ""));
+  return toSessionAccount(account);
+}
+
+// Whoever was logged in is no longer: the login screen is shown.
+export function endSession(): Promise<void> {
+  return endHostSession().catch(() => undefined);
 }
 
 export interface RecoveryQuestion {
@@ -32,7 +45,10 @@ export interface RecoveryQuestion {
 }
 
 export async function getRecoveryQuestion(username: string | undefined): Promise<RecoveryQuestion> {
-  const [row] = await activeAccountByName("id,username,secret_question,secret_answer_hash", username);
+  const [row] = await selectRows(
+    "SELECT id,username,secret_question,secret_answer_hash FROM user_accounts WHERE username=$1 COLLATE NOCASE AND active=1 LIMIT 1",
+    [(username ?? "").trim()],
+  );
   if (!row) throw new Error("Aucun compte ne correspond à ce nom d’utilisateur.");
   const question = textOf(row, "secret_question");
   if (question === "" || textOf(row, "secret_answer_hash") === "") {
@@ -52,17 +68,6 @@ export interface PasswordReset {
 export async function resetPasswordByAnswer({ username, answer, newPassword }: PasswordReset): Promise<true> {
   const password = newPassword ?? "";
   if (password.length < MIN_PASSWORD_LENGTH) throw new Error(PASSWORD_TOO_SHORT);
-  const [row] = await activeAccountByName("*", username);
-  if (!row || textOf(row, "secret_answer_hash") === "") throw new Error("Récupération impossible pour ce compte.");
-  const right = await recoveryThrottle.attempt(textOf(row, "id"), () =>
-    secretMatches(normalizeAnswer(answer), textOf(row, "secret_answer_salt"), textOf(row, "secret_answer_hash")),
-  );
-  if (!right) throw new Error("La réponse secrète est incorrecte.");
-  const salt = newSalt();
-  const hash = await hashSecret(password, salt);
-  await writeOne(
-    "UPDATE user_accounts SET password_hash=$1,password_salt=$2,must_change_password=0,updated_at=CURRENT_TIMESTAMP WHERE id=$3",
-    [hash, salt, row.id],
-  );
+  accepted(await resetPasswordInHost((username ?? "").trim(), normalizeAnswer(answer), password));
   return true;
 }

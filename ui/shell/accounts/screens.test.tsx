@@ -35,7 +35,8 @@ async function loginCardWithConfiguredManager() {
 
 // A required field of the recovery dialog, by its caption.
 function field(label: string): HTMLElement {
-  return within(screen.getByRole("dialog")).getByLabelText(`${label} *`);
+  // The caption may be followed by the field's rule.
+  return within(screen.getByRole("dialog")).getByLabelText((text) => text.startsWith(`${label} *`));
 }
 
 async function press(button: HTMLElement) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { hashSecret, newSalt, normalizeAnswer, sameHash, toHex } from "./secrets";
+import { hashSecret, newSalt, normalizeAnswer, toHex } from "./secrets";
 
 // Known answers from Python: hashlib.pbkdf2_hmac("sha256", secret.encode("utf-8"),
 // salt.encode("ascii"), 150000, 32).hex() — the salt's hexadecimal text is the salt.
@@ -26,18 +26,6 @@ describe("salts and hex", () => {
 
   it("writes two digits per byte", () => {
     expect(toHex(new Uint8Array([0, 9, 16, 255]))).toBe("000910ff");
-  });
-});
-
-describe("sameHash", () => {
-  it.each([
-    ["abcd", "abcd", true],
-    ["abcd", "abce", false],
-    ["abcd", "abc", false],
-    ["", "", true],
-    ["", "a", false],
-  ])("%j against %j", (a, b, equal) => {
-    expect(sameHash(a, b)).toBe(equal);
   });
 });
 

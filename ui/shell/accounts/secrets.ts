@@ -24,21 +24,6 @@ export async function hashSecret(secret: string, salt: string): Promise<string> 
   return toHex(new Uint8Array(bits));
 }
 
-// Runs over the whole length whatever differs, so the time taken says
-// nothing about how much of a guess was right.
-export function sameHash(computed: string, stored: string): boolean {
-  const length = Math.max(computed.length, stored.length);
-  let difference = computed.length ^ stored.length;
-  for (let i = 0; i < length; i += 1) {
-    difference |= (computed.charCodeAt(i) || 0) ^ (stored.charCodeAt(i) || 0);
-  }
-  return difference === 0;
-}
-
-export async function secretMatches(secret: string, salt: string, storedHash: string): Promise<boolean> {
-  return sameHash(await hashSecret(secret, salt), storedHash);
-}
-
 // Answers compare without case, surrounding spaces or accents; letters with
 // no canonical decomposition (œ, æ, ß) stay as typed.
 export function normalizeAnswer(text: string | null | undefined): string {
