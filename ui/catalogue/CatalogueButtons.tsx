@@ -1,23 +1,38 @@
-import { useRef, type ChangeEvent } from "react";
+import { useRef, useState, type ChangeEvent } from "react";
 import { Download, FileSpreadsheet, Printer, Upload } from "lucide-react";
 import { Button } from "../shell/controls/Button";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { importProgressText } from "./catalogueFiles";
+import type { Progress } from "./inSteps";
 
 export interface CatalogueButtonsProps {
   onExcelTemplate: () => void;
   onWordTemplate: () => void;
-  onImport: (file: File) => void;
+  // What it returns is awaited: the button stays busy until it settles.
+  onImport: (file: File, progress: Progress) => unknown;
   onExportCsv: () => void;
   onPrintStock: () => void;
 }
 
 export function CatalogueButtons(props: CatalogueButtonsProps) {
   const picker = useRef<HTMLInputElement>(null);
+  const importing = useWriteGuard();
+  const [count, setCount] = useState<string | null>(null);
 
-  // The value is cleared at once, so choosing the same file again is a new choice.
+  // The value is cleared at once, so choosing the same file again is a new
+  // choice. While the file is read and stored, the button counts its lines.
   const chosen = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     event.target.value = "";
-    if (file) props.onImport(file);
+    if (!file) return;
+    void importing.run(async () => {
+      setCount("Lecture…");
+      try {
+        await props.onImport(file, (done, total) => setCount(importProgressText(done, total)));
+      } finally {
+        setCount(null);
+      }
+    });
   };
 
   return (
@@ -28,8 +43,8 @@ export function CatalogueButtons(props: CatalogueButtonsProps) {
       <Button variant="secondary" icon={Download} onClick={props.onWordTemplate}>
         Modèle Word
       </Button>
-      <Button variant="secondary" icon={Upload} onClick={() => picker.current?.click()}>
-        Importer Excel / Word
+      <Button variant="secondary" icon={Upload} busy={importing.busy} onClick={() => picker.current?.click()}>
+        {count ?? "Importer Excel / Word"}
       </Button>
       <input ref={picker} type="file" accept=".csv,.xlsx,.xls,.doc,.docx" hidden onChange={chosen} />
       <Button variant="secondary" icon={FileSpreadsheet} onClick={props.onExportCsv}>

@@ -2,7 +2,7 @@
 import * as XLSX from "@e965/xlsx";
 import { describe, expect, it } from "vitest";
 import { catalogueCsvBytes, catalogueCsvText } from "./catalogueCsv";
-import { importSummary } from "./catalogueFiles";
+import { importProgressText, importSummary } from "./catalogueFiles";
 import { importTemplateRow } from "./importFormat";
 import { excelTemplateBytes, wordTemplateBytes, wordTemplateHtml } from "./importTemplates";
 import type { ProductRow } from "./productRow";
@@ -22,6 +22,10 @@ describe("the CSV export", () => {
     {
       changes: { name: 'Sirop "fort"; 125', generic_name: "a, b", sub_unit: "", sub_per_purchase: 1, detail_per_sub: 50, stock: 0.25, category: null },
       line: 'MED-001;"Sirop ""fort""; 125";a, b;;;;Boîte;;Comprimé;1;50;8000;200;0;0;0.25;0,25 Comprimé;100;LOT-PARA-01;2027-12-31',
+    },
+    {
+      changes: { name: "=HYPERLINK(\"http://x\")", generic_name: "+33 cmd", category: "@SUM(A1)", form: "-x", dosage: "ligne\rsuite", stock: -3 },
+      line: 'MED-001;"\'=HYPERLINK(""http://x"")";\'+33 cmd;\'@SUM(A1);\'-x;"ligne\rsuite";Boîte;Plaquette;Comprimé;10;10;8000;200;0;0;-3;0 Comprimé;100;LOT-PARA-01;2027-12-31',
     },
   ] satisfies { changes: Partial<ProductRow>; line: string }[])("writes $changes", ({ changes, line }) => {
     expect(catalogueCsvText([{ ...sampleProduct, ...changes }])).toBe(`${header}\n${line}`);
@@ -58,9 +62,23 @@ describe("the Word template", () => {
 
 describe("importSummary", () => {
   it.each([
-    [{ added: 3, updated: 1, skipped: 0 }, "Import terminé : 3 ajouté(s), 1 mis à jour."],
-    [{ added: 3, updated: 1, skipped: 2 }, "Import terminé : 3 ajouté(s), 1 mis à jour, 2 ignoré(s)."],
+    [{ added: 3, updated: 1, skipped: 0, unreadableExpiries: 0 }, "Import terminé : 3 ajouté(s), 1 mis à jour."],
+    [{ added: 3, updated: 1, skipped: 2, unreadableExpiries: 0 }, "Import terminé : 3 ajouté(s), 1 mis à jour, 2 ignoré(s)."],
+    [
+      { added: 3, updated: 1, skipped: 0, unreadableExpiries: 2 },
+      "Import terminé : 3 ajouté(s), 1 mis à jour. Date de péremption non reconnue sur 2 ligne(s) : gardée telle quelle.",
+    ],
   ])("%j", (result, text) => {
     expect(importSummary(result)).toBe(text);
+  });
+});
+
+describe("importProgressText", () => {
+  it.each([
+    [0, 12, "Lecture… 0 / 12 lignes"],
+    [2000, 5000, "Lecture… 2 000 / 5 000 lignes"],
+    [500, 1234567, "Lecture… 500 / 1 234 567 lignes"],
+  ])("%i of %i", (done, total, text) => {
+    expect(importProgressText(done, total)).toBe(text);
   });
 });

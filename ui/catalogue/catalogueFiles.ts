@@ -1,6 +1,6 @@
 // The catalogue's file buttons: the CSV export, the two import templates and
 // the import of a chosen file. Each file goes through the save dialog and is
-// written whole; a cancelled dialog writes nothing.
+// written whole.
 
 import { errorText } from "../db/errors";
 import { askSavePath, writeWholeFile, type FileFilter } from "../platform";
@@ -9,6 +9,7 @@ import { catalogueCsvBytes } from "./catalogueCsv";
 import { readImportFile, type ChosenFile } from "./importFile";
 import { importProducts, type ImportResult } from "./importProducts";
 import { excelTemplateBytes, wordTemplateBytes } from "./importTemplates";
+import { noProgress, type Progress } from "./inSteps";
 import type { ProductRow } from "./productRow";
 
 interface SaveRequest {
@@ -17,17 +18,15 @@ interface SaveRequest {
   filter: FileFilter;
 }
 
-async function saveBytes(request: SaveRequest, bytes: () => Uint8Array): Promise<void> {
-  const path = await askSavePath({ title: request.title, defaultPath: request.fileName, filters: [request.filter] });
-  if (path !== null) await writeWholeFile(path, bytes());
-}
-
-// The success toast stands also after a cancel; a failed dialog or write
-// shows nothing at all, not even that toast.
+// A cancelled dialog writes nothing and says nothing; a failed dialog or
+// write says why.
 async function saveThenTell(request: SaveRequest, bytes: () => Uint8Array, done: string, notify: Notify) {
   try {
-    await saveBytes(request, bytes);
-  } catch {
+    const path = await askSavePath({ title: request.title, defaultPath: request.fileName, filters: [request.filter] });
+    if (path === null) return;
+    await writeWholeFile(path, bytes());
+  } catch (error) {
+    notify(`Enregistrement du fichier impossible : ${errorText(error)}`, "error");
     return;
   }
   notify(done);
@@ -74,13 +73,23 @@ export function downloadWordTemplate(notify: Notify): Promise<void> {
 
 export function importSummary(result: ImportResult): string {
   const skipped = result.skipped === 0 ? "" : `, ${result.skipped} ignoré(s)`;
-  return `Import terminé : ${result.added} ajouté(s), ${result.updated} mis à jour${skipped}.`;
+  const expiries =
+    result.unreadableExpiries === 0
+      ? ""
+      : ` Date de péremption non reconnue sur ${result.unreadableExpiries} ligne(s) : gardée telle quelle.`;
+  return `Import terminé : ${result.added} ajouté(s), ${result.updated} mis à jour${skipped}.${expiries}`;
+}
+
+// The count shown while a file is read and its batch built.
+export function importProgressText(done: number, total: number): string {
+  const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
+  return `Lecture… ${grouped(done)} / ${grouped(total)} lignes`;
 }
 
 // Resolves to whether the catalogue changed.
-export async function importCatalogueFile(file: ChosenFile, notify: Notify): Promise<boolean> {
+export async function importCatalogueFile(file: ChosenFile, notify: Notify, progress: Progress = noProgress): Promise<boolean> {
   try {
-    const result = await importProducts(await readImportFile(file));
+    const result = await importProducts(await readImportFile(file), progress);
     notify(importSummary(result));
     return true;
   } catch (error) {

@@ -1,10 +1,12 @@
 // Turns a chosen import file into rows keyed by its column headers, giving
 // the columns no meaning: spreadsheets through the spreadsheet reader, DOCX
-// through its HTML conversion, DOC as an HTML document or delimited text.
+// through its HTML conversion, DOC as an HTML document or delimited text
+// (UTF-8, or Windows-1252 when its bytes are no UTF-8).
 
-import * as XLSX from "@e965/xlsx";
 import mammoth from "mammoth";
+import { decodeText } from "../db/sheetFile";
 import { importRow, type ImportRow, type ImportValue } from "./importRow";
+import { isCellValue, sheetLines, type SheetLines } from "./sheetLines";
 
 // What the file input gives: a File, or anything with its name and bytes.
 export interface ChosenFile {
@@ -54,25 +56,45 @@ export function parseHtmlTable(text: string): ImportRow[] {
   return readDelimitedLines(document.body?.textContent ?? "");
 }
 
-function isCellValue(value: unknown): value is ImportValue {
-  return typeof value === "string" || typeof value === "number" || typeof value === "boolean" || value instanceof Date;
+function isSheetLines(value: unknown): value is SheetLines {
+  if (typeof value !== "object" || value === null || !("head" in value) || !("body" in value)) return false;
+  const { head, body } = value;
+  return (
+    Array.isArray(head) &&
+    head.every((header) => typeof header === "string") &&
+    Array.isArray(body) &&
+    body.every((line) => Array.isArray(line) && line.every(isCellValue))
+  );
 }
 
-// Plain-text formats keep their cells as text (`raw`), so that "4,5" and
-// "31/12/2027" reach the import as typed instead of as 45 and a US date.
-function readSpreadsheet(bytes: ArrayBuffer): ImportRow[] {
-  const workbook = XLSX.read(new Uint8Array(bytes), { type: "array", cellDates: true, raw: true });
-  const firstName = workbook.SheetNames[0];
-  const sheet = firstName === undefined ? undefined : workbook.Sheets[firstName];
-  if (!sheet) return [];
-  // Blank rows are kept here so that the used area's first row, even a blank
-  // one, is the header row; blank data rows are dropped below.
-  const lines = XLSX.utils.sheet_to_json<unknown[]>(sheet, { header: 1, defval: "", raw: true, blankrows: true });
-  const [head, ...body] = lines.map((line) => line.map((value) => (isCellValue(value) ? value : "")));
-  if (head === undefined) return [];
-  const width = head.length;
-  const filled = body.filter((cells) => cells.slice(0, width).some((cell) => cell !== ""));
-  return rowsOfTable(head.map(String), filled);
+// A worker reads the workbook, so that a large file leaves the page drawing
+// and answering; where there is no worker (the unit tests), this thread does.
+function readSheetLines(bytes: ArrayBuffer): Promise<SheetLines> {
+  if (typeof Worker === "undefined") return Promise.resolve(sheetLines(new Uint8Array(bytes)));
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(new URL("./sheetWorker.ts", import.meta.url), { type: "module" });
+    const finish = (outcome: () => void) => {
+      worker.terminate();
+      outcome();
+    };
+    worker.onmessage = (event: MessageEvent<unknown>) => {
+      const answer = event.data;
+      if (typeof answer === "object" && answer !== null && "lines" in answer && isSheetLines(answer.lines)) {
+        const { lines } = answer;
+        finish(() => resolve(lines));
+        return;
+      }
+      const failure = typeof answer === "object" && answer !== null && "failure" in answer ? answer.failure : answer;
+      finish(() => reject(new Error(String(failure))));
+    };
+    worker.onerror = (event) => finish(() => reject(new Error(event.message)));
+    worker.postMessage(bytes, [bytes]);
+  });
+}
+
+async function readSpreadsheet(bytes: ArrayBuffer): Promise<ImportRow[]> {
+  const { head, body } = await readSheetLines(bytes);
+  return rowsOfTable(head, body);
 }
 
 // The converter's browser build reads `arrayBuffer` and its Node build (the
@@ -87,6 +109,6 @@ export async function readImportFile(file: ChosenFile): Promise<ImportRow[]> {
   const bytes = await file.arrayBuffer();
   const extension = extensionOf(file.name);
   if (extension === "docx") return readDocx(bytes);
-  if (extension === "doc") return parseHtmlTable(new TextDecoder("utf-8").decode(bytes));
+  if (extension === "doc") return parseHtmlTable(decodeText(new Uint8Array(bytes)));
   return readSpreadsheet(bytes);
 }

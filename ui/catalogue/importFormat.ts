@@ -42,10 +42,21 @@ export function normalizeHeader(header: string): string {
     .replace(/_$/, "");
 }
 
-export function normalizeHeaders(row: ImportRow): ImportRow {
-  return importRow([...row].map(([header, value]) => [normalizeHeader(header), value] as const));
+// Every row of a file repeats its headers, so each is worked out once.
+const normalizedNames = new Map<string, string>();
+
+function cachedName(header: string): string {
+  let name = normalizedNames.get(header);
+  if (name === undefined) {
+    name = normalizeHeader(header);
+    normalizedNames.set(header, name);
+  }
+  return name;
 }
 
+export function normalizeHeaders(row: ImportRow): ImportRow {
+  return importRow([...row].map(([header, value]) => [cachedName(header), value] as const));
+}
 
 const lastSerialDay = 2958465;
 const msPerDay = 86_400_000;
@@ -70,4 +81,14 @@ export function parseImportDate(value: ImportValue | undefined): string {
   const dayFirst = /^(\d{2})[/-](\d{2})[/-](\d{4})$/.exec(text);
   if (dayFirst) return `${dayFirst[3]}-${dayFirst[2]}-${dayFirst[1]}`;
   return text;
+}
+
+// Whether a stored expiry is a real calendar day written year-month-day, as
+// the expiry watch and the lists read it.
+export function isCalendarDay(text: string): boolean {
+  const found = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
+  if (!found) return false;
+  const [year, month, day] = found.slice(1).map(Number);
+  const date = new Date(Date.UTC(year, month - 1, day));
+  return date.getUTCFullYear() === year && date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
 }

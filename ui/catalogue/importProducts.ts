@@ -1,86 +1,130 @@
 // The medicine import: each accepted row updates the medicine of its code or
 // adds one, and the whole file is stored as one transaction, without stock
-// movements.
+// movements. An update writes only what the file has columns for.
 
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
-import { normalizeHeaders } from "./importFormat";
-import { importedMedicine, rowIdentity, type ImportedMedicine } from "./importedMedicine";
+import { isCalendarDay, normalizeHeaders } from "./importFormat";
+import {
+  carriedColumns,
+  hasIdentityColumns,
+  importedColumnOrder,
+  importedMedicine,
+  rowIdentity,
+  type ImportedColumn,
+  type ImportedMedicine,
+  type StoredMedicine,
+} from "./importedMedicine";
 import type { ImportRow } from "./importRow";
+import { forEachInSteps, noProgress, type Progress } from "./inSteps";
 
 export interface ImportResult {
   added: number;
   updated: number;
   skipped: number;
+  // Stored rows whose expiry is kept as typed, not read as a date.
+  unreadableExpiries: number;
 }
-
-const importedColumns = [
-  "name",
-  "generic_name",
-  "category",
-  "form",
-  "dosage",
-  "unit",
-  "purchase_unit",
-  "sub_unit",
-  "sale_unit",
-  "sub_per_purchase",
-  "detail_per_sub",
-  "barcode",
-  "purchase_price",
-  "sale_price",
-  "sale_price_sub",
-  "sale_price_purchase",
-  "stock",
-  "min_stock",
-  "batch_number",
-  "expiry_date",
-  "prescription_required",
-] as const;
-
-const assignments = importedColumns.map((column, i) => `${column}=$${i + 1}`).join(", ");
-const updateSql = `UPDATE products SET ${assignments}, active=1, updated_at=CURRENT_TIMESTAMP WHERE code=$${importedColumns.length + 1}`;
-const insertSql = `INSERT INTO products (${importedColumns.join(", ")}, code) VALUES (${importedColumns
-  .map((_, i) => `$${i + 1}`)
-  .join(", ")}, $${importedColumns.length + 1})`;
 
 export const emptyFileMessage = "Le fichier est vide ou ne contient aucun tableau lisible.";
 export const noValidRowMessage = "Aucune ligne valide. Les colonnes Code et Nom sont obligatoires.";
 
-// The statements of one accepted row: its category, then the medicine.
-export function importStatements(medicine: ImportedMedicine, exists: boolean): SqlStatement[] {
-  const statements: SqlStatement[] = [];
-  if (medicine.categoryName !== null) {
-    statements.push({ sql: "INSERT OR IGNORE INTO categories (name) VALUES ($1)", params: [medicine.categoryName] });
-  }
-  const params = [...importedColumns.map((column) => medicine[column]), medicine.code];
-  statements.push(exists ? { sql: updateSql, params, minRowsAffected: 1 } : { sql: insertSql, params });
-  return statements;
+// When the headers lack a code or a name column, the message says which
+// columns the file does have, so a title row or a misspelt header shows.
+function noValidRowText(first: ImportRow): string {
+  if (hasIdentityColumns(normalizeHeaders(first))) return noValidRowMessage;
+  const found = [...first.keys()].map((header) => header.trim()).filter((header) => header !== "");
+  return `${noValidRowMessage} Colonnes trouvées : ${found.length === 0 ? "aucune" : found.join(", ")}.`;
 }
 
-export async function importProducts(rows: readonly ImportRow[]): Promise<ImportResult> {
-  if (rows.length === 0) throw new Error(emptyFileMessage);
-  const result: ImportResult = { added: 0, updated: 0, skipped: 0 };
-  const seenCodes = new Set<string>();
-  const statements: SqlStatement[] = [];
+function insertStatement(medicine: ImportedMedicine): SqlStatement {
+  const placeholders = importedColumnOrder.map((_, i) => `$${i + 1}`).join(", ");
+  return {
+    sql: `INSERT INTO products (${importedColumnOrder.join(", ")}, code) VALUES (${placeholders}, $${importedColumnOrder.length + 1})`,
+    params: [...importedColumnOrder.map((column) => medicine[column]), medicine.code],
+  };
+}
 
-  for (const row of rows) {
-    const normalized = normalizeHeaders(row);
-    const { code, name } = rowIdentity(normalized);
-    // Within one file codes are compared ignoring case; the first row wins.
-    if (code === "" || name === "" || seenCodes.has(code.toLowerCase())) {
-      result.skipped += 1;
-      continue;
-    }
-    seenCodes.add(code.toLowerCase());
-    const medicine = importedMedicine(normalized);
-    const found = await selectRows("SELECT id FROM products WHERE code=$1", [code]);
-    const exists = found.length > 0;
-    statements.push(...importStatements(medicine, exists));
-    if (exists) result.updated += 1;
-    else result.added += 1;
+// Guarded, so that a code changed since it was read refuses the whole batch.
+function updateStatement(medicine: ImportedMedicine, columns: readonly ImportedColumn[]): SqlStatement {
+  const assignments = columns.map((column, i) => `${column}=$${i + 1}`).join(", ");
+  return {
+    sql: `UPDATE products SET ${assignments}, active=1, updated_at=CURRENT_TIMESTAMP WHERE code=$${columns.length + 1}`,
+    params: [...columns.map((column) => medicine[column]), medicine.code],
+    minRowsAffected: 1,
+  };
+}
+
+const readSlice = 500;
+
+// The stored medicines of these codes, found by exact code (case counts),
+// removed ones included.
+async function storedMedicines(codes: readonly string[]): Promise<Map<string, StoredMedicine>> {
+  const found = new Map<string, StoredMedicine>();
+  for (let start = 0; start < codes.length; start += readSlice) {
+    const slice = codes.slice(start, start + readSlice);
+    const placeholders = slice.map((_, i) => `$${i + 1}`).join(",");
+    const rows = await selectRows<StoredMedicine & { code: string }>(
+      "SELECT code, sub_per_purchase, detail_per_sub, sale_price, sale_price_sub, sale_price_purchase " +
+        `FROM products WHERE code IN (${placeholders})`,
+      slice,
+    );
+    for (const row of rows) found.set(row.code, row);
   }
+  return found;
+}
 
-  if (result.added + result.updated === 0) throw new Error(noValidRowMessage);
+interface AcceptedRow {
+  code: string;
+  normalized: ImportRow;
+}
+
+export async function importProducts(rows: readonly ImportRow[], progress: Progress = noProgress): Promise<ImportResult> {
+  if (rows.length === 0) throw new Error(emptyFileMessage);
+  const result: ImportResult = { added: 0, updated: 0, skipped: 0, unreadableExpiries: 0 };
+  const seenCodes = new Set<string>();
+  const accepted: AcceptedRow[] = [];
+
+  await forEachInSteps(
+    rows,
+    (row) => {
+      const normalized = normalizeHeaders(row);
+      const { code, name } = rowIdentity(normalized);
+      // Within one file codes are compared ignoring case; the first row wins.
+      if (code === "" || name === "" || seenCodes.has(code.toLowerCase())) {
+        result.skipped += 1;
+        return;
+      }
+      seenCodes.add(code.toLowerCase());
+      accepted.push({ code, normalized });
+    },
+    progress,
+  );
+  if (accepted.length === 0) throw new Error(noValidRowText(rows[0]));
+
+  const stored = await storedMedicines(accepted.map(({ code }) => code));
+  const statements: SqlStatement[] = [];
+  const categories = new Set<string>();
+  await forEachInSteps(
+    accepted,
+    ({ code, normalized }) => {
+      const kept = stored.get(code) ?? null;
+      const medicine = importedMedicine(normalized, kept);
+      if (medicine.categoryName !== null && !categories.has(medicine.categoryName)) {
+        categories.add(medicine.categoryName);
+        statements.push({ sql: "INSERT OR IGNORE INTO categories (name) VALUES ($1)", params: [medicine.categoryName] });
+      }
+      if (kept === null) {
+        statements.push(insertStatement(medicine));
+        result.added += 1;
+      } else {
+        statements.push(updateStatement(medicine, carriedColumns(normalized)));
+        result.updated += 1;
+      }
+      if (medicine.expiry_date !== "" && !isCalendarDay(medicine.expiry_date)) result.unreadableExpiries += 1;
+    },
+    noProgress,
+  );
+
   await writeBatch(statements);
   return result;
 }

@@ -35,6 +35,42 @@ export interface ImportedMedicine {
   categoryName: string | null;
 }
 
+export type ImportedColumn = Exclude<keyof ImportedMedicine, "code" | "categoryName">;
+
+// What an update reads of the stored medicine: the factors and prices that
+// the row's own values are worked out from when the file lacks them.
+export type StoredMedicine = Pick<
+  ImportedMedicine,
+  "sub_per_purchase" | "detail_per_sub" | "sale_price" | "sale_price_sub" | "sale_price_purchase"
+>;
+
+// The accepted names of each field, first to last.
+const names = {
+  code: ["code", "code_produit", "reference"],
+  name: ["nom", "medicament", "designation"],
+  generic_name: ["nom_generique", "dci"],
+  category: ["categorie"],
+  form: ["forme"],
+  dosage: ["dosage"],
+  barcode: ["code_barres", "barcode"],
+  purchase_unit: ["conditionnement_achat", "unite_achat", "unite"],
+  sub_unit: ["sous_conditionnement"],
+  sale_unit: ["unite_detail", "unite_vente"],
+  sub_per_purchase: ["sous_conditionnements_par_achat", "nombre_sous_conditionnements"],
+  detail_per_sub: ["details_par_sous_conditionnement", "nombre_unites_detail"],
+  purchase_price: ["prix_achat", "achat"],
+  sale_price: ["prix_detail", "prix_vente", "vente"],
+  sale_price_sub: ["prix_sous_conditionnement"],
+  sale_price_purchase: ["prix_conditionnement", "prix_vente_boite"],
+  stock_packs: ["stock_conditionnements"],
+  // "Stock en détail" is the catalogue export's own header.
+  stock: ["stock_detail", "stock_en_detail", "stock", "quantite"],
+  min_stock: ["stock_minimum", "seuil"],
+  batch_number: ["lot", "numero_de_lot"],
+  expiry_date: ["date_peremption", "peremption"],
+  prescription_required: ["ordonnance_obligatoire", "sur_ordonnance"],
+} as const;
+
 const smallestFactor = 0.000001;
 const prescriptionWords = new Set(["oui", "yes", "1", "true", "obligatoire"]);
 
@@ -43,31 +79,30 @@ function holdsValue(value: ImportValue | undefined): value is ImportValue {
   return value !== undefined && value !== "" && value !== 0 && value !== false;
 }
 
-
 function asText(value: ImportValue): string {
   return value instanceof Date ? localIsoDate(value) : String(value);
 }
 
-function firstValue(row: ImportRow, names: readonly string[]): ImportValue | undefined {
-  for (const name of names) {
+function firstValue(row: ImportRow, accepted: readonly string[]): ImportValue | undefined {
+  for (const name of accepted) {
     const value = row.get(name);
     if (holdsValue(value)) return value;
   }
   return undefined;
 }
 
-function text(row: ImportRow, names: readonly string[], fallback: string): string {
-  const value = firstValue(row, names);
+function text(row: ImportRow, accepted: readonly string[], fallback: string): string {
+  const value = firstValue(row, accepted);
   return value === undefined ? fallback : asText(value);
 }
 
-function number(row: ImportRow, names: readonly string[]): number {
-  const value = firstValue(row, names);
+function number(row: ImportRow, accepted: readonly string[]): number {
+  const value = firstValue(row, accepted);
   return value === undefined ? 0 : parseNumber(asText(value));
 }
 
-function factor(row: ImportRow, names: readonly string[]): number {
-  const value = firstValue(row, names);
+function factor(row: ImportRow, accepted: readonly string[]): number {
+  const value = firstValue(row, accepted);
   return value === undefined ? 1 : Math.max(parseNumber(asText(value)), smallestFactor);
 }
 
@@ -77,63 +112,144 @@ function given(row: ImportRow, name: string): boolean {
   return value !== undefined && value !== "";
 }
 
+function hasAny(row: ImportRow, accepted: readonly string[]): boolean {
+  return accepted.some((name) => row.has(name));
+}
+
+// The columns an update of this row writes: those the file has a column for,
+// and a derived price whenever anything it is worked out from is in the file.
+// Any other column keeps its stored value.
+export function carriedColumns(normalized: ImportRow): ImportedColumn[] {
+  const has = (field: keyof typeof names) => hasAny(normalized, names[field]);
+  const subPrice = has("sale_price_sub") || has("sale_price") || has("detail_per_sub");
+  const carried: Record<ImportedColumn, boolean> = {
+    name: true,
+    generic_name: has("generic_name"),
+    category: has("category"),
+    form: has("form"),
+    dosage: has("dosage"),
+    unit: has("sale_unit"),
+    purchase_unit: has("purchase_unit"),
+    sub_unit: has("sub_unit"),
+    sale_unit: has("sale_unit"),
+    sub_per_purchase: has("sub_per_purchase"),
+    detail_per_sub: has("detail_per_sub"),
+    barcode: has("barcode"),
+    purchase_price: has("purchase_price"),
+    sale_price: has("sale_price"),
+    sale_price_sub: subPrice,
+    sale_price_purchase: subPrice || has("sale_price_purchase") || has("sub_per_purchase"),
+    stock: has("stock_packs") || has("stock"),
+    min_stock: has("min_stock"),
+    batch_number: has("batch_number"),
+    expiry_date: has("expiry_date"),
+    prescription_required: has("prescription_required"),
+  };
+  return importedColumnOrder.filter((column) => carried[column]);
+}
+
+// The order in which the statements list the columns.
+export const importedColumnOrder: readonly ImportedColumn[] = [
+  "name",
+  "generic_name",
+  "category",
+  "form",
+  "dosage",
+  "unit",
+  "purchase_unit",
+  "sub_unit",
+  "sale_unit",
+  "sub_per_purchase",
+  "detail_per_sub",
+  "barcode",
+  "purchase_price",
+  "sale_price",
+  "sale_price_sub",
+  "sale_price_purchase",
+  "stock",
+  "min_stock",
+  "batch_number",
+  "expiry_date",
+  "prescription_required",
+];
+
 // The code and name that decide whether a row is taken; empty when missing.
 export function rowIdentity(normalized: ImportRow): { code: string; name: string } {
   return {
-    code: text(normalized, ["code", "code_produit", "reference"], "").trim(),
-    name: text(normalized, ["nom", "medicament", "designation"], "").trim(),
+    code: text(normalized, names.code, "").trim(),
+    name: text(normalized, names.name, "").trim(),
   };
 }
 
-// The medicine of an accepted row, whose headers are already normalised.
-export function importedMedicine(normalized: ImportRow): ImportedMedicine {
+// Whether the headers include a code column and a name column.
+export function hasIdentityColumns(normalized: ImportRow): boolean {
+  return hasAny(normalized, names.code) && hasAny(normalized, names.name);
+}
+
+// A level price the file gives (a 0 included); "" leaves it to be derived,
+// as for a new medicine or a file that changes what it is derived from.
+function levelPrice(normalized: ImportRow, field: "sale_price_sub" | "sale_price_purchase", kept: number | null) {
+  const accepted = names[field];
+  if (accepted.some((name) => given(normalized, name))) return number(normalized, accepted);
+  return kept ?? "";
+}
+
+// The medicine of an accepted row, whose headers are already normalised. An
+// update passes the stored medicine: a factor or price the file has no column
+// for is then the stored one, so a stock in purchase units and the derived
+// prices are worked out with it.
+export function importedMedicine(normalized: ImportRow, stored: StoredMedicine | null = null): ImportedMedicine {
   const { code, name } = rowIdentity(normalized);
-  const sub_per_purchase = factor(normalized, ["sous_conditionnements_par_achat", "nombre_sous_conditionnements"]);
-  const detail_per_sub = factor(normalized, ["details_par_sous_conditionnement", "nombre_unites_detail"]);
+  const carried = new Set(stored === null ? importedColumnOrder : carriedColumns(normalized));
+  const keep = <K extends keyof StoredMedicine>(column: K, read: () => number): number =>
+    stored === null || carried.has(column) ? read() : stored[column];
 
-  const packs = normalized.get("stock_conditionnements");
+  const sub_per_purchase = keep("sub_per_purchase", () => factor(normalized, names.sub_per_purchase));
+  const detail_per_sub = keep("detail_per_sub", () => factor(normalized, names.detail_per_sub));
+  const sale_price = keep("sale_price", () => number(normalized, names.sale_price));
+
   const stock = given(normalized, "stock_conditionnements")
-    ? parseNumber(asText(packs ?? "")) * sub_per_purchase * detail_per_sub
-    : number(normalized, ["stock_detail", "stock", "quantite"]);
+    ? parseNumber(asText(normalized.get("stock_conditionnements") ?? "")) * sub_per_purchase * detail_per_sub
+    : number(normalized, names.stock);
 
-  const sale_price = number(normalized, ["prix_detail", "prix_vente", "vente"]);
-  const subGiven = given(normalized, "prix_sous_conditionnement");
-  const purchaseGiven = given(normalized, "prix_conditionnement") || given(normalized, "prix_vente_boite");
+  const keptPrice = (column: "sale_price_sub" | "sale_price_purchase") =>
+    stored === null || carried.has(column) ? null : stored[column];
   const prices = levelPrices({
     sale_price,
     detail_per_sub,
     sub_per_purchase,
-    sale_price_sub: subGiven ? parseNumber(asText(normalized.get("prix_sous_conditionnement") ?? "")) : "",
-    sale_price_purchase: purchaseGiven ? number(normalized, ["prix_conditionnement", "prix_vente_boite"]) : "",
+    sale_price_sub: levelPrice(normalized, "sale_price_sub", keptPrice("sale_price_sub")),
+    sale_price_purchase: levelPrice(normalized, "sale_price_purchase", keptPrice("sale_price_purchase")),
   });
 
-  const sale_unit = text(normalized, ["unite_detail", "unite_vente"], "Unité");
-  const category = firstValue(normalized, ["categorie"]);
-  const prescription = text(normalized, ["ordonnance_obligatoire", "sur_ordonnance"], "").trim().toLowerCase();
+  const sale_unit = text(normalized, names.sale_unit, "Unité");
+  const category = firstValue(normalized, names.category);
+  const prescription = text(normalized, names.prescription_required, "").trim().toLowerCase();
+  const categoryText = category === undefined ? "" : asText(category);
 
   return {
     code,
     name,
-    generic_name: text(normalized, ["nom_generique", "dci"], ""),
-    category: category === undefined ? "" : asText(category),
-    form: text(normalized, ["forme"], ""),
-    dosage: text(normalized, ["dosage"], ""),
+    generic_name: text(normalized, names.generic_name, ""),
+    category: categoryText,
+    form: text(normalized, names.form, ""),
+    dosage: text(normalized, names.dosage, ""),
     unit: sale_unit,
-    purchase_unit: text(normalized, ["conditionnement_achat", "unite_achat", "unite"], "Boîte"),
-    sub_unit: text(normalized, ["sous_conditionnement"], ""),
+    purchase_unit: text(normalized, names.purchase_unit, "Boîte"),
+    sub_unit: text(normalized, names.sub_unit, ""),
     sale_unit,
     sub_per_purchase,
     detail_per_sub,
-    barcode: text(normalized, ["code_barres", "barcode"], ""),
-    purchase_price: number(normalized, ["prix_achat", "achat"]),
+    barcode: text(normalized, names.barcode, ""),
+    purchase_price: number(normalized, names.purchase_price),
     sale_price: prices.detail,
     sale_price_sub: prices.sub,
     sale_price_purchase: prices.purchase,
     stock,
-    min_stock: number(normalized, ["stock_minimum", "seuil"]),
-    batch_number: text(normalized, ["lot", "numero_de_lot"], ""),
-    expiry_date: parseImportDate(firstValue(normalized, ["date_peremption", "peremption"])),
+    min_stock: number(normalized, names.min_stock),
+    batch_number: text(normalized, names.batch_number, ""),
+    expiry_date: parseImportDate(firstValue(normalized, names.expiry_date)),
     prescription_required: prescriptionWords.has(prescription) ? 1 : 0,
-    categoryName: category === undefined || asText(category).trim() === "" ? null : asText(category).trim(),
+    categoryName: categoryText.trim() === "" ? null : categoryText.trim(),
   };
 }

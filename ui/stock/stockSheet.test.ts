@@ -61,9 +61,17 @@ describe("readStockSheet", () => {
     expect(readStockSheet(text(content))).toEqual([{ Code: "A-1", Catégorie: "Antalgique", Stock: "4,5" }]);
   });
 
-  it("reads a Windows-1252 text file", () => {
-    const bytes = new Uint8Array([...text("Code;Cat"), 0xe9, ...text("gorie\nA;Hygi"), 0xe8, ...text("ne\n")]);
-    expect(readStockSheet(bytes)).toEqual([{ Code: "A", Catégorie: "Hygiène" }]);
+  it("reads a Windows-1252 text file, its own letters included", () => {
+    const bytes = new Uint8Array([
+      ...text("Code;Cat"), 0xe9, ...text("gorie;Nom\nA;Hygi"), 0xe8, ...text("ne;"), 0x8c, ...text("stradiol d"), 0x92, ...text("office 5 "), 0x80, 0x0a,
+    ]);
+    expect(readStockSheet(bytes)).toEqual([{ Code: "A", Catégorie: "Hygiène", Nom: "Œstradiol d’office 5 €" }]);
+  });
+
+  it("reads a UTF-8 text file without a mark, and takes back the apostrophe of an exported formula-like text", () => {
+    expect(readStockSheet(text("Code;Nom;Stock en détail\nA-1;'=Crème d’arnica;12\n"))).toEqual([
+      { Code: "A-1", Nom: "=Crème d’arnica", "Stock en détail": "12" },
+    ]);
   });
 
   it.each([
@@ -120,6 +128,7 @@ describe("stockSheetRow", () => {
     ["purchase units alone", { Code: "A", Nom: "B", "Stock conditionnements": 7 }, { stock: 7 }],
     ["empty purchase units fall back to detail", { Code: "A", Nom: "B", "Stock conditionnements": "", "Stock détail": 30, Stock: 99 }, { stock: 30 }],
     ["purchase units of 0 win", { Code: "A", Nom: "B", "Stock conditionnements": 0, Stock: 99 }, { stock: 0 }],
+    ["the catalogue export's detail stock", { Code: "A", Nom: "B", "Stock en détail": "437.5", Stock: 99 }, { stock: 437.5 }],
     ["French decimal text", { Code: "A", Nom: "B", "Nombre unites detail": "2,5", "Stock conditionnements": "4", Quantite: "1" }, { detail_per_sub: 2.5, stock: 10 }],
     ["alternative keys in order", { Référence: "R", Désignation: "D", DCI: "x", "Unité vente": "Flacon", Achat: 0, "Prix vente": 150, Seuil: "5" }, { code: "R", name: "D", generic_name: "x", unit: "Flacon", sale_unit: "Flacon", purchase_price: 0, sale_price: 150, min_stock: 5 }],
     ["a zero code falls to the next key", { Code: 0, "Code produit": 42, Nom: "B" }, { code: "42" }],

@@ -1,10 +1,11 @@
 // Reading a stock sheet (CSV, XLSX or XLS) into the values of one products
 // row per record, and the example workbook that shows its columns.
 
-import { read, utils, write } from "@e965/xlsx";
+import { utils, write } from "@e965/xlsx";
 import type { SqlStatement } from "../db/access";
 import { parseNumber } from "../db/errors";
 import { isoDay, localIsoDate } from "../db/format";
+import { readSheetFile } from "../db/sheetFile";
 
 export type SheetCell = string | number | boolean | Date;
 export type SheetRecord = Record<string, SheetCell>;
@@ -28,25 +29,6 @@ export function normalizeStockHeader(record: SheetRecord): SheetRecord {
   return normalized;
 }
 
-function isZip(bytes: Uint8Array): boolean {
-  return bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b;
-}
-
-function isCompoundFile(bytes: Uint8Array): boolean {
-  const signature = [0xd0, 0xcf, 0x11, 0xe0];
-  return bytes.length >= 4 && signature.every((byte, i) => bytes[i] === byte);
-}
-
-// Text files are UTF-8 (with or without mark) or, failing that, Windows-1252,
-// as spreadsheet programs here save them.
-function decodeText(bytes: Uint8Array): string {
-  try {
-    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
-  } catch {
-    return new TextDecoder("windows-1252").decode(bytes);
-  }
-}
-
 function isSheetCell(value: unknown): value is SheetCell {
   return ["string", "number", "boolean"].includes(typeof value) || value instanceof Date;
 }
@@ -55,10 +37,7 @@ function isSheetCell(value: unknown): value is SheetCell {
 // repeated header gets "_1", "_2"…). Text files keep every cell as typed
 // text, so a French "4,5" or a day-first date is not misread on the way in.
 export function readStockSheet(bytes: Uint8Array): SheetRecord[] {
-  const workbook =
-    isZip(bytes) || isCompoundFile(bytes)
-      ? read(bytes, { type: "array" })
-      : read(decodeText(bytes), { type: "string", raw: true });
+  const workbook = readSheetFile(bytes, { cellDates: false });
   const firstName = workbook.SheetNames[0];
   const sheet = firstName === undefined ? undefined : workbook.Sheets[firstName];
   if (!sheet) return [];
@@ -152,7 +131,8 @@ function stockOf(record: SheetRecord, subPerPurchase: number, detailPerSub: numb
   if (inPurchaseUnits !== undefined && inPurchaseUnits !== "") {
     return parseNumber(inPurchaseUnits) * Math.max(0.000001, subPerPurchase * detailPerSub);
   }
-  return parseNumber(firstValue(record, ["stock_detail", "stock", "quantite"]));
+  // "Stock en détail" is the header of the catalogue's CSV export.
+  return parseNumber(firstValue(record, ["stock_detail", "stock_en_detail", "stock", "quantite"]));
 }
 
 // The products values of one record, or null when it lacks a code or a name.
