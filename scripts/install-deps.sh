@@ -12,6 +12,8 @@ packages=(
   nodejs npm
   xvfb xauth webkit2gtk-driver xdotool x11-utils
   python3 openssl poppler-utils sqlite3 imagemagick locales
+  # Remakes the import test files (ui/catalogue/fixtures/make.sh).
+  libreoffice-calc-nogui
 )
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

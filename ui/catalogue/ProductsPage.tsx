@@ -24,6 +24,7 @@ import {
   saveFailureText,
   saveProduct,
 } from "./catalogueData";
+import type { Progress } from "./inSteps";
 import { blankProduct, formFromRow, type ProductForm } from "./productForm";
 import { ProductFormModal } from "./ProductFormModal";
 import { ProductTable } from "./ProductTable";
@@ -94,8 +95,8 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
     await afterChange();
   };
 
-  const importFile = async (file: File) => {
-    if (await importCatalogueFile(file, notify)) await afterChange();
+  const importFile = async (file: File, progress: Progress) => {
+    if (await importCatalogueFile(file, notify, progress)) await afterChange();
   };
 
   const shown = searchProducts(products, search);
@@ -110,7 +111,7 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
             <CatalogueButtons
               onExcelTemplate={() => void downloadExcelTemplate(notify)}
               onWordTemplate={() => void downloadWordTemplate(notify)}
-              onImport={(file) => void importFile(file)}
+              onImport={importFile}
               onExportCsv={() => void exportCatalogueCsv(products, notify)}
               onPrintStock={() => void printStockState(shown, settings).catch(silent)}
             />

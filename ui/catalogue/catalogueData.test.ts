@@ -139,7 +139,7 @@ describe("the medicine import", () => {
     await page.host.rawCall("execute_sqlite_transaction", {
       statements: [{ sql: "UPDATE products SET fractional_sale=1, supplier_id=5, active=0 WHERE code='MED-001'", params: [] }],
     });
-    expect(await page.importFile(name, bytes())).toEqual({ added: 0, updated: 1, skipped: 0 });
+    expect(await page.importFile(name, bytes())).toEqual({ added: 0, updated: 1, skipped: 0, unreadableExpiries: 0 });
     expect(await page.product("MED-001")).toMatchObject({ ...templateResult, id: before.id, created_at: before.created_at, fractional_sale: 1, supplier_id: 5 });
     expect(await page.movements()).toEqual([]);
   });
@@ -157,11 +157,12 @@ describe("the medicine import", () => {
         ["MED-011", "Vitamine C", "Vitamines", "0,5", ""],
       ],
     ]);
-    expect(await page.importFile("liste.docx", bytes)).toEqual({ added: 3, updated: 1, skipped: 2 });
+    expect(await page.importFile("liste.docx", bytes)).toEqual({ added: 3, updated: 1, skipped: 2, unreadableExpiries: 0 });
     expect(await page.product("MED-010")).toMatchObject({ name: "Zinc", category: "Oligo-éléments", stock: 12, barcode: "3400" });
     expect(await page.product("med-001")).toMatchObject({ name: "Paracétamol minuscule", stock: 3 });
     expect(await page.product("MED-011")).toMatchObject({ name: "Vitamine C", stock: 0.5 });
-    expect(await page.product("MED-003")).toMatchObject({ stock: 0, barcode: "", purchase_unit: "Boîte", sale_unit: "Unité", detail_per_sub: 1 });
+    // An update writes the file's columns, even empty, and keeps the others.
+    expect(await page.product("MED-003")).toMatchObject({ stock: 0, barcode: "", purchase_unit: "Carton", sale_unit: "Sachet" });
     expect(await page.selectRows("SELECT name FROM categories WHERE name LIKE 'Oligo%'")).toEqual([{ name: "Oligo-éléments" }]);
   });
 
@@ -201,7 +202,7 @@ describe("the medicine import", () => {
 });
 
 describe("the CSV export", () => {
-  it("writes every given medicine to the chosen path, and tells the same after a cancel", async () => {
+  it("writes every given medicine to the chosen path, and says nothing after a cancel", async () => {
     const page = await freshCatalogue();
     folder = mkdtempSync(join(tmpdir(), "zanvek-catalogue-"));
     const path = join(folder, "stock_pharmacie.csv");
@@ -220,14 +221,14 @@ describe("the CSV export", () => {
     rmSync(path);
     await page.exportCatalogueCsv(products, notify);
     expect(existsSync(path)).toBe(false);
-    expect(notify.mock.calls).toEqual([["Export CSV terminé."], ["Export CSV terminé."]]);
+    expect(notify.mock.calls).toEqual([["Export CSV terminé."]]);
   });
 
   it.each([
     { file: "stock_pharmacie.csv", save: "exportCatalogueCsv" },
     { file: "MODELE_IMPORT_MEDICAMENTS.xlsx", save: "downloadExcelTemplate" },
     { file: "MODELE_IMPORT_MEDICAMENTS_WORD.doc", save: "downloadWordTemplate" },
-  ] as const)("shows nothing, not even its toast, when $file cannot be written", async ({ file, save }) => {
+  ] as const)("says why, and not its success, when $file cannot be written", async ({ file, save }) => {
     const page = await freshCatalogue();
     folder = mkdtempSync(join(tmpdir(), "zanvek-catalogue-"));
     const path = join(folder, "absent", file);
@@ -237,6 +238,6 @@ describe("the CSV export", () => {
     if (save === "exportCatalogueCsv") await page.exportCatalogueCsv(await page.readActiveProducts(), notify);
     else await page[save](notify);
     expect(existsSync(path)).toBe(false);
-    expect(notify).not.toHaveBeenCalled();
+    expect(notify.mock.calls).toEqual([[expect.stringMatching(/^Enregistrement du fichier impossible : .+/), "error"]]);
   });
 });
