@@ -36,7 +36,8 @@ inline constexpr const char* kIncompatibleFileText = "Fichier incompatible";
 
 // Reads a backup file as a stream, one row in memory at a time, and checks all
 // of it: the top level an object whose `app` is ours and whose `tables` is an
-// object; each known table's entry a list (or an empty-looking value); each row
+// object; each known table's entry a list (or an empty-looking value; accounts
+// that are no list are passed over and stay as they are); each row
 // an object naming at least one known column; each known column's value null,
 // a boolean, a number or a string. Unknown tables and unknown members of a row
 // are passed over. The first fault gives a French reason. A leading

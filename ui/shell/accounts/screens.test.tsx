@@ -82,4 +82,32 @@ describe("the login card", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
     cleanup();
   });
+
+  it("writes the password rule under both new-password fields", async () => {
+    await loginCardWithConfiguredManager();
+    fireEvent.click(screen.getByText("Mot de passe oublié ? Récupération hors ligne"));
+    fireEvent.change(field("Nom d’utilisateur"), { target: { value: "rova" } });
+    await press(screen.getByText("Afficher la question").closest("button")!);
+    await screen.findByText(question);
+    for (const label of ["Nouveau mot de passe", "Confirmer le mot de passe"]) {
+      expect(field(label).closest("label")?.querySelector("small")?.textContent).toBe("8 caractères au moins");
+    }
+    cleanup();
+  });
+
+  it("tells the wait after the third wrong password and keeps the button off meanwhile", async () => {
+    await loginCardWithConfiguredManager();
+    const submit = screen.getByText("Se connecter").closest("button")!;
+    fireEvent.change(screen.getByLabelText("Nom d’utilisateur *"), { target: { value: "rova" } });
+    fireEvent.change(document.querySelector<HTMLInputElement>(".password-field input")!, { target: { value: "faux" } });
+    for (let i = 0; i < 3; i += 1) {
+      await press(submit);
+      await vi.waitFor(() => expect(screen.getByText("Se connecter")).toBeTruthy(), { timeout: 5000 });
+    }
+    expect(screen.getByRole("alert").textContent).toBe("Nom d’utilisateur ou mot de passe incorrect. Réessayez dans 2 s");
+    expect(screen.getByText("Se connecter").closest("button")!.disabled).toBe(true);
+    await vi.waitFor(() => expect(screen.getByRole("alert").textContent).toMatch(/Réessayez dans 1 s$/), { timeout: 3000 });
+    await vi.waitFor(() => expect(screen.getByText("Se connecter").closest("button")!.disabled).toBe(false), { timeout: 3000 });
+    cleanup();
+  });
 });
