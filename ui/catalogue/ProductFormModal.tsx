@@ -1,16 +1,28 @@
 import type { FormEvent, InputHTMLAttributes } from "react";
 import { Save } from "lucide-react";
 import { formatMoney, formatNumber } from "../db/format";
-import { levelPrices } from "../db/units";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
-import { conversionCount, type FormValue, type ProductForm, type ProductFormKey } from "./productForm";
+import { NumberField } from "../shell/controls/NumberField";
+import { TextField } from "../shell/controls/TextField";
+import {
+  conversionCount,
+  formPrices,
+  numberFields,
+  orWord,
+  productLabels,
+  type FormValue,
+  type NumberKey,
+  type ProductForm,
+  type ProductFormKey,
+} from "./productForm";
 import type { NamedRow } from "./productRow";
 
 export interface ProductFormModalProps {
   open: boolean;
   editing: boolean;
+  busy: boolean;
   form: ProductForm;
   categories: readonly NamedRow[];
   suppliers: readonly NamedRow[];
@@ -28,28 +40,35 @@ function shownOptionalPrice(value: FormValue): string {
   return value === 0 ? "" : shown(value);
 }
 
-function orWord(value: FormValue, word: string): string {
-  const text = shown(value);
-  return text === "" ? word : text;
-}
-
 type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "form">;
 
 export function ProductFormModal(props: ProductFormModalProps) {
-  const { open, editing, form, categories, suppliers, onChange, onSubmit, onClose } = props;
-  const prices = levelPrices(form);
+  const { open, editing, busy, form, categories, suppliers, onChange, onSubmit, onClose } = props;
+  const prices = formPrices(form);
+  const labels = productLabels(form);
 
-  const input = (key: ProductFormKey, extra: InputProps = {}, display: (value: FormValue) => string = shown) => (
+  const input = (key: ProductFormKey, extra: InputProps = {}) => (
     <input
       type="text"
       {...extra}
-      value={display(form[key])}
+      value={shown(form[key])}
       onChange={(event) => onChange({ [key]: event.target.value })}
     />
   );
-  const money: InputProps = { type: "number", min: 0 };
-  const quantity: InputProps = { type: "number", min: 0, step: 0.0001 };
-  const factor: InputProps = { type: "number", min: 0.0001, step: 0.0001, required: true };
+  const number = (key: NumberKey, extra: { hint?: string; placeholder?: string } = {}, display = shown) => (
+    <NumberField
+      label={labels[key]}
+      {...numberFields[key].rules}
+      required={numberFields[key].required}
+      {...extra}
+      value={display(form[key])}
+      onChange={(text) => onChange({ [key]: text })}
+    />
+  );
+  const required = (key: "code" | "name") => (
+    <TextField label={labels[key]} value={shown(form[key])} onChange={(text) => onChange({ [key]: text })} />
+  );
+  const optionalPrice = { placeholder: "Calcul automatique si vide" };
 
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
@@ -62,12 +81,8 @@ export function ProductFormModal(props: ProductFormModalProps) {
         <div className="form-section">
           <h3>Identification</h3>
           <div className="form-grid cols3">
-            <Field label="Code produit" required>
-              {input("code", { required: true })}
-            </Field>
-            <Field label="Nom commercial" required>
-              {input("name", { required: true })}
-            </Field>
+            {required("code")}
+            {required("name")}
             <Field label="Nom générique / DCI">{input("generic_name")}</Field>
             <Field label="Catégorie">
               {input("category", { list: "catalogue-categories" })}
@@ -90,16 +105,12 @@ export function ProductFormModal(props: ProductFormModalProps) {
               {input("purchase_unit", { required: true, placeholder: "Boîte, bouteille, carton…" })}
             </Field>
             <span>contient</span>
-            <Field label="Nombre de sous-conditionnements" required>
-              {input("sub_per_purchase", factor)}
-            </Field>
+            {number("sub_per_purchase")}
             <Field label="Sous-conditionnement">
               {input("sub_unit", { placeholder: "Plaquette, litre… (facultatif)" })}
             </Field>
             <span>contenant chacun</span>
-            <Field label="Nombre d'unités détail" required>
-              {input("detail_per_sub", factor)}
-            </Field>
+            {number("detail_per_sub")}
             <Field label="Unité vendue au détail" required>
               <input
                 type="text"
@@ -122,28 +133,16 @@ export function ProductFormModal(props: ProductFormModalProps) {
         <div className="form-section">
           <h3>Prix, stock et lot</h3>
           <div className="form-grid cols3">
-            <Field label={`Prix d'achat / ${orWord(form.purchase_unit, "conditionnement")} (Ar)`} required>
-              {input("purchase_price", { ...money, required: true })}
-            </Field>
-            <Field label={`Prix vente / ${orWord(form.sale_unit, "détail")} (Ar)`} required>
-              {input("sale_price", { ...money, required: true })}
-            </Field>
-            <Field
-              label={`Prix vente / ${orWord(form.sub_unit, "sous-conditionnement")} (Ar)`}
-              hint={`Si vide : ${formatMoney(prices.sub)}`}
-            >
-              {input("sale_price_sub", { ...money, placeholder: "Calcul automatique si vide" }, shownOptionalPrice)}
-            </Field>
-            <Field
-              label={`Prix vente / ${orWord(form.purchase_unit, "conditionnement")} (Ar)`}
-              hint={`Si vide : ${formatMoney(prices.purchase)}`}
-            >
-              {input("sale_price_purchase", { ...money, placeholder: "Calcul automatique si vide" }, shownOptionalPrice)}
-            </Field>
-            <Field label={`Stock actuel en ${orWord(form.sale_unit, "détail")}`} required>
-              {input("stock", { ...quantity, required: true })}
-            </Field>
-            <Field label={`Seuil d'alerte en ${orWord(form.sale_unit, "détail")}`}>{input("min_stock", quantity)}</Field>
+            {number("purchase_price")}
+            {number("sale_price")}
+            {number("sale_price_sub", { ...optionalPrice, hint: `Si vide : ${formatMoney(prices.sub)}` }, shownOptionalPrice)}
+            {number(
+              "sale_price_purchase",
+              { ...optionalPrice, hint: `Si vide : ${formatMoney(prices.purchase)}` },
+              shownOptionalPrice,
+            )}
+            {number("stock")}
+            {number("min_stock")}
             <Field label="Code-barres">{input("barcode")}</Field>
             <Field label="Fournisseur">
               <select value={shown(form.supplier_id)} onChange={(event) => onChange({ supplier_id: event.target.value })}>
@@ -181,7 +180,7 @@ export function ProductFormModal(props: ProductFormModalProps) {
           <Button type="button" variant="ghost" onClick={onClose}>
             Annuler
           </Button>
-          <Button type="submit" icon={Save}>
+          <Button type="submit" icon={Save} busy={busy}>
             Enregistrer
           </Button>
         </div>

@@ -1,5 +1,7 @@
+import { memo } from "react";
 import { Pencil, Trash2 } from "lucide-react";
 import { EmptyState } from "../shell/controls/EmptyState";
+import { VirtualTable } from "../shell/controls/VirtualTable";
 import type { ProductRow } from "./productRow";
 import {
   batchCell,
@@ -14,6 +16,7 @@ import {
 
 export interface ProductTableProps {
   products: readonly ProductRow[];
+  now: Date;
   onEdit: (product: ProductRow) => void;
   onRemove: (product: ProductRow) => void;
 }
@@ -27,68 +30,81 @@ function TwoLines({ texts, subClass = "cell-sub" }: { texts: CellTexts; subClass
   );
 }
 
-export function ProductTable({ products, onEdit, onRemove }: ProductTableProps) {
-  const now = new Date();
+interface ProductCellsProps {
+  product: ProductRow;
+  now: Date;
+  onEdit: (product: ProductRow) => void;
+  onRemove: (product: ProductRow) => void;
+}
+
+// A row is drawn again only when its medicine changes.
+const ProductCells = memo(function ProductCells({ product, now, onEdit, onRemove }: ProductCellsProps) {
+  const badge = stateBadge(product, now);
   return (
-    <div className="panel table-wrap">
-      <table>
-        <thead>
-          <tr>
-            <th>Code / Médicament</th>
-            <th>Conditionnement</th>
-            <th>Lot &amp; péremption</th>
-            <th className="right">Prix détail</th>
-            <th>Stock disponible</th>
-            <th>État</th>
-            <th />
-          </tr>
-        </thead>
-        <tbody>
-          {products.map((product) => {
-            const badge = stateBadge(product, now);
-            return (
-              <tr key={product.id}>
-                <td>
-                  <TwoLines texts={medicineCell(product)} />
-                </td>
-                <td>
-                  <TwoLines texts={packagingCell(product)} />
-                </td>
-                <td>
-                  <TwoLines
-                    texts={batchCell(product)}
-                    subClass={expiryWatched(product, now) ? "cell-sub text-danger" : "cell-sub"}
-                  />
-                </td>
-                <td className="right">
-                  <TwoLines texts={priceCell(product)} />
-                </td>
-                <td>
-                  <TwoLines texts={stockCell(product)} />
-                </td>
-                <td>
-                  <span className={badge.className}>{badge.label}</span>
-                </td>
-                <td className="right">
-                  <div className="row-actions">
-                    <button type="button" className="icon-btn" onClick={() => onEdit(product)}>
-                      <Pencil />
-                    </button>
-                    <button
-                      type="button"
-                      className="icon-btn red"
-                      title="Retirer le médicament"
-                      onClick={() => onRemove(product)}
-                    >
-                      <Trash2 />
-                    </button>
-                  </div>
-                </td>
-              </tr>
-            );
-          })}
-        </tbody>
-      </table>
+    <>
+      <td>
+        <TwoLines texts={medicineCell(product)} />
+      </td>
+      <td>
+        <TwoLines texts={packagingCell(product)} />
+      </td>
+      <td>
+        <TwoLines texts={batchCell(product)} subClass={expiryWatched(product, now) ? "cell-sub text-danger" : "cell-sub"} />
+      </td>
+      <td className="right">
+        <TwoLines texts={priceCell(product)} />
+      </td>
+      <td>
+        <TwoLines texts={stockCell(product)} />
+      </td>
+      <td>
+        <span className={badge.className}>{badge.label}</span>
+      </td>
+      <td className="right">
+        <div className="row-actions">
+          <button type="button" className="icon-btn" aria-label="Modifier le médicament" onClick={() => onEdit(product)}>
+            <Pencil />
+          </button>
+          <button
+            type="button"
+            className="icon-btn red"
+            title="Retirer le médicament"
+            aria-label="Retirer le médicament"
+            onClick={() => onRemove(product)}
+          >
+            <Trash2 />
+          </button>
+        </div>
+      </td>
+    </>
+  );
+});
+
+const header = (
+  <>
+    <th>Code / Médicament</th>
+    <th>Conditionnement</th>
+    <th>Lot &amp; péremption</th>
+    <th className="right">Prix détail</th>
+    <th>Stock disponible</th>
+    <th>État</th>
+    <th />
+  </>
+);
+
+// The badges are judged against the time the list was loaded.
+export function ProductTable({ products, now, onEdit, onRemove }: ProductTableProps) {
+  return (
+    <div className="panel">
+      <VirtualTable
+        label="Médicaments"
+        rows={products}
+        rowKey={(product) => product.id}
+        header={header}
+        renderRow={(product) => <ProductCells product={product} now={now} onEdit={onEdit} onRemove={onRemove} />}
+        estimateRowHeight={52}
+        className="table-wrap"
+      />
       {products.length === 0 && <EmptyState text="Aucun médicament ne correspond à la recherche." />}
     </div>
   );

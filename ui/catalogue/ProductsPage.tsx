@@ -1,13 +1,16 @@
 // The medicines page: the active catalogue with its search, the medicine
 // form, the removal, and the catalogue's file buttons.
 
-import { useEffect, useState } from "react";
+import { useCallback, useDeferredValue, useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { printStockState } from "../documents/stockState";
 import { Button } from "../shell/controls/Button";
 import { ConfirmDialog } from "../shell/controls/ConfirmDialog";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
 import { SearchBox } from "../shell/controls/SearchBox";
+import { useLoad } from "../shell/controls/useLoad";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import { CatalogueButtons } from "./CatalogueButtons";
 import {
@@ -17,89 +20,89 @@ import {
   importCatalogueFile,
 } from "./catalogueFiles";
 import {
-  readActiveProducts,
-  readCategories,
-  readSuppliers,
+  readCatalogue,
   removeProduct,
   saveFailureText,
   saveProduct,
 } from "./catalogueData";
 import type { Progress } from "./inSteps";
-import { blankProduct, formFromRow, type ProductForm } from "./productForm";
+import { blankProduct, formFromRow, readProduct, type ProductForm } from "./productForm";
 import { ProductFormModal } from "./ProductFormModal";
 import { ProductTable } from "./ProductTable";
 import { searchProducts } from "./productList";
 import type { NamedRow, ProductRow } from "./productRow";
 
 const silent = () => undefined;
+const none: never[] = [];
 
 export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
-  const [products, setProducts] = useState<ProductRow[]>([]);
-  const [categories, setCategories] = useState<NamedRow[]>([]);
-  const [suppliers, setSuppliers] = useState<NamedRow[]>([]);
+  // Before the first read the lists are empty; a failed read shows why.
+  const catalogue = useLoad(readCatalogue, []);
+  const products: ProductRow[] = catalogue.data?.products ?? none;
+  const categories: NamedRow[] = catalogue.data?.categories ?? none;
+  const suppliers: NamedRow[] = catalogue.data?.suppliers ?? none;
   const [search, setSearch] = useState("");
   const [formOpen, setFormOpen] = useState(false);
   const [form, setForm] = useState<ProductForm>({ ...blankProduct });
   const [editedId, setEditedId] = useState<number | null>(null);
   const [removing, setRemoving] = useState<ProductRow | null>(null);
+  const writes = useWriteGuard();
 
-  // A failed read leaves the lists as they were, without a message.
-  const loadProducts = async () => {
-    try {
-      setProducts(await readActiveProducts());
-      setCategories(await readCategories());
-      setSuppliers(await readSuppliers());
-    } catch {
-      return;
-    }
+  const afterChange = () => {
+    catalogue.reload();
+    void reload?.();
   };
 
-  useEffect(() => {
-    void loadProducts();
-  }, []);
-
-  const afterChange = async () => {
-    await loadProducts();
-    await reload?.();
-  };
-
-  const openProductForm = (row: ProductRow | null) => {
+  const openProductForm = useCallback((row: ProductRow | null) => {
     setEditedId(row === null ? null : row.id);
     setForm(row === null ? { ...blankProduct } : formFromRow(row));
     setFormOpen(true);
-  };
+  }, []);
 
-  const submitProduct = async () => {
-    try {
-      await saveProduct(form, editedId);
-    } catch (error) {
-      notify(saveFailureText(error), "error");
-      return;
-    }
-    notify(editedId === null ? "Médicament ajouté au stock." : "Médicament modifié.");
-    setFormOpen(false);
-    await afterChange();
-  };
+  // The fields have already refused what they cannot take; what still blocks
+  // the save here is told, and nothing is written.
+  const submitProduct = () =>
+    writes.run(async () => {
+      const read = readProduct(form);
+      if (!read.ok) {
+        notify(Object.values(read.problems).join(" ; "), "error");
+        return;
+      }
+      try {
+        await saveProduct(read.values, editedId);
+      } catch (error) {
+        notify(saveFailureText(error), "error");
+        return;
+      }
+      notify(editedId === null ? "Médicament ajouté au stock." : "Médicament modifié.");
+      setFormOpen(false);
+      afterChange();
+    });
 
   // A failed removal shows nothing: the confirmation stays open and the
   // medicine stays in the list.
-  const confirmRemoval = async () => {
-    if (removing === null) return;
-    try {
-      await removeProduct(removing.id);
-    } catch {
-      return;
-    }
-    setRemoving(null);
-    notify("Médicament retiré du catalogue.");
-    await afterChange();
-  };
+  const confirmRemoval = () =>
+    writes.run(async () => {
+      if (removing === null) return;
+      try {
+        await removeProduct(removing.id);
+      } catch {
+        return;
+      }
+      setRemoving(null);
+      notify("Médicament retiré du catalogue.");
+      afterChange();
+    });
 
-  const importFile = async (file: File, progress: Progress) => {
-    if (await importCatalogueFile(file, notify, progress)) await afterChange();
-  };
+  const importFile = (file: File, progress: Progress) =>
+    writes.run(async () => {
+      if (await importCatalogueFile(file, notify, progress)) afterChange();
+    });
 
-  const shown = searchProducts(products, search);
+  // The list follows the search a frame later, so typing never waits for it.
+  const deferredSearch = useDeferredValue(search);
+  const shown = useMemo(() => searchProducts(products, deferredSearch), [products, deferredSearch]);
+  const loadedAt = useMemo(() => new Date(), [products]);
 
   return (
     <>
@@ -125,10 +128,15 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
         <SearchBox value={search} onChange={setSearch} placeholder="Nom, générique, code, code-barres…" />
         <span className="toolbar-info">{shown.length} résultat(s)</span>
       </div>
-      <ProductTable products={shown} onEdit={openProductForm} onRemove={setRemoving} />
+      {catalogue.error === null ? (
+        <ProductTable products={shown} now={loadedAt} onEdit={openProductForm} onRemove={setRemoving} />
+      ) : (
+        <ReadError reason={catalogue.error} onRetry={catalogue.reload} />
+      )}
       <ProductFormModal
         open={formOpen}
         editing={editedId !== null}
+        busy={writes.busy}
         form={form}
         categories={categories}
         suppliers={suppliers}
@@ -142,6 +150,7 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
         message={`${removing?.name ?? ""} sera masqué du catalogue, sans effacer son historique.`}
         onConfirm={() => void confirmRemoval()}
         onClose={() => setRemoving(null)}
+        busy={writes.busy}
       />
     </>
   );

@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
-import { blankProduct, formFromRow, type ProductForm } from "./productForm";
+import { blankProduct, formFromRow, readProduct, type ProductForm, type ProductValues } from "./productForm";
 import { excelTemplateBytes, wordTemplateBytes } from "./importTemplates";
 import { chosenFile, docxBytes, xlsxBytes } from "./testFiles";
 
@@ -38,6 +38,13 @@ async function freshCatalogue() {
   return { ...data, ...imports, ...files, selectRows, product, movements, importFile, host };
 }
 
+// What the save receives once the form has been read.
+function values(form: ProductForm): ProductValues {
+  const read = readProduct(form);
+  if (!read.ok) throw new Error(Object.values(read.problems).join(" ; "));
+  return read.values;
+}
+
 const newForm = (changes: Partial<ProductForm>): ProductForm => ({
   ...blankProduct,
   code: "MED-100",
@@ -52,8 +59,8 @@ const newForm = (changes: Partial<ProductForm>): ProductForm => ({
 describe("the medicine form", () => {
   it("adds a medicine with derived prices, and its opening stock as an entry", async () => {
     const page = await freshCatalogue();
-    await page.saveProduct(newForm({ code: "  MED-100 ", stock: "450", category: "Anti-inflammatoire" }), null);
-    await page.saveProduct(newForm({ code: "MED-101", sale_price_sub: "1800" }), null);
+    await page.saveProduct(values(newForm({ code: "  MED-100 ", stock: "450", category: "Anti-inflammatoire" })), null);
+    await page.saveProduct(values(newForm({ code: "MED-101", sale_price_sub: "1800" })), null);
 
     expect(await page.product("MED-100")).toMatchObject({
       name: "Ibuprofène 400 mg",
@@ -75,7 +82,7 @@ describe("the medicine form", () => {
 
   it("refuses an existing code and stores nothing", async () => {
     const page = await freshCatalogue();
-    const failure = await page.saveProduct(newForm({ code: "MED-001", stock: "5" }), null).catch((error: unknown) => error);
+    const failure = await page.saveProduct(values(newForm({ code: "MED-001", stock: "5" })), null).catch((error: unknown) => error);
     expect(page.saveFailureText(failure)).toBe("Ce code existe déjà.");
     expect(await page.selectRows("SELECT COUNT(*) AS n FROM products")).toEqual([{ n: 4 }]);
     expect(await page.movements()).toEqual([]);
@@ -85,8 +92,8 @@ describe("the medicine form", () => {
     const page = await freshCatalogue();
     const stored = (await page.readActiveProducts()).find((row) => row.code === "MED-001");
     if (!stored) throw new Error("MED-001 manquant");
-    await page.saveProduct({ ...formFromRow(stored), stock: "440", sale_price_sub: "", name: " Paracétamol " }, stored.id);
-    await page.saveProduct({ ...formFromRow(stored), stock: "440", batch_number: "LOT-2" }, stored.id);
+    await page.saveProduct(values({ ...formFromRow(stored), stock: "440", sale_price_sub: "", name: " Paracétamol " }), stored.id);
+    await page.saveProduct(values({ ...formFromRow(stored), stock: "440", batch_number: "LOT-2" }), stored.id);
 
     expect(await page.product("MED-001")).toMatchObject({ stock: 440, name: "Paracétamol 500 mg", batch_number: "LOT-2", sale_price_sub: stored.sale_price_sub });
     const moves = await page.movements();
@@ -95,9 +102,39 @@ describe("the medicine form", () => {
     expect(String(moves[0].reference)).toMatch(/^MOD-/);
   });
 
+  it("records one adjustment when the same edit is saved twice at once", async () => {
+    const page = await freshCatalogue();
+    const stored = (await page.readActiveProducts()).find((row) => row.code === "MED-001");
+    if (!stored) throw new Error("MED-001 manquant");
+    await page.saveProduct(values({ ...formFromRow(stored), stock: "440" }), stored.id);
+    const edited = values({ ...formFromRow(stored), stock: "430" });
+
+    const outcomes = await Promise.allSettled([page.saveProduct(edited, stored.id), page.saveProduct(edited, stored.id)]);
+
+    expect(outcomes.filter(({ status }) => status === "fulfilled").length).toBeGreaterThan(0);
+    for (const outcome of outcomes) {
+      if (outcome.status === "rejected") {
+        expect(outcome.reason).toBe("L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.");
+      }
+    }
+    expect(await page.product("MED-001")).toMatchObject({ stock: 430 });
+    expect((await page.movements()).map(({ quantity }) => quantity)).toEqual([-10, -10]);
+  });
+
+  it("fails the edit whose stock changed between its read and its write", async () => {
+    const page = await freshCatalogue();
+    const stored = await page.product("MED-001");
+    const { editProductBatch } = await import("./productForm");
+    const { writeBatch } = await import("../db/access");
+    const batch = editProductBatch(values({ ...newForm({ code: "MED-001" }), stock: "430" }), Number(stored.id), 449);
+    await expect(writeBatch(batch)).rejects.toBe("L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.");
+    expect(await page.product("MED-001")).toMatchObject({ stock: 450 });
+    expect(await page.movements()).toEqual([]);
+  });
+
   it("fails the edit of a medicine that no longer exists", async () => {
     const page = await freshCatalogue();
-    const failure = await page.saveProduct(newForm({ code: "MED-900", stock: "3" }), 9999).catch((error: unknown) => error);
+    const failure = await page.saveProduct(values(newForm({ code: "MED-900", stock: "3" })), 9999).catch((error: unknown) => error);
     expect(page.saveFailureText(failure)).toBe("Erreur : L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.");
     expect(await page.movements()).toEqual([]);
   });
@@ -109,7 +146,7 @@ describe("the medicine form", () => {
 
     expect((await page.readActiveProducts()).map((row) => row.code)).toEqual(["MED-004", "MED-001", "MED-003"]);
     expect(await page.product("MED-002")).toEqual({ ...before, active: 0 });
-    const failure = await page.saveProduct(newForm({ code: "MED-002" }), null).catch((error: unknown) => error);
+    const failure = await page.saveProduct(values(newForm({ code: "MED-002" })), null).catch((error: unknown) => error);
     expect(page.saveFailureText(failure)).toBe("Ce code existe déjà.");
   });
 });

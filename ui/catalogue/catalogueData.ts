@@ -3,7 +3,7 @@
 
 import { selectRows, writeBatch, writeOne } from "../db/access";
 import { errorText } from "../db/errors";
-import { editProductBatch, newProductBatch, type ProductForm } from "./productForm";
+import { editProductBatch, newProductBatch, type ProductValues } from "./productForm";
 import type { NamedRow, ProductRow } from "./productRow";
 
 export function readActiveProducts(): Promise<ProductRow[]> {
@@ -18,15 +18,29 @@ export function readSuppliers(): Promise<NamedRow[]> {
   return selectRows<NamedRow>("SELECT * FROM suppliers ORDER BY name");
 }
 
-// The stored stock is read just before the batch, so the adjustment equals
-// what the UPDATE changes.
-export async function saveProduct(form: ProductForm, editedId: number | null): Promise<void> {
+export interface CatalogueLists {
+  products: ProductRow[];
+  categories: NamedRow[];
+  suppliers: NamedRow[];
+}
+
+// The page's three lists, read one after the other.
+export async function readCatalogue(): Promise<CatalogueLists> {
+  const products = await readActiveProducts();
+  const categories = await readCategories();
+  const suppliers = await readSuppliers();
+  return { products, categories, suppliers };
+}
+
+// The stored stock is read just before the batch; the batch's UPDATE holds
+// only while the stock is still that one.
+export async function saveProduct(values: ProductValues, editedId: number | null): Promise<void> {
   if (editedId === null) {
-    await writeBatch(newProductBatch(form));
+    await writeBatch(newProductBatch(values));
     return;
   }
   const [stored] = await selectRows<{ stock: number }>("SELECT stock FROM products WHERE id=$1", [editedId]);
-  await writeBatch(editProductBatch(form, editedId, Number(stored?.stock ?? 0)));
+  await writeBatch(editProductBatch(values, editedId, Number(stored?.stock ?? 0)));
 }
 
 // The medicine leaves the catalogue; its history and its code stay.
