@@ -4,21 +4,18 @@ import { readableStock } from "../db/units";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
-import type { CorrectionDraft } from "./inventoryRules";
+import { NumberField } from "../shell/controls/NumberField";
+import { correctionLabel, correctionRules, type CorrectionDraft } from "./inventoryRules";
 
 export interface CorrectionModalProps {
   draft: CorrectionDraft | null;
+  busy: boolean;
   onChange: (draft: CorrectionDraft) => void;
   onClose: () => void;
   onSubmit: (event: FormEvent<HTMLFormElement>) => void;
 }
 
-function detailUnitLabel(draft: CorrectionDraft): string {
-  const unit = draft.sale_unit;
-  return unit === undefined || unit === null || unit === "" ? "unités de détail" : String(unit);
-}
-
-export function CorrectionModal({ draft, onChange, onClose, onSubmit }: CorrectionModalProps) {
+export function CorrectionModal({ draft, busy, onChange, onClose, onSubmit }: CorrectionModalProps) {
   return (
     <Modal open={draft !== null} title="Ajustement manuel du stock" onClose={onClose}>
       {draft && (
@@ -26,16 +23,12 @@ export function CorrectionModal({ draft, onChange, onClose, onSubmit }: Correcti
           <p>
             <b>{draft.name}</b> — Stock actuel : {readableStock(draft)}
           </p>
-          <Field label={`Nouveau stock total en ${detailUnitLabel(draft)}`} required>
-            <input
-              type="number"
-              required
-              min={0}
-              step={0.01}
-              value={draft.new_stock}
-              onChange={(event) => onChange({ ...draft, new_stock: event.target.value })}
-            />
-          </Field>
+          <NumberField
+            label={correctionLabel(draft)}
+            {...correctionRules}
+            value={draft.new_stock}
+            onChange={(text) => onChange({ ...draft, new_stock: text })}
+          />
           <Field label="Motif" required>
             <textarea required value={draft.reason} onChange={(event) => onChange({ ...draft, reason: event.target.value })} />
           </Field>
@@ -43,7 +36,7 @@ export function CorrectionModal({ draft, onChange, onClose, onSubmit }: Correcti
             <Button variant="ghost" type="button" onClick={onClose}>
               Annuler
             </Button>
-            <Button icon={Save} type="submit">
+            <Button icon={Save} type="submit" busy={busy}>
               Enregistrer
             </Button>
           </div>

@@ -56,9 +56,9 @@ describe("InventoryPage", () => {
     const { notify, reload, selectRows } = await renderPage();
     fireEvent.click(button("Inventaire manuel"));
     fireEvent.click(button("Commencer le comptage"));
-    const fields = screen.getAllByLabelText(/^Compté /);
+    const fields = document.querySelectorAll(".count-row input");
     expect(fields).toHaveLength(4);
-    fireEvent.change(fields[0], { target: { value: "7" } });
+    fireEvent.change(fields[0], { target: { value: "12,5" } });
     await act(async () => {
       fireEvent.click(button("Valider et ajuster le stock"));
     });
@@ -67,7 +67,7 @@ describe("InventoryPage", () => {
     expect(screen.queryByText("Inventaire physique du stock")).toBeNull();
     await screen.findByText("1 inventaire(s) validé(s)");
     const [first] = await selectRows<{ stock: number }>("SELECT stock FROM products WHERE active=1 ORDER BY name LIMIT 1");
-    expect(first.stock).toBe(7);
+    expect(first.stock).toBe(12.5);
     expect(await selectRows("SELECT COUNT(*) n FROM stock_count_items")).toEqual([{ n: 4 }]);
   });
 

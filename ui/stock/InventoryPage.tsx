@@ -1,15 +1,17 @@
-import { useEffect, useRef, useState, type ChangeEvent, type FormEvent } from "react";
+import { useCallback, useDeferredValue, useMemo, useRef, useState, type ChangeEvent, type FormEvent } from "react";
 import { ClipboardCheck, Download, PackageCheck, Printer, Upload } from "lucide-react";
 import { printStockState } from "../documents/stockState";
 import { errorText } from "../db/errors";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
 import { SearchBox } from "../shell/controls/SearchBox";
+import { useLoad } from "../shell/controls/useLoad";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import { CorrectionModal } from "./CorrectionModal";
 import { CountModal } from "./CountModal";
 import {
-  correctionRefusal,
   importMessage,
   importStockSheet,
   loadInventory,
@@ -17,6 +19,7 @@ import {
   saveCount,
   saveStockTemplate,
   type InventoryLists,
+  type SaveOutcome,
 } from "./inventoryData";
 import {
   initialCountValues,
@@ -24,6 +27,7 @@ import {
   startCorrection,
   type CorrectionDraft,
   type CountValues,
+  type InventoryProduct,
 } from "./inventoryRules";
 import { CorrectionsPanel, CountHistory, StockTable } from "./InventoryTables";
 
@@ -32,61 +36,59 @@ type InventoryTab = "automatic" | "manual";
 const noLists: InventoryLists = { products: [], counts: [] };
 
 export function InventoryPage({ settings, notify = () => undefined, reload }: PageProps) {
-  const [lists, setLists] = useState<InventoryLists>(noLists);
+  // Before the first read the lists are empty; a failed read shows why.
+  const inventory = useLoad(loadInventory, []);
+  const lists: InventoryLists = inventory.data ?? noLists;
   const [search, setSearch] = useState("");
   const [tab, setTab] = useState<InventoryTab>("automatic");
   const [counting, setCounting] = useState(false);
   const [countValues, setCountValues] = useState<CountValues>({});
   const [correction, setCorrection] = useState<CorrectionDraft | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
+  const writes = useWriteGuard();
 
-  // A failed read leaves the lists as they were; the page reports none.
-  const refresh = () =>
-    loadInventory().then(
-      (loaded) => setLists(loaded),
-      () => undefined,
-    );
-
-  useEffect(() => {
-    void refresh();
-  }, []);
-
-  const afterWrite = async (message: string) => {
+  const afterWrite = (message: string) => {
     notify(message);
-    await refresh();
+    inventory.reload();
     void reload?.();
   };
 
-  const listed = listedProducts(lists.products, search);
+  // The tables follow the search a frame later, so typing never waits.
+  const deferredSearch = useDeferredValue(search);
+  const listed = useMemo(() => listedProducts(lists.products, deferredSearch), [lists.products, deferredSearch]);
 
   const startCount = () => {
     setCountValues(initialCountValues(lists.products));
     setCounting(true);
   };
 
-  const validateCount = async () => {
-    try {
-      const reference = await saveCount(lists.products, countValues);
-      setCounting(false);
-      await afterWrite(`Inventaire ${reference} validé et stock ajusté.`);
-    } catch (error) {
-      notify(`Erreur : ${errorText(error)}`, "error");
-    }
-  };
+  const adjust = useCallback((product: InventoryProduct) => setCorrection(startCorrection(product)), []);
+  const typeCount = useCallback((id: number, text: string) => setCountValues((values) => ({ ...values, [id]: text })), []);
 
-  const adjustStock = async (event: FormEvent<HTMLFormElement>) => {
-    event.preventDefault();
-    if (!correction) return;
-    try {
-      if (!(await saveCorrection(correction))) {
-        notify(correctionRefusal, "error");
+  // One write at a time; a refusal before writing leaves the window open.
+  const store = (save: () => Promise<SaveOutcome>, failure: string, close: () => void) =>
+    writes.run(async () => {
+      let outcome: SaveOutcome;
+      try {
+        outcome = await save();
+      } catch (error) {
+        notify(`${failure}${errorText(error)}`, "error");
         return;
       }
-      setCorrection(null);
-      await afterWrite("Stock ajusté et mouvement enregistré.");
-    } catch (error) {
-      notify(`Ajustement impossible : ${errorText(error)}`, "error");
-    }
+      if (!outcome.ok) {
+        notify(outcome.message, "error");
+        return;
+      }
+      close();
+      afterWrite(outcome.message);
+    });
+
+  const validateCount = () => store(() => saveCount(lists.products, countValues), "Erreur : ", () => setCounting(false));
+
+  const adjustStock = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    if (!correction) return;
+    void store(() => saveCorrection(correction), "Ajustement impossible : ", () => setCorrection(null));
   };
 
   const importStockFile = async (event: ChangeEvent<HTMLInputElement>) => {
@@ -94,12 +96,14 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
     // Cleared at once, so that the same file chosen again imports again.
     event.target.value = "";
     if (!file) return;
-    try {
-      const counts = await importStockSheet(new Uint8Array(await file.arrayBuffer()));
-      await afterWrite(importMessage(counts));
-    } catch (error) {
-      notify(`Import impossible : ${errorText(error)}`, "error");
-    }
+    await writes.run(async () => {
+      try {
+        const counts = await importStockSheet(new Uint8Array(await file.arrayBuffer()));
+        afterWrite(importMessage(counts));
+      } catch (error) {
+        notify(`Import impossible : ${errorText(error)}`, "error");
+      }
+    });
   };
 
   // A failed dialog or write is not reported; a cancel still confirms.
@@ -127,7 +131,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
             <Button variant="secondary" icon={Upload} type="button" onClick={() => fileInput.current?.click()}>
               Importer CSV / Excel
             </Button>
-            {tab === "manual" && (
+            {inventory.error === null && tab === "manual" && (
               <Button icon={ClipboardCheck} type="button" onClick={startCount}>
                 Nouvel inventaire manuel
               </Button>
@@ -143,7 +147,8 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
           <ClipboardCheck /> Inventaire manuel
         </button>
       </div>
-      {tab === "automatic" && (
+      {inventory.error !== null && <ReadError reason={inventory.error} onRetry={inventory.reload} />}
+      {inventory.error === null && tab === "automatic" && (
         <>
           <div className="toolbar">
             <SearchBox value={search} onChange={setSearch} placeholder="Nom, code, lot, catégorie…" />
@@ -154,7 +159,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
           <StockTable products={listed} />
         </>
       )}
-      {tab === "manual" && (
+      {inventory.error === null && tab === "manual" && (
         <>
           <section className="panel inventory-manual-intro">
             <div className="panel-head">
@@ -167,23 +172,25 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
               </Button>
             </div>
           </section>
-          <CorrectionsPanel products={listed} onAdjust={(product) => setCorrection(startCorrection(product))} />
+          <CorrectionsPanel products={listed} onAdjust={adjust} />
           <CountHistory counts={lists.counts} />
         </>
       )}
       <CountModal
         open={counting}
+        busy={writes.busy}
         products={lists.products}
         values={countValues}
-        onChange={(id, text) => setCountValues((values) => ({ ...values, [id]: text }))}
+        onChange={typeCount}
         onClose={() => setCounting(false)}
         onValidate={() => void validateCount()}
       />
       <CorrectionModal
         draft={correction}
+        busy={writes.busy}
         onChange={setCorrection}
         onClose={() => setCorrection(null)}
-        onSubmit={(event) => void adjustStock(event)}
+        onSubmit={adjustStock}
       />
     </>
   );

@@ -47,9 +47,10 @@ describe("a physical count", () => {
     const [first, second, third] = before.products;
     const values = { [first.id]: String(first.stock + 5), [second.id]: "" };
 
-    const reference = await page.saveCount(before.products, values);
+    const outcome = await page.saveCount(before.products, values);
 
-    expect(reference).toMatch(/^INV-[0-9A-Z]+-[0-9A-Z]{4}$/);
+    expect(outcome).toMatchObject({ ok: true, message: expect.stringMatching(/^Inventaire INV-[0-9A-Z]+-[0-9A-Z]{4} validé et stock ajusté\.$/) });
+    const reference = outcome.message.split(" ")[1];
     const after = await page.loadInventory();
     expect(after.counts).toMatchObject([{ reference, notes: "Inventaire physique" }]);
     const lines = await page.selectRows("SELECT count_id,product_id,expected,counted,difference FROM stock_count_items ORDER BY id");
@@ -81,7 +82,10 @@ describe("a quick correction", () => {
   it("sets the stock and records the change with its trimmed reason", async () => {
     const page = await freshPage();
     const [medicine] = (await page.loadInventory()).products;
-    expect(await page.saveCorrection({ ...medicine, new_stock: "12.25", reason: "  Casse  " })).toBe(true);
+    expect(await page.saveCorrection({ ...medicine, new_stock: "12,25", reason: "  Casse  " })).toEqual({
+      ok: true,
+      message: "Stock ajusté et mouvement enregistré.",
+    });
     expect(await page.selectRows("SELECT stock FROM products WHERE id=$1", [medicine.id])).toEqual([{ stock: 12.25 }]);
     const [movement] = await page.selectRows("SELECT product_id,type,quantity,reason,reference FROM stock_movements");
     expect(movement).toMatchObject({ product_id: medicine.id, type: "Ajustement", quantity: 12.25 - medicine.stock, reason: "Casse" });
@@ -91,8 +95,51 @@ describe("a quick correction", () => {
   it("writes nothing for a negative stock", async () => {
     const page = await freshPage();
     const [medicine] = (await page.loadInventory()).products;
-    expect(await page.saveCorrection({ ...medicine, new_stock: "-1", reason: "x" })).toBe(false);
+    expect(await page.saveCorrection({ ...medicine, new_stock: "-1", reason: "x" })).toEqual({
+      ok: false,
+      message: `Nouveau stock total en ${medicine.sale_unit} : nombre illisible (ex. 5 000 ou 12,5)`,
+    });
     expect(await page.selectRows("SELECT COUNT(*) n FROM stock_movements")).toEqual([{ n: 0 }]);
+  });
+});
+
+// Small deterministic generator, so a failure can be replayed.
+function randomSource(seed: number) {
+  let state = seed;
+  return () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state / 2147483648;
+  };
+}
+
+describe("fractional counts and corrections", () => {
+  it("leave every stock equal to its starting stock plus its movements, to six decimals", async () => {
+    const page = await freshPage();
+    const random = randomSource(20261217);
+    const start = new Map((await page.loadInventory()).products.map(({ id, stock }) => [id, stock]));
+    for (let round = 0; round < 1000; round += 1) {
+      const { products } = await page.loadInventory();
+      const product = products[Math.floor(random() * products.length)];
+      if (random() < 0.5) {
+        // Two decimals, the correction's own step, typed the French way.
+        const typed = (Math.floor(random() * 100000) / 100).toFixed(2).replace(".", ",");
+        const outcome = await page.saveCorrection({ ...product, new_stock: typed, reason: "Casse" });
+        expect(outcome.ok).toBe(true);
+      } else {
+        // Any fraction a shelf count may give: thirds, tenths, seven decimals.
+        const counted = Math.floor(random() * 3000) / [3, 10, 7][round % 3] + random() * 1e-7;
+        const outcome = await page.saveCount(products, { [product.id]: String(counted).replace(".", ",") });
+        expect(outcome.ok).toBe(true);
+      }
+    }
+    const rows = await page.selectRows<{ id: number; stock: number; moved: number | null }>(
+      "SELECT p.id,p.stock,(SELECT SUM(quantity) FROM stock_movements m WHERE m.product_id=p.id) moved FROM products p WHERE active=1",
+    );
+    expect(rows.length).toBeGreaterThan(1);
+    for (const { id, stock, moved } of rows) {
+      expect(Number(stock.toFixed(6))).toBe(stock);
+      expect(Math.abs(stock - ((start.get(id) ?? 0) + (moved ?? 0)))).toBeLessThan(5e-7);
+    }
   });
 });
 

@@ -5,9 +5,9 @@ import { selectRows, writeBatch } from "../db/access";
 import { makeReference, todayIso } from "../db/format";
 import { askSavePath, writeWholeFile } from "../platform";
 import {
-  correctedStock,
   correctionStatements,
   countStatements,
+  readCorrection,
   type CorrectionDraft,
   type CountValues,
   type InventoryProduct,
@@ -32,21 +32,23 @@ export async function loadInventory(): Promise<InventoryLists> {
   return { products, counts };
 }
 
-// Stores the count of every loaded medicine; resolves to its reference.
-export async function saveCount(products: readonly InventoryProduct[], values: CountValues): Promise<string> {
+export type SaveOutcome = { ok: true; message: string } | { ok: false; message: string };
+
+// Stores the count of every loaded medicine, or says which field stops it.
+export async function saveCount(products: readonly InventoryProduct[], values: CountValues): Promise<SaveOutcome> {
   const reference = makeReference("INV");
-  await writeBatch(countStatements(products, values, reference, todayIso()));
-  return reference;
+  const batch = countStatements(products, values, reference, todayIso());
+  if (!batch.ok) return batch;
+  await writeBatch(batch.statements);
+  return { ok: true, message: `Inventaire ${reference} validé et stock ajusté.` };
 }
 
-export const correctionRefusal = "Le nouveau stock doit être un nombre positif ou nul.";
-
-// False when the new stock is refused before anything is written.
-export async function saveCorrection(draft: CorrectionDraft): Promise<boolean> {
-  const newStock = correctedStock(draft);
-  if (newStock === null) return false;
-  await writeBatch(correctionStatements(draft, newStock, makeReference("AJS"), todayIso()));
-  return true;
+// Stores the correction, or says why the new stock is refused.
+export async function saveCorrection(draft: CorrectionDraft): Promise<SaveOutcome> {
+  const read = readCorrection(draft);
+  if (!read.ok) return read;
+  await writeBatch(correctionStatements(draft, read.newStock, makeReference("AJS"), todayIso()));
+  return { ok: true, message: "Stock ajusté et mouvement enregistré." };
 }
 
 export interface ImportCounts {

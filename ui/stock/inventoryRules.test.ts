@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import {
-  correctedStock,
   correctionStatements,
   countDifference,
   countStatements,
   initialCountValues,
   listedProducts,
+  readCorrection,
   startCorrection,
   type InventoryProduct,
 } from "./inventoryRules";
@@ -37,23 +37,34 @@ describe("search", () => {
 
 describe("count values and differences", () => {
   it.each([
-    [{}, 40, 0],
-    [{ 1: 40 }, 40, 0],
-    [{ 1: "43.5" }, 43.5, 3.5],
-    [{ 1: "" }, 0, -40],
-    [{ 1: " 12 " }, 12, -28],
-  ])("values %j count %d, a difference of %d", (values, _counted, difference) => {
-    expect(countDifference(amox, values)).toBe(difference);
+    [undefined, 0],
+    ["40", 0],
+    ["43.5", 3.5],
+    ["43,5", 3.5],
+    ["1 040", 1000],
+    ["", -40],
+    [" 12 ", -28],
+    ["12,5", -27.5],
+    ["40,1234567", 0.123457],
+    ["abc", null],
+    ["-1", null],
+  ])("a count field holding %j differs by %j", (text, difference) => {
+    expect(countDifference(amox, text)).toBe(difference);
   });
 
-  it("starts every field at the loaded stock", () => {
-    expect(initialCountValues([amox, para])).toEqual({ 1: 40, 2: 450 });
+  it("starts every field at the loaded stock, as a person types it", () => {
+    expect(initialCountValues([amox, para, product(4, "Sirop", 12.5)])).toEqual({ 1: "40", 2: "450", 4: "12,5" });
   });
 });
 
+function batch(result: ReturnType<typeof countStatements>) {
+  if (!result.ok) throw new Error(result.message);
+  return result.statements;
+}
+
 describe("countStatements", () => {
   it("writes the count, one line per medicine, and a stock and movement for each that differs", () => {
-    const statements = countStatements([amox, para, zinc], { 1: "35", 2: 450, 3: "" }, "INV-X", "2026-12-17");
+    const statements = batch(countStatements([amox, para, zinc], { 1: "35", 2: "450", 3: "" }, "INV-X", "2026-12-17"));
     expect(statements.map(({ sql }) => sql.split("(")[0])).toEqual([
       "INSERT INTO stock_counts",
       "INSERT INTO stock_count_items",
@@ -70,27 +81,39 @@ describe("countStatements", () => {
     expect(statements[5].params).toEqual([{ __lastInsertId: 0 }, 3, 0, 0, 0]);
   });
 
-  it("is the count row alone with no medicine", () => {
-    expect(countStatements([], {}, "INV-Y", "2026-12-17")).toHaveLength(1);
+  it("holds a count and its difference to six decimals", () => {
+    const statements = batch(countStatements([product(5, "Sirop", 0.3)], { 5: "0,1000004" }, "INV-R", "2026-12-17"));
+    expect(statements[1].params).toEqual([{ __lastInsertId: 0 }, 5, 0.3, 0.1, -0.2]);
   });
 
-  it.each([["-1"], ["abc"]])("refuses a count field of %j before writing anything", (typed) => {
-    expect(() => countStatements([amox], { 1: typed }, "INV-Z", "2026-12-17")).toThrow(
-      "Le stock compté de « Amoxicilline » doit être un nombre positif ou nul.",
-    );
+  it("is the count row alone with no medicine", () => {
+    expect(batch(countStatements([], {}, "INV-Y", "2026-12-17"))).toHaveLength(1);
+  });
+
+  it.each([
+    ["-1", "Amoxicilline : nombre illisible (ex. 5 000 ou 12,5)"],
+    ["abc", "Amoxicilline : nombre illisible (ex. 5 000 ou 12,5)"],
+    ["12,5kg", "Amoxicilline : nombre illisible (ex. 5 000 ou 12,5)"],
+  ])("refuses a count field of %j before writing anything: %j", (typed, message) => {
+    expect(countStatements([para, amox], { 1: typed }, "INV-Z", "2026-12-17")).toEqual({ ok: false, message });
   });
 });
 
 describe("corrections", () => {
   it.each([
-    ["12.5", 12.5],
-    [40, 40],
-    ["0", 0],
-    ["", null],
-    ["-3", null],
-    ["x", null],
+    ["12.5", { ok: true, newStock: 12.5 }],
+    ["12,5", { ok: true, newStock: 12.5 }],
+    ["0", { ok: true, newStock: 0 }],
+    ["", { ok: false, message: "Nouveau stock total en unités de détail : valeur obligatoire" }],
+    ["-3", { ok: false, message: "Nouveau stock total en unités de détail : nombre illisible (ex. 5 000 ou 12,5)" }],
+    ["x", { ok: false, message: "Nouveau stock total en unités de détail : nombre illisible (ex. 5 000 ou 12,5)" }],
+    ["1,005", { ok: false, message: "Nouveau stock total en unités de détail : au plus 2 décimales" }],
   ])("a new stock of %j reads %j", (typed, expected) => {
-    expect(correctedStock({ ...startCorrection(amox), new_stock: typed })).toBe(expected);
+    expect(readCorrection({ ...startCorrection(amox), new_stock: typed })).toEqual(expected);
+  });
+
+  it("starts from the stock as a person types it", () => {
+    expect(startCorrection({ ...amox, stock: 0.1 + 0.2 }).new_stock).toBe("0,3");
   });
 
   it("sets the stock without a guard and records the change from the stock shown, trimmed reason", () => {

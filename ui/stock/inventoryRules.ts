@@ -3,7 +3,10 @@
 
 import type { SqlStatement } from "../db/access";
 import { lastInsertIdRef } from "../db/access";
+import { roundQuantity } from "../db/money";
+import { typedText } from "../db/numbers";
 import type { UnitRecord } from "../db/units";
+import { readNumberField, type NumberRules } from "../shell/controls/NumberField";
 
 export interface InventoryProduct extends UnitRecord {
   id: number;
@@ -22,13 +25,17 @@ export interface StockCount {
   notes: string | null;
 }
 
-// What a count field holds: the loaded stock, or the text typed since.
-export type CountValues = Readonly<Record<number, string | number>>;
+// What each count field holds: the text typed, first the loaded stock.
+export type CountValues = Readonly<Record<number, string>>;
 
 export interface CorrectionDraft extends InventoryProduct {
-  new_stock: string | number;
+  new_stock: string;
   reason: string;
 }
+
+// A stock may hold any fraction the sales left: no step for a count.
+export const countRules: NumberRules = { min: 0 };
+export const correctionRules: NumberRules = { min: 0, step: 0.01, required: true };
 
 const countReason = "Inventaire physique";
 
@@ -52,47 +59,46 @@ export function listedProducts(products: readonly InventoryProduct[], search: st
 }
 
 // Every count field starts from the stock as loaded.
-export function initialCountValues(products: readonly InventoryProduct[]): Record<number, number> {
-  return Object.fromEntries(products.map((product) => [product.id, product.stock]));
+export function initialCountValues(products: readonly InventoryProduct[]): Record<number, string> {
+  return Object.fromEntries(products.map((product) => [product.id, typedText(product.stock)]));
 }
 
-// An emptied field counts 0; a medicine without a field keeps its stock.
-export function countedValue(product: InventoryProduct, values: CountValues): number {
-  const value = values[product.id];
-  if (value === undefined) return product.stock;
-  if (typeof value === "number") return value;
-  const text = value.trim();
-  return text === "" ? 0 : Number(text);
+export type CountReading = { ok: true; counted: number } | { ok: false; message: string };
+
+// An emptied field counts 0; a medicine without a field keeps its stock; a
+// field that cannot be read (or below 0) stops the count with its message.
+export function readCount(product: InventoryProduct, text: string | undefined): CountReading {
+  if (text === undefined) return { ok: true, counted: product.stock };
+  const read = readNumberField(product.name, text, countRules);
+  if (!read.ok) return read;
+  return { ok: true, counted: roundQuantity(read.value ?? 0) };
 }
 
-export function countDifference(product: InventoryProduct, values: CountValues): number {
-  return countedValue(product, values) - product.stock;
+// The difference shown while typing; none while the field is unreadable.
+export function countDifference(product: InventoryProduct, text: string | undefined): number | null {
+  const read = readCount(product, text);
+  return read.ok ? roundQuantity(read.counted - product.stock) : null;
 }
 
-// A shelf never holds less than nothing: such a field (or one that is not a
-// number) stops the whole count before anything is written.
-function checkedCount(product: InventoryProduct, values: CountValues): number {
-  const counted = countedValue(product, values);
-  if (!Number.isFinite(counted) || counted < 0) {
-    throw new Error(`Le stock compté de « ${product.name} » doit être un nombre positif ou nul.`);
-  }
-  return counted;
-}
+export type CountBatch = { ok: true; statements: SqlStatement[] } | { ok: false; message: string };
 
 // One transaction: the count, one line per medicine, and for each medicine
-// that differs its new stock and an adjustment movement.
+// that differs its new stock and an adjustment movement. The first field that
+// cannot be read stops it before anything is written.
 export function countStatements(
   products: readonly InventoryProduct[],
   values: CountValues,
   reference: string,
   today: string,
-): SqlStatement[] {
+): CountBatch {
   const statements: SqlStatement[] = [
     { sql: "INSERT INTO stock_counts(reference,date,notes) VALUES ($1,$2,$3)", params: [reference, today, countReason] },
   ];
   for (const product of products) {
-    const counted = checkedCount(product, values);
-    const difference = counted - product.stock;
+    const read = readCount(product, values[product.id]);
+    if (!read.ok) return read;
+    const { counted } = read;
+    const difference = roundQuantity(counted - product.stock);
     statements.push({
       sql: "INSERT INTO stock_count_items(count_id,product_id,expected,counted,difference) VALUES ($1,$2,$3,$4,$5)",
       params: [lastInsertIdRef(0), product.id, product.stock, counted, difference],
@@ -105,19 +111,30 @@ export function countStatements(
       });
     }
   }
-  return statements;
+  return { ok: true, statements };
 }
 
 export function startCorrection(product: InventoryProduct): CorrectionDraft {
-  return { ...product, new_stock: product.stock, reason: "" };
+  return { ...product, new_stock: typedText(product.stock), reason: "" };
 }
 
-// The new stock as typed, or null when it is not a number of 0 or more.
-export function correctedStock(draft: CorrectionDraft): number | null {
-  const text = String(draft.new_stock).trim();
-  const value = text === "" ? Number.NaN : Number(text);
-  return Number.isFinite(value) && value >= 0 ? value : null;
+export function correctionLabel(draft: Pick<CorrectionDraft, "sale_unit">): string {
+  const unit = draft.sale_unit;
+  const shown = unit === undefined || unit === null || unit === "" ? "unités de détail" : String(unit);
+  return `Nouveau stock total en ${shown}`;
 }
+
+export type CorrectionReading = { ok: true; newStock: number } | { ok: false; message: string };
+
+// The new stock as typed, held to six decimals.
+export function readCorrection(draft: CorrectionDraft): CorrectionReading {
+  const read = readNumberField(correctionLabel(draft), draft.new_stock, correctionRules);
+  if (!read.ok) return read;
+  if (read.value === null) return { ok: false, message: correctionRefusal };
+  return { ok: true, newStock: roundQuantity(read.value) };
+}
+
+export const correctionRefusal = "Le nouveau stock doit être un nombre positif ou nul.";
 
 export function correctionStatements(
   draft: CorrectionDraft,
@@ -129,7 +146,7 @@ export function correctionStatements(
     { sql: setStockSql, params: [newStock, draft.id] },
     {
       sql: movementSql,
-      params: [draft.id, "Ajustement", newStock - draft.stock, draft.reason.trim(), reference, today],
+      params: [draft.id, "Ajustement", roundQuantity(newStock - draft.stock), draft.reason.trim(), reference, today],
     },
   ];
 }
