@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { normalizeHeaders } from "./importFormat";
-import { importedMedicine, rowIdentity } from "./importedMedicine";
+import { carriedColumns, importedMedicine, rowIdentity } from "./importedMedicine";
 import { importRow, type ImportValue } from "./importRow";
 
 const medicine = (pairs: [string, ImportValue][]) =>
@@ -112,5 +112,35 @@ describe("importedMedicine", () => {
       code: "X",
       name: "",
     });
+  });
+});
+
+describe("an update's columns", () => {
+  const stored = { sub_per_purchase: 3, detail_per_sub: 10, sale_price: 150, sale_price_sub: 1400, sale_price_purchase: 4000 };
+  const update = (pairs: [string, ImportValue][]) => {
+    const row = normalizeHeaders(importRow([["Code", "M1"], ["Nom", "Médicament"], ...pairs]));
+    return { columns: carriedColumns(row), medicine: importedMedicine(row, stored) };
+  };
+
+  it.each([
+    { name: "code and name only", pairs: [], columns: ["name"] },
+    { name: "a detail price derives both level prices", pairs: [["Prix détail", 200]], columns: ["name", "sale_price", "sale_price_sub", "sale_price_purchase"] },
+    { name: "a sub factor derives the purchase price", pairs: [["Nombre sous-conditionnements", 2]], columns: ["name", "sub_per_purchase", "sale_price_purchase"] },
+    { name: "a stock in purchase units", pairs: [["Stock conditionnements", 2]], columns: ["name", "stock"] },
+    { name: "the export's detail stock", pairs: [["Stock en détail", "12.5"]], columns: ["name", "stock"] },
+    { name: "a detail unit names both unit columns", pairs: [["Unité vente", "Flacon"]], columns: ["name", "unit", "sale_unit"] },
+    { name: "empty barcode and prescription cells still count", pairs: [["Code-barres", ""], ["Sur ordonnance", ""]], columns: ["name", "barcode", "prescription_required"] },
+  ] satisfies { name: string; pairs: [string, ImportValue][]; columns: string[] }[])("$name", ({ pairs, columns }) => {
+    expect(update(pairs).columns).toEqual(columns);
+  });
+
+  it("works a stock in purchase units and derived prices out with the stored packaging", () => {
+    expect(update([["Stock conditionnements", 2], ["Prix détail", 200]]).medicine).toMatchObject({
+      stock: 60,
+      sale_price: 200,
+      sale_price_sub: 2000,
+      sale_price_purchase: 6000,
+    });
+    expect(update([["Nombre sous-conditionnements", 2]]).medicine).toMatchObject({ sale_price_sub: 1400, sale_price_purchase: 2800 });
   });
 });
