@@ -24,9 +24,14 @@ export function isInApp(): boolean {
 }
 
 // Calls a command of the host; rejects with the host's plain error text.
-export function invokeCommand<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+// `decode` turns the answer into what the caller receives.
+export function invokeCommand<T>(
+  command: string,
+  args: Record<string, unknown> = {},
+  decode: (answer: unknown) => unknown = (answer) => answer,
+): Promise<T> {
   try {
-    return bridge().invoke(command, args) as Promise<T>;
+    return bridge().invoke(command, args).then(decode) as Promise<T>;
   } catch (error) {
     return Promise.reject(error);
   }
@@ -54,8 +59,37 @@ export async function loadSqlDatabase(db: string): Promise<SqlDatabase> {
     name,
     execute: (query, values = []) => invokeCommand<SqlExecuteResult>("sql|execute", { db: name, query, values }),
     select: <T,>(query: string, values: unknown[] = []) =>
-      invokeCommand<T[]>("sql|select", { db: name, query, values }),
+      invokeCommand<T[]>("sql|select", { db: name, query, values }, rowObjects),
   };
+}
+
+// The service sends the column names once and each row as a list of values:
+// half the text of one object per row, and far less for the page to parse.
+interface SqlRowsAnswer {
+  columns: string[];
+  rows: (string | number | null)[][];
+}
+
+function isRowsAnswer(answer: unknown): answer is SqlRowsAnswer {
+  return (
+    typeof answer === "object" &&
+    answer !== null &&
+    "columns" in answer &&
+    "rows" in answer &&
+    Array.isArray(answer.columns) &&
+    Array.isArray(answer.rows)
+  );
+}
+
+// Each row as an object from column name to value, keys in result order.
+function rowObjects(answer: unknown): SqlRow[] {
+  if (!isRowsAnswer(answer)) throw new Error("Réponse illisible du service SQL.");
+  const { columns, rows } = answer;
+  return rows.map((values) => {
+    const row: SqlRow = {};
+    for (let i = 0; i < columns.length; i++) row[columns[i]] = values[i];
+    return row;
+  });
 }
 
 // ---- dialogs ----

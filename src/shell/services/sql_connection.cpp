@@ -139,14 +139,15 @@ std::string SqlConnection::select(const std::string& query, const nlohmann::json
   auto statement = prepare(query);
   bind_values(statement.get(), values);
   const SqlRowsJson rows(statement.get());
-  std::string out = "[";
+  std::string out = R"({"columns":)" + rows.columns() + R"(,"rows":[)";
+  const auto first_row = out.size();
   int status = SQLITE_ROW;
   while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    if (out.size() > 1) out += ',';
+    if (out.size() > first_row) out += ',';
     rows.append_row(out);
   }
   if (status != SQLITE_DONE) fail();
-  out += ']';
+  out += "]}";
   return out;
 }
 

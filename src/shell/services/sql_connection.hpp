@@ -29,8 +29,8 @@ class SqlConnection {
   // -> {"rowsAffected": n, "lastInsertId": id}
   nlohmann::ordered_json execute(const std::string& query, const nlohmann::json& values);
 
-  // Runs one query; every row as an object whose keys are the column names
-  // in result order. The compact JSON text of the list.
+  // Runs one query. The compact JSON text {"columns": [name, …], "rows":
+  // [[value, …], …]}, both in result order.
   std::string select(const std::string& query, const nlohmann::json& values);
 
  private:

@@ -77,22 +77,20 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-SqlRowsJson::SqlRowsJson(sqlite3_stmt* statement) : statement_(statement) {
-  const int columns = sqlite3_column_count(statement);
-  for (int column = 0; column < columns; ++column) {
+SqlRowsJson::SqlRowsJson(sqlite3_stmt* statement)
+    : statement_(statement), count_(sqlite3_column_count(statement)), columns_("[") {
+  for (int column = 0; column < count_; ++column) {
     const char* name = sqlite3_column_name(statement, column);
-    std::string key;
-    append_json_string(key, name ? name : "");
-    keys_.push_back(key + ':');
+    if (column > 0) columns_ += ',';
+    append_json_string(columns_, name ? name : "");
   }
+  columns_ += ']';
 }
 
 void SqlRowsJson::append_row(std::string& out) const {
-  out += '{';
-  for (std::size_t index = 0; index < keys_.size(); ++index) {
-    const int column = static_cast<int>(index);
-    if (index > 0) out += ',';
-    out += keys_[index];
+  out += '[';
+  for (int column = 0; column < count_; ++column) {
+    if (column > 0) out += ',';
     switch (sqlite3_column_type(statement_, column)) {
       case SQLITE_INTEGER:
         append_number(out, static_cast<std::int64_t>(sqlite3_column_int64(statement_, column)));
@@ -121,7 +119,7 @@ void SqlRowsJson::append_row(std::string& out) const {
         break;
     }
   }
-  out += '}';
+  out += ']';
 }
 
 }  // namespace zanvek

@@ -49,12 +49,12 @@ TEST(SqlServiceLoad, RefusesNamesOutsideTheDataFolder) {
 }
 
 TEST_F(SqlServiceTest, EveryConnectionHasTheSettingsOfTheApplication) {
-  EXPECT_EQ(select("PRAGMA foreign_keys").text, R"([{"foreign_keys":1}])");
-  EXPECT_EQ(select("PRAGMA synchronous").text, R"([{"synchronous":2}])");
-  EXPECT_EQ(select("PRAGMA busy_timeout").text, R"([{"timeout":15000}])");
+  EXPECT_EQ(select("PRAGMA foreign_keys").text, R"({"columns":["foreign_keys"],"rows":[[1]]})");
+  EXPECT_EQ(select("PRAGMA synchronous").text, R"({"columns":["synchronous"],"rows":[[2]]})");
+  EXPECT_EQ(select("PRAGMA busy_timeout").text, R"({"columns":["timeout"],"rows":[[15000]]})");
 }
 
-TEST_F(SqlServiceTest, ReturnsValuesWithTheirTypesAndColumnsInResultOrder) {
+TEST_F(SqlServiceTest, ReturnsColumnsOnceAndRowsAsListsOfTypedValuesInResultOrder) {
   ASSERT_TRUE(execute("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, price REAL, stock INTEGER, "
                       "lot TEXT, photo BLOB)")
                   .ok);
@@ -63,9 +63,9 @@ TEST_F(SqlServiceTest, ReturnsValuesWithTheirTypesAndColumnsInResultOrder) {
   EXPECT_EQ(inserted.text, R"({"rowsAffected":1,"lastInsertId":1})");
 
   EXPECT_EQ(select("SELECT stock, name, price, lot, id, photo, price * 2 AS double_price FROM products").text,
-            R"([{"stock":-12,"name":"Amoxicilline « 500 »","price":3500.25,"lot":null,"id":1,"photo":[0,255],)"
-            R"("double_price":7000.5}])");
-  EXPECT_EQ(select("SELECT * FROM products WHERE id = $1", {99}).text, "[]");
+            R"({"columns":["stock","name","price","lot","id","photo","double_price"],)"
+            R"("rows":[[-12,"Amoxicilline « 500 »",3500.25,null,1,[0,255],7000.5]]})");
+  EXPECT_EQ(select("SELECT id, name FROM products WHERE id = $1", {99}).text, R"({"columns":["id","name"],"rows":[]})");
 }
 
 TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
@@ -75,10 +75,10 @@ TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
     bool ok;
     const char* text;
   } cases[] = {
-      {"SELECT $2 AS b, $1 AS a, $2 AS again", {10, "deux"}, true, R"([{"b":"deux","a":10,"again":"deux"}])"},
-      {"SELECT $1 AS t, $3 AS f", {true, "unused", false}, true, R"([{"t":1,"f":0}])"},
-      {"SELECT ? AS a, ? AS b", {1.5, nullptr}, true, R"([{"a":1.5,"b":null}])"},
-      {"SELECT $1 AS list", {nlohmann::json::array({1, "x"})}, true, R"([{"list":"[1,\"x\"]"}])"},
+      {"SELECT $2 AS b, $1 AS a, $2 AS again", {10, "deux"}, true, R"({"columns":["b","a","again"],"rows":[["deux",10,"deux"]]})"},
+      {"SELECT $1 AS t, $3 AS f", {true, "unused", false}, true, R"({"columns":["t","f"],"rows":[[1,0]]})"},
+      {"SELECT ? AS a, ? AS b", {1.5, nullptr}, true, R"({"columns":["a","b"],"rows":[[1.5,null]]})"},
+      {"SELECT $1 AS list", {nlohmann::json::array({1, "x"})}, true, R"({"columns":["list"],"rows":[["[1,\"x\"]"]]})"},
       {"SELECT $2 AS b", {1}, false, "no value for parameter $2: 1 value(s) given"},
       {"SELECT $1 AS a", {1, 2}, false, "the query takes 1 value(s) but 2 were given"},
       {"SELECT :name AS a", {1}, false, "unsupported parameter :name: use $1, $2, …"},
@@ -106,7 +106,7 @@ TEST_F(SqlServiceTest, RejectsFailuresWithSqliteMessageAndRunsNothingOfAMultiSta
 
   const auto two = execute("INSERT INTO codes VALUES ('MED-002'); INSERT INTO codes VALUES ('MED-003')");
   EXPECT_EQ(two.text, "the query holds more than one statement");
-  EXPECT_EQ(select("SELECT count(*) AS n FROM codes").text, R"([{"n":1}])");
+  EXPECT_EQ(select("SELECT count(*) AS n FROM codes").text, R"({"columns":["n"],"rows":[[1]]})");
   EXPECT_EQ(execute("  -- nothing\n").text, "the query holds no statement");
 }
 
@@ -123,10 +123,10 @@ TEST_F(SqlServiceTest, ReadsGoOnWhileAnotherConnectionHoldsAWriteTransaction) {
                          nullptr),
             SQLITE_OK);
 
-  EXPECT_EQ(select("SELECT total FROM sales ORDER BY id").text, R"([{"total":1000.0}])");
+  EXPECT_EQ(select("SELECT total FROM sales ORDER BY id").text, R"({"columns":["total"],"rows":[[1000.0]]})");
 
   ASSERT_EQ(sqlite3_exec(writer.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(select("SELECT total FROM sales ORDER BY id").text, R"([{"total":1000.0},{"total":2500.0}])");
+  EXPECT_EQ(select("SELECT total FROM sales ORDER BY id").text, R"({"columns":["total"],"rows":[[1000.0],[2500.0]]})");
 }
 
 TEST_F(SqlServiceTest, RejectsArgumentsOfTheWrongShape) {
@@ -158,7 +158,7 @@ TEST_F(SqlServiceTest, CloseEndsThePool) {
   EXPECT_EQ(select("SELECT 1 AS one").text, "database sqlite:zanvek.db not loaded");
   EXPECT_EQ(rig_.call("sql|close", {{"db", kDb}}).text, "database sqlite:zanvek.db not loaded");
   ASSERT_TRUE(rig_.call("sql|load", {{"db", kDb}}).ok);
-  EXPECT_EQ(select("SELECT 1 AS one").text, R"([{"one":1}])");
+  EXPECT_EQ(select("SELECT 1 AS one").text, R"({"columns":["one"],"rows":[[1]]})");
 }
 
 }  // namespace
