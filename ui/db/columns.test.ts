@@ -190,12 +190,14 @@ describe("the schema", () => {
     expect(statement).toContain("username TEXT NOT NULL COLLATE NOCASE UNIQUE");
   });
 
-  it("creates 11 indexes, the last two unique", () => {
-    expect(indexStatements).toHaveLength(11);
+  it("creates 13 indexes: the unique account rules, then a sale's and a payslip's lines", () => {
+    expect(indexStatements).toHaveLength(13);
     expect(indexStatements[7]).toBe("CREATE INDEX IF NOT EXISTS idx_employees_name ON employees(last_name, first_name)");
     expect(indexStatements[9]).toBe(
       "CREATE UNIQUE INDEX IF NOT EXISTS idx_user_accounts_username ON user_accounts(username COLLATE NOCASE)",
     );
     expect(indexStatements[10]).toBe("CREATE UNIQUE INDEX IF NOT EXISTS idx_user_accounts_role ON user_accounts(role)");
+    expect(indexStatements[11]).toBe("CREATE INDEX IF NOT EXISTS idx_sale_items_sale ON sale_items(sale_id)");
+    expect(indexStatements[12]).toBe("CREATE INDEX IF NOT EXISTS idx_payslip_items_payslip ON payslip_items(payslip_id)");
   });
 });

@@ -73,7 +73,8 @@ describe("a new database", () => {
     expect(await names("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY rowid")).toEqual([
       "idx_products_name", "idx_products_expiry", "idx_sales_date", "idx_customer_debts_date",
       "idx_customer_debts_customer", "idx_movements_date", "idx_payslips_period", "idx_employees_name",
-      "idx_duty_dates", "idx_user_accounts_username", "idx_user_accounts_role",
+      "idx_duty_dates", "idx_user_accounts_username", "idx_user_accounts_role", "idx_sale_items_sale",
+      "idx_payslip_items_payslip",
     ]);
 
     const settings = await select<{ key: string; value: string }>("SELECT key, value FROM settings ORDER BY rowid");

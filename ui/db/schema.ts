@@ -1,4 +1,4 @@
-// The statements that give a database its 23 tables and 11 indexes. All are
+// The statements that give a database its 23 tables and 13 indexes. All are
 // "IF NOT EXISTS": they run at every opening and leave what exists alone.
 
 import type { DatabaseHandle } from "./database";
@@ -27,6 +27,9 @@ const indexes: readonly Index[] = [
   // and user names unique.
   { name: "idx_user_accounts_username", table: "user_accounts", columns: "username COLLATE NOCASE", unique: true },
   { name: "idx_user_accounts_role", table: "user_accounts", columns: "role", unique: true },
+  // A sale's or a payslip's lines, and the period figures that join them.
+  { name: "idx_sale_items_sale", table: "sale_items", columns: "sale_id" },
+  { name: "idx_payslip_items_payslip", table: "payslip_items", columns: "payslip_id" },
 ];
 
 export const indexStatements: readonly string[] = indexes.map(

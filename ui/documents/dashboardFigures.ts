@@ -24,9 +24,11 @@ export interface DashboardData {
   movements: SqlRow[];
 }
 
-// Sale dates are local calendar dates; the expiry window is not.
+// Sale dates are local calendar dates; the expiry window is not. The month
+// is a range of dates so that the date index finds its sales.
 const today = "date('now', 'localtime')";
-const thisMonth = "strftime('%Y-%m', 'now', 'localtime')";
+const monthStart = "date('now', 'localtime', 'start of month')";
+const nextMonthStart = "date('now', 'localtime', 'start of month', '+1 month')";
 
 const indicatorSql = `SELECT
   (SELECT COUNT(*) FROM products WHERE active = 1) AS products,
@@ -37,7 +39,7 @@ const indicatorSql = `SELECT
   (SELECT COALESCE(SUM(total), 0) FROM sales WHERE date = ${today}) AS today_sales,
   (SELECT COALESCE(SUM(total - paid), 0) FROM sales WHERE total > paid)
     + (SELECT COALESCE(SUM(amount - paid), 0) FROM customer_debts WHERE amount > paid) AS credits,
-  (SELECT COALESCE(SUM(total), 0) FROM sales WHERE strftime('%Y-%m', date) = ${thisMonth}) AS month_sales`;
+  (SELECT COALESCE(SUM(total), 0) FROM sales WHERE date >= ${monthStart} AND date < ${nextMonthStart}) AS month_sales`;
 
 const lowSql = `SELECT * FROM products WHERE active = 1 AND ${lowStockSql} ORDER BY stock ASC LIMIT 6`;
 const expirySql = `SELECT * FROM products WHERE active = 1 AND ${nearExpirySql} ORDER BY expiry_date LIMIT 6`;
