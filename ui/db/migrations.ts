@@ -50,14 +50,22 @@ export const fixUpStatements: readonly string[] = [
 ];
 
 interface ColumnInfo {
-  name: string;
+  table_name: string;
+  column_name: string;
 }
 
+// Every table's columns in one read, rather than one read per table.
+const presentColumnsSql =
+  "SELECT tables.name AS table_name, columns.name AS column_name " +
+  "FROM sqlite_master AS tables, pragma_table_info(tables.name) AS columns WHERE tables.type = 'table'";
+
 export async function migrateColumns(db: DatabaseHandle): Promise<void> {
+  const present = new Set(
+    (await db.select<ColumnInfo>(presentColumnsSql)).map((row) => `${row.table_name}.${row.column_name}`),
+  );
   for (const [table, columns] of columnMigrations) {
-    const present = new Set((await db.select<ColumnInfo>(`PRAGMA table_info(${table})`)).map((row) => row.name));
     for (const [column, declaration] of columns) {
-      if (!present.has(column)) await db.execute(`ALTER TABLE ${table} ADD COLUMN ${column} ${declaration}`);
+      if (!present.has(`${table}.${column}`)) await db.execute(`ALTER TABLE ${table} ADD COLUMN ${column} ${declaration}`);
     }
   }
   for (const statement of fixUpStatements) await db.execute(statement);

@@ -139,6 +139,24 @@ async function insertEach(db: DatabaseHandle, sql: string, rows: readonly (reado
   for (const row of rows) await db.execute(sql, [...row]);
 }
 
+// "($1,$2),($3,$4)…" for the rows, and their values in the same order.
+function valuesList(rows: readonly (readonly unknown[])[]): { sql: string; params: unknown[] } {
+  let next = 1;
+  const tuples = rows.map((row) => {
+    const tuple = placeholders(row.length, next);
+    next += row.length;
+    return `(${tuple})`;
+  });
+  return { sql: tuples.join(","), params: rows.flat() };
+}
+
+// The groups that run at every start go in one statement each, to spare the
+// start-up round trips: each row is still added or skipped on its own.
+async function insertMissing(db: DatabaseHandle, into: string, rows: readonly (readonly unknown[])[]): Promise<void> {
+  const values = valuesList(rows);
+  await db.execute(`INSERT OR IGNORE INTO ${into} VALUES ${values.sql}`, values.params);
+}
+
 async function countOf(db: DatabaseHandle, sql: string, values: unknown[] = []): Promise<number> {
   const [row] = await db.select<{ count: number }>(sql, values);
   return Number(row?.count ?? 0);
@@ -166,22 +184,19 @@ export async function seedFirstRun(db: DatabaseHandle): Promise<void> {
 
 // Legal rates, standard payroll fields and the payslip presentation keys.
 export async function seedPayrollDefaults(db: DatabaseHandle): Promise<void> {
-  await insertEach(
-    db,
-    "INSERT OR IGNORE INTO payroll_rates(key,value,source_url,effective_date) VALUES ($1,$2,$3,$4)",
-    payrollRates,
-  );
+  await insertMissing(db, "payroll_rates(key,value,source_url,effective_date)", payrollRates);
   // Tested on the code itself: a migrated payroll_fields has no unique rule
   // on it, and INSERT OR IGNORE alone would add the fields at every start.
-  await insertEach(
-    db,
+  const fields = valuesList(payrollFields);
+  await db.execute(
     "INSERT INTO payroll_fields(code,label,field_type,default_amount,taxable,social_base,sort_order) " +
-      "SELECT $1,$2,$3,$4,$5,$6,$7 WHERE NOT EXISTS (SELECT 1 FROM payroll_fields WHERE code = $1)",
-    payrollFields,
+      `SELECT * FROM (VALUES ${fields.sql}) AS field ` +
+      "WHERE NOT EXISTS (SELECT 1 FROM payroll_fields WHERE code = field.column1)",
+    fields.params,
   );
-  await insertEach(db, "INSERT OR IGNORE INTO settings(key,value) VALUES ($1,$2)", payslipSettings);
+  await insertMissing(db, "settings(key,value)", payslipSettings);
 }
 
 export async function seedLegalSettings(db: DatabaseHandle): Promise<void> {
-  await insertEach(db, "INSERT OR IGNORE INTO settings(key,value) VALUES ($1,$2)", legalSettings);
+  await insertMissing(db, "settings(key,value)", legalSettings);
 }
