@@ -39,14 +39,14 @@ const boxNameWidth = 172;
 const closingWidth = 182;
 const closingLineHeight = 8.5 * 1.15 * (25.4 / 72);
 
-export function printPayslip(
+export async function printPayslip(
   payslip: PayslipRecord,
   employee: PayslipEmployee,
   items: readonly PayslipItem[],
   settings?: DocumentSettings,
 ): Promise<string | null> {
   const texts = payslipTexts(settings);
-  const document = createDocument({ format: "a4" });
+  const document = await createDocument({ format: "a4" });
   drawA4Header(document, settings, texts.title);
 
   document.setTextColor(textGrey);

@@ -1,6 +1,7 @@
 // Every document starts here: millimetres, and every text it writes made
 // printable in the standard faces on its way to the page.
-import { jsPDF } from "jspdf";
+import type { jsPDF } from "jspdf";
+import { loadPdfKit } from "./pdfKit";
 import { printableText } from "./printableText";
 
 export interface DocumentFormat {
@@ -13,7 +14,8 @@ interface TextPayload {
   text: unknown;
 }
 
-export function createDocument({ format, orientation = "portrait" }: DocumentFormat): jsPDF {
+export async function createDocument({ format, orientation = "portrait" }: DocumentFormat): Promise<jsPDF> {
+  const { jsPDF } = await loadPdfKit();
   const document = new jsPDF({ unit: "mm", format, orientation });
   // The generator's own hook, run on the lines of every text() call (tables
   // included) before they are measured for alignment and written.

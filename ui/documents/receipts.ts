@@ -33,13 +33,13 @@ const infoGrey = 30;
 const infoLeftWidth = 97;
 const infoRightWidth = 81;
 
-export function printInvoiceA4(
+export async function printInvoiceA4(
   sale: ReceiptSale,
   lines: readonly ReceiptLine[],
   customer: ReceiptCustomer | null | undefined,
   settings: DocumentSettings | undefined,
 ): Promise<string | null> {
-  const document = createDocument({ format: "a4" });
+  const document = await createDocument({ format: "a4" });
   drawA4Header(document, settings, "FACTURE / REÇU");
 
   document.setFont("helvetica", "normal");
@@ -76,7 +76,7 @@ export function printInvoiceA4(
   return savePdf(document, `Facture_${fieldText(sale.reference)}.pdf`);
 }
 
-export function printThermalTicket(
+export async function printThermalTicket(
   sale: ReceiptSale,
   lines: readonly ReceiptLine[],
   customer: ReceiptCustomer | null | undefined,
@@ -84,8 +84,8 @@ export function printThermalTicket(
   width?: TicketWidthInput,
 ): Promise<string | null> {
   const paper = ticketMetrics(ticketWidth(width, settings));
-  const plan = planTicket(sale, lines, customer, settings, paper, courierMeasure(paper.textWidth));
-  const document = createDocument({ format: [paper.width, plan.length] });
+  const plan = planTicket(sale, lines, customer, settings, paper, await courierMeasure(paper.textWidth));
+  const document = await createDocument({ format: [paper.width, plan.length] });
   document.setTextColor(0);
   document.setLineWidth(0.2);
   for (const y of plan.rules) document.line(paper.margin, y, paper.width - paper.margin, y);

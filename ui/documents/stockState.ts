@@ -7,12 +7,12 @@ import type { DocumentSettings } from "./settingsText";
 import { stockStateColumns, stockStateFoot, stockStateRightColumns, stockStateRow, type StockProduct } from "./stockStateRows";
 import { drawTable } from "./table";
 
-export function printStockState(
+export async function printStockState(
   products: readonly StockProduct[],
   settings?: DocumentSettings,
   title = "ÉTAT DU STOCK",
 ): Promise<string | null> {
-  const document = createDocument({ format: "a4", orientation: "landscape" });
+  const document = await createDocument({ format: "a4", orientation: "landscape" });
   drawCompactBand(document, settings, title, 15);
   drawTable(document, {
     startY: compactTableTop,

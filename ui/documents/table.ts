@@ -1,7 +1,8 @@
 // The one table look of the documents: striped, head on the accent colour,
 // foot on the band colour, grey 80 body text, 40 pt margins (the layout's own).
 import type { jsPDF } from "jspdf";
-import { autoTable, type CellInput, type Styles } from "jspdf-autotable";
+import type { CellInput, Styles } from "jspdf-autotable";
+import { loadedPdfKit } from "./pdfKit";
 import { accentColour, bandColour } from "./palette";
 import { printableText } from "./printableText";
 
@@ -44,7 +45,7 @@ export function drawTable(document: jsPDF, table: DocumentTable): number {
     allCells.lineColor = 200;
   }
 
-  autoTable(document, {
+  loadedPdfKit().autoTable(document, {
     theme: table.grid ? "grid" : "striped",
     startY: table.startY,
     head: table.head,

@@ -9,7 +9,7 @@ import { drawTable } from "./table";
 // Up to this many columns the page stays portrait.
 const portraitColumns = 6;
 
-export function printTableReport(
+export async function printTableReport(
   title: string,
   columns: readonly string[],
   rows: readonly (readonly string[])[],
@@ -17,7 +17,7 @@ export function printTableReport(
   footRow: readonly string[] | null = null,
 ): Promise<string | null> {
   const orientation = columns.length > portraitColumns ? "landscape" : "portrait";
-  const document = createDocument({ format: "a4", orientation });
+  const document = await createDocument({ format: "a4", orientation });
   drawCompactBand(document, settings, title, 14);
   drawTable(document, {
     startY: compactTableTop,

@@ -47,8 +47,8 @@ export interface TicketMeasure {
 const lineStep = 3.5;
 const pointInMm = 25.4 / 72;
 
-export function courierMeasure(textWidth: number): TicketMeasure {
-  const scratch = createDocument({ format: [80, 115] });
+export async function courierMeasure(textWidth: number): Promise<TicketMeasure> {
+  const scratch = await createDocument({ format: [80, 115] });
   scratch.setFont("courier", "normal");
   return {
     lines: (text, size) => {
