@@ -7,7 +7,8 @@ export default defineConfig({
   build: {
     outDir: "../dist",
     emptyOutDir: true,
-    // The host embeds every output file; one bundle keeps the start fast offline.
+    // The host embeds every output file, the chunks that load on first use
+    // (PDF, spreadsheet and Word libraries) as much as the start-up bundle.
     chunkSizeWarningLimit: 4096,
     rollupOptions: {
       // lucide-react marks its modules "use client" for server frameworks;

@@ -6,11 +6,14 @@ import { errorText } from "../db/errors";
 import { askSavePath, writeWholeFile, type FileFilter } from "../platform";
 import type { Notify } from "../shell/notices";
 import { catalogueCsvBytes } from "./catalogueCsv";
-import { readImportFile, type ChosenFile } from "./importFile";
+import type { ChosenFile } from "./importFile";
 import { importProducts, type ImportResult } from "./importProducts";
-import { excelTemplateBytes, wordTemplateBytes } from "./importTemplates";
 import { noProgress, type Progress } from "./inSteps";
 import type { ProductRow } from "./productRow";
+
+// The spreadsheet and Word libraries load with the first template or import,
+// not at start-up.
+const loadTemplates = () => import("./importTemplates");
 
 interface SaveRequest {
   title: string;
@@ -20,11 +23,16 @@ interface SaveRequest {
 
 // A cancelled dialog writes nothing and says nothing; a failed dialog or
 // write says why.
-async function saveThenTell(request: SaveRequest, bytes: () => Uint8Array, done: string, notify: Notify) {
+async function saveThenTell(
+  request: SaveRequest,
+  bytes: () => Uint8Array | Promise<Uint8Array>,
+  done: string,
+  notify: Notify,
+) {
   try {
     const path = await askSavePath({ title: request.title, defaultPath: request.fileName, filters: [request.filter] });
     if (path === null) return;
-    await writeWholeFile(path, bytes());
+    await writeWholeFile(path, await bytes());
   } catch (error) {
     notify(`Enregistrement du fichier impossible : ${errorText(error)}`, "error");
     return;
@@ -52,7 +60,7 @@ export function downloadExcelTemplate(notify: Notify): Promise<void> {
       fileName: "MODELE_IMPORT_MEDICAMENTS.xlsx",
       filter: { name: "Excel", extensions: ["xlsx"] },
     },
-    excelTemplateBytes,
+    async () => (await loadTemplates()).excelTemplateBytes(),
     "Modèle Excel créé.",
     notify,
   );
@@ -65,7 +73,7 @@ export function downloadWordTemplate(notify: Notify): Promise<void> {
       fileName: "MODELE_IMPORT_MEDICAMENTS_WORD.doc",
       filter: { name: "Microsoft Word", extensions: ["doc"] },
     },
-    wordTemplateBytes,
+    async () => (await loadTemplates()).wordTemplateBytes(),
     "Modèle Word créé.",
     notify,
   );
@@ -89,6 +97,7 @@ export function importProgressText(done: number, total: number): string {
 // Resolves to whether the catalogue changed.
 export async function importCatalogueFile(file: ChosenFile, notify: Notify, progress: Progress = noProgress): Promise<boolean> {
   try {
+    const { readImportFile } = await import("./importFile");
     const result = await importProducts(await readImportFile(file), progress);
     notify(importSummary(result));
     return true;

@@ -13,13 +13,6 @@ import {
   type InventoryProduct,
   type StockCount,
 } from "./inventoryRules";
-import {
-  readStockSheet,
-  stockImportStatement,
-  stockSheetRow,
-  stockTemplateBytes,
-  stockTemplateFileName,
-} from "./stockSheet";
 
 export interface InventoryLists {
   products: InventoryProduct[];
@@ -59,6 +52,8 @@ export interface ImportCounts {
 // Looks every valid record's code up, one after another, then stores the
 // whole sheet in one transaction.
 export async function importStockSheet(bytes: Uint8Array): Promise<ImportCounts> {
+  // The spreadsheet library loads with the first use, not at start-up.
+  const { readStockSheet, stockImportStatement, stockSheetRow } = await import("./stockSheet");
   const records = readStockSheet(bytes);
   if (records.length === 0) throw new Error("Le fichier est vide.");
   const statements = [];
@@ -83,6 +78,7 @@ export function importMessage({ added, updated }: ImportCounts): string {
 
 // Resolves once the file is written, or at once when the dialog is cancelled.
 export async function saveStockTemplate(): Promise<void> {
+  const { stockTemplateBytes, stockTemplateFileName } = await import("./stockSheet");
   const bytes = stockTemplateBytes();
   const path = await askSavePath({
     title: "MESSAGE IMPORTANT - Modèle Excel",
