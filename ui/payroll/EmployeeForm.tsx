@@ -3,34 +3,37 @@ import { Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
-import { inputText } from "./formValues";
-import { contractTypes, type EmployeeRecord } from "./register";
+import { NumberField } from "../shell/controls/NumberField";
+import { TextField } from "../shell/controls/TextField";
+import { inputText, numberText } from "./formValues";
+import { baseSalaryRules, contractTypes, employeeLabels, wholeRules, type EmployeeRecord } from "./register";
 
 export interface EmployeeFormProps {
   open: boolean;
+  // A save is under way.
+  busy: boolean;
   record: EmployeeRecord;
   onChange: (record: EmployeeRecord) => void;
   onSubmit: (event: FormEvent<HTMLFormElement>) => void;
   onClose: () => void;
 }
 
-export function EmployeeForm({ open, record, onChange, onSubmit, onClose }: EmployeeFormProps) {
+export function EmployeeForm({ open, busy, record, onChange, onSubmit, onClose }: EmployeeFormProps) {
   const edited = record.id !== undefined && record.id !== null;
   const bind = (key: string) => ({
     value: inputText(record[key]),
     onChange: (event: { target: { value: string } }) => onChange({ ...record, [key]: event.target.value }),
   });
+  const set = (key: string) => (value: string) => onChange({ ...record, [key]: value });
+  const text = (key: string) => ({ value: inputText(record[key]), onChange: set(key) });
+  const number = (key: string) => ({ value: numberText(record[key]), onChange: set(key) });
   return (
     <Modal open={open} title={edited ? "Modifier le personnel" : "Nouveau personnel"} onClose={onClose}>
       <form onSubmit={onSubmit}>
         <div className="form-grid cols2">
-          <Field label="Matricule" required>
-            <input type="text" required {...bind("employee_code")} />
-          </Field>
-          <Field label="Nom" required>
-            <input type="text" required {...bind("last_name")} />
-          </Field>
-          <Field label="Prénoms">
+          <TextField label={employeeLabels.code} {...text("employee_code")} />
+          <TextField label={employeeLabels.lastName} {...text("last_name")} />
+          <Field label={employeeLabels.firstName}>
             <input type="text" {...bind("first_name")} />
           </Field>
           <Field label="Fonction">
@@ -51,9 +54,7 @@ export function EmployeeForm({ open, record, onChange, onSubmit, onClose }: Empl
           <Field label="Date d’embauche">
             <input type="date" {...bind("hire_date")} />
           </Field>
-          <Field label="Salaire de base (Ar)" required>
-            <input type="number" min={0} required {...bind("base_salary")} />
-          </Field>
+          <NumberField label={employeeLabels.baseSalary} {...baseSalaryRules} {...number("base_salary")} />
           <Field label="Téléphone">
             <input type="text" {...bind("phone")} />
           </Field>
@@ -66,9 +67,7 @@ export function EmployeeForm({ open, record, onChange, onSubmit, onClose }: Empl
           <Field label="N° OSTIE">
             <input type="text" {...bind("ostie_number")} />
           </Field>
-          <Field label="Personnes à charge">
-            <input type="number" min={0} {...bind("dependents")} />
-          </Field>
+          <NumberField label={employeeLabels.dependents} {...wholeRules} {...number("dependents")} />
         </div>
         <Field label="Adresse">
           <textarea {...bind("address")} />
@@ -77,7 +76,7 @@ export function EmployeeForm({ open, record, onChange, onSubmit, onClose }: Empl
           <Button type="button" variant="ghost" onClick={onClose}>
             Annuler
           </Button>
-          <Button type="submit" icon={Save}>
+          <Button type="submit" icon={Save} busy={busy}>
             Enregistrer
           </Button>
         </div>

@@ -3,18 +3,22 @@ import { Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
-import { inputText, isTicked } from "./formValues";
-import type { PayrollFieldRecord } from "./register";
+import { NumberField } from "../shell/controls/NumberField";
+import { TextField } from "../shell/controls/TextField";
+import { inputText, isTicked, numberText } from "./formValues";
+import { payrollFieldLabels, wholeRules, type PayrollFieldRecord } from "./register";
 
 export interface PayrollFieldFormProps {
   open: boolean;
+  // A save is under way.
+  busy: boolean;
   record: PayrollFieldRecord;
   onChange: (record: PayrollFieldRecord) => void;
   onSubmit: (event: FormEvent<HTMLFormElement>) => void;
   onClose: () => void;
 }
 
-export function PayrollFieldForm({ open, record, onChange, onSubmit, onClose }: PayrollFieldFormProps) {
+export function PayrollFieldForm({ open, busy, record, onChange, onSubmit, onClose }: PayrollFieldFormProps) {
   const bind = (key: string) => ({
     value: inputText(record[key]),
     onChange: (event: { target: { value: string } }) => onChange({ ...record, [key]: event.target.value }),
@@ -27,9 +31,11 @@ export function PayrollFieldForm({ open, record, onChange, onSubmit, onClose }: 
     <Modal open={open} title="Rubrique de paie" onClose={onClose}>
       <form onSubmit={onSubmit}>
         <div className="form-grid cols2">
-          <Field label="Libellé" required>
-            <input type="text" required {...bind("label")} />
-          </Field>
+          <TextField
+            label={payrollFieldLabels.label}
+            value={inputText(record.label)}
+            onChange={(label) => onChange({ ...record, label })}
+          />
           <Field label="Code">
             <input type="text" placeholder="Créé automatiquement" {...bind("code")} />
           </Field>
@@ -39,9 +45,12 @@ export function PayrollFieldForm({ open, record, onChange, onSubmit, onClose }: 
               <option value="deduction">Retenue</option>
             </select>
           </Field>
-          <Field label="Montant par défaut (Ar)">
-            <input type="number" min={0} {...bind("default_amount")} />
-          </Field>
+          <NumberField
+            label={payrollFieldLabels.defaultAmount}
+            {...wholeRules}
+            value={numberText(record.default_amount)}
+            onChange={(amount) => onChange({ ...record, default_amount: amount })}
+          />
         </div>
         <div className="check-row">
           <label>
@@ -57,7 +66,7 @@ export function PayrollFieldForm({ open, record, onChange, onSubmit, onClose }: 
           <Button type="button" variant="ghost" onClick={onClose}>
             Annuler
           </Button>
-          <Button type="submit" icon={Save}>
+          <Button type="submit" icon={Save} busy={busy}>
             Enregistrer
           </Button>
         </div>

@@ -5,12 +5,15 @@ import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
+import { NumberField } from "../shell/controls/NumberField";
 import type { PayslipAmounts } from "./computation";
-import { inputText, isTicked, kindSign } from "./formValues";
-import { chooseEmployee, setLineAmount, type PayslipDraft } from "./payslips";
+import { inputText, isTicked, kindSign, numberText } from "./formValues";
+import { amountRules, baseSalaryLabel, chooseEmployee, setLineAmount, type PayslipDraft } from "./payslips";
 
 export interface PayslipFormProps {
   open: boolean;
+  // A validation is under way.
+  busy: boolean;
   draft: PayslipDraft;
   preview: PayslipAmounts | undefined;
   employees: readonly SqlRow[];
@@ -36,7 +39,7 @@ function PreviewCell({ label, amount, deducted = false }: { label: string; amoun
   );
 }
 
-export function PayslipForm({ open, draft, preview, employees, onChange, onSubmit, onClose }: PayslipFormProps) {
+export function PayslipForm({ open, busy, draft, preview, employees, onChange, onSubmit, onClose }: PayslipFormProps) {
   return (
     <Modal open={open} title="Nouveau bulletin de paie" onClose={onClose} wide>
       <form onSubmit={onSubmit}>
@@ -64,14 +67,12 @@ export function PayslipForm({ open, draft, preview, employees, onChange, onSubmi
               onChange={(event) => onChange({ ...draft, pay_date: event.target.value })}
             />
           </Field>
-          <Field label="Salaire de base (Ar)">
-            <input
-              type="number"
-              min={0}
-              value={inputText(draft.base_salary)}
-              onChange={(event) => onChange({ ...draft, base_salary: event.target.value })}
-            />
-          </Field>
+          <NumberField
+            label={baseSalaryLabel}
+            {...amountRules}
+            value={numberText(draft.base_salary)}
+            onChange={(base) => onChange({ ...draft, base_salary: base })}
+          />
         </div>
         <h3 className="form-section-title">Avantages, indemnités et retenues</h3>
         <div className="pay-items">
@@ -82,11 +83,11 @@ export function PayslipForm({ open, draft, preview, employees, onChange, onSubmi
                 <b>{line.label}</b>
                 <small>{line.field_type === "earning" ? "Gain" : "Retenue"}</small>
               </div>
-              <input
-                type="number"
-                min={0}
-                value={inputText(line.amount)}
-                onChange={(event) => onChange(setLineAmount(draft, index, event.target.value))}
+              <NumberField
+                label={String(line.label)}
+                {...amountRules}
+                value={numberText(line.amount)}
+                onChange={(amount) => onChange(setLineAmount(draft, index, amount))}
               />
               <span>Ar</span>
             </div>
@@ -120,7 +121,7 @@ export function PayslipForm({ open, draft, preview, employees, onChange, onSubmi
           <Button type="button" variant="ghost" onClick={onClose}>
             Annuler
           </Button>
-          <Button type="submit" icon={CircleCheck}>
+          <Button type="submit" icon={CircleCheck} busy={busy}>
             Valider le bulletin
           </Button>
         </div>

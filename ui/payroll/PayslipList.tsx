@@ -1,10 +1,13 @@
+import { memo } from "react";
 import { FileDown } from "lucide-react";
 import { formatMoney } from "../db/format";
 import type { SqlRow } from "../platform";
 import { EmptyState } from "../shell/controls/EmptyState";
+import { VirtualTable } from "../shell/controls/VirtualTable";
 
 export interface PayslipListProps {
   payslips: readonly SqlRow[];
+  // Kept the same from one render to the next, so rows are not redrawn.
   onPrint?: (payslip: SqlRow) => void;
 }
 
@@ -20,47 +23,56 @@ export function PayslipList({ payslips, onPrint }: PayslipListProps) {
       {payslips.length === 0 ? (
         <EmptyState text="Aucun bulletin enregistré." />
       ) : (
-        <div className="table-wrap">
-          <table>
-            <thead>
-              <tr>
-                <th>Période</th>
-                <th>Personnel</th>
-                <th>Référence</th>
-                <th className="right">Brut</th>
-                <th className="right">Retenues</th>
-                <th className="right">Net à payer</th>
-                <th />
-              </tr>
-            </thead>
-            <tbody>
-              {payslips.map((payslip) => (
-                <tr key={String(payslip.id)}>
-                  <td>
-                    <b>{payslip.period}</b>
-                  </td>
-                  <td>
-                    {payslip.last_name} {payslip.first_name}
-                  </td>
-                  <td>{payslip.reference}</td>
-                  <td className="right">{formatMoney(payslip.gross_salary)}</td>
-                  <td className="right">{formatMoney(payslip.total_deductions)}</td>
-                  <td className="right">
-                    <b>{formatMoney(payslip.net_salary)}</b>
-                  </td>
-                  <td className="actions">
-                    {onPrint && (
-                      <button type="button" title="PDF" onClick={() => onPrint(payslip)}>
-                        <FileDown />
-                      </button>
-                    )}
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
+        <VirtualTable
+          label="Bulletins de paie"
+          className="table-wrap"
+          rows={payslips}
+          rowKey={(payslip) => String(payslip.id)}
+          header={
+            <>
+              <th>Période</th>
+              <th>Personnel</th>
+              <th>Référence</th>
+              <th className="right">Brut</th>
+              <th className="right">Retenues</th>
+              <th className="right">Net à payer</th>
+              <th />
+            </>
+          }
+          renderRow={(payslip) => <PayslipCells payslip={payslip} onPrint={onPrint} />}
+        />
       )}
     </div>
   );
 }
+
+interface PayslipCellsProps {
+  payslip: SqlRow;
+  onPrint?: (payslip: SqlRow) => void;
+}
+
+const PayslipCells = memo(function PayslipCells({ payslip, onPrint }: PayslipCellsProps) {
+  return (
+    <>
+      <td>
+        <b>{payslip.period}</b>
+      </td>
+      <td>
+        {payslip.last_name} {payslip.first_name}
+      </td>
+      <td>{payslip.reference}</td>
+      <td className="right">{formatMoney(payslip.gross_salary)}</td>
+      <td className="right">{formatMoney(payslip.total_deductions)}</td>
+      <td className="right">
+        <b>{formatMoney(payslip.net_salary)}</b>
+      </td>
+      <td className="actions">
+        {onPrint && (
+          <button type="button" title="PDF" aria-label={`PDF du bulletin ${payslip.reference}`} onClick={() => onPrint(payslip)}>
+            <FileDown />
+          </button>
+        )}
+      </td>
+    </>
+  );
+});

@@ -1,13 +1,17 @@
+import type { FormEvent } from "react";
 import { Globe, RefreshCw, Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
-import { inputText } from "./formValues";
-import { lastCheckText, rateLabel, type PresentationSettings, type StoredRateRow } from "./rates";
+import { NumberField } from "../shell/controls/NumberField";
+import { numberText } from "./formValues";
+import { lastCheckText, rateLabel, rateRules, type PresentationSettings, type StoredRateRow } from "./rates";
 
 export interface RatesTabProps {
   rateRows: readonly StoredRateRow[];
   presentation: PresentationSettings;
   checking: boolean;
+  savingRates: boolean;
+  savingPresentation: boolean;
   onEditRate: (key: string, value: string) => void;
   onEditPresentation: (key: string, value: string) => void;
   onSaveRates: () => void;
@@ -17,33 +21,36 @@ export interface RatesTabProps {
 
 export function RatesTab(props: RatesTabProps) {
   const { rateRows, presentation, checking, onEditRate, onEditPresentation } = props;
+  // A form, so that a rate that cannot be read keeps the save from running.
+  const saveRates = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    props.onSaveRates();
+  };
   const text = (key: string) => ({
     value: presentation[key] ?? "",
     onChange: (event: { target: { value: string } }) => onEditPresentation(key, event.target.value),
   });
   return (
     <div className="settings-grid">
-      <div className="panel">
+      <form className="panel" onSubmit={saveRates}>
         <div className="panel-head">
           <div>
             <h2>Référentiel légal local</h2>
             <p>Modifiable et utilisable sans connexion</p>
           </div>
-          <Button type="button" icon={Save} onClick={props.onSaveRates}>
+          <Button type="submit" icon={Save} busy={props.savingRates}>
             Enregistrer
           </Button>
         </div>
         <div className="rate-grid">
           {rateRows.map((row) => (
-            <Field key={row.key} label={rateLabel(row.key)}>
-              <input
-                type="number"
-                min={0}
-                step={0.01}
-                value={inputText(row.value)}
-                onChange={(event) => onEditRate(row.key, event.target.value)}
-              />
-            </Field>
+            <NumberField
+              key={row.key}
+              label={rateLabel(row.key)}
+              {...rateRules}
+              value={numberText(row.value)}
+              onChange={(value) => onEditRate(row.key, value)}
+            />
           ))}
         </div>
         <div className="online-update">
@@ -57,7 +64,7 @@ export function RatesTab(props: RatesTabProps) {
             {checking ? "Vérification…" : "Vérifier et mettre à jour"}
           </Button>
         </div>
-      </div>
+      </form>
       <div className="panel">
         <div className="panel-head">
           <div>
@@ -74,7 +81,7 @@ export function RatesTab(props: RatesTabProps) {
         <Field label="Libellé signature">
           <input type="text" {...text("payslip_signature")} />
         </Field>
-        <Button type="button" icon={Save} onClick={props.onSavePresentation}>
+        <Button type="button" icon={Save} busy={props.savingPresentation} onClick={props.onSavePresentation}>
           Enregistrer la présentation
         </Button>
       </div>

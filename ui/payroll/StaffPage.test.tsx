@@ -14,6 +14,10 @@ afterEach(async () => {
   globalThis.__ZANVEK__ = undefined;
 });
 
+// As long as testing-library's own waits: the host may answer slowly under load.
+function waitLong<T>(check: () => T) {
+  return vi.waitFor(check, { timeout: 15_000 });
+}
 
 function type(label: RegExp, value: string) {
   fireEvent.change(screen.getByLabelText(label), { target: { value } });
@@ -50,7 +54,7 @@ describe("StaffPage", () => {
     type(/^Fonction/, "Caissière");
     type(/^Salaire de base/, "500000");
     await submitForm("Enregistrer");
-    await vi.waitFor(() => expect(notices.at(-1)).toEqual(["Fiche du personnel enregistrée dans SQLite.", undefined]));
+    await waitLong(() => expect(notices.at(-1)).toEqual(["Fiche du personnel enregistrée dans SQLite.", undefined]));
     expect(await screen.findByText("1 personne(s) active(s)")).toBeTruthy();
     expect(screen.getByText("A-07")).toBeTruthy();
     expect(screen.getByText("500.000 Ar")).toBeTruthy();
@@ -58,7 +62,7 @@ describe("StaffPage", () => {
     await press("Taux & présentation");
     expect(screen.getByText("Dernière vérification : jamais")).toBeTruthy();
     const labels = within(document.querySelector(".rate-grid")!)
-      .getAllByRole("spinbutton")
+      .getAllByRole("textbox")
       .map((input) => input.closest("label")!.querySelector("span")!.textContent);
     expect(labels).toHaveLength(16);
     expect(labels.slice(0, 4)).toEqual([
@@ -76,7 +80,7 @@ describe("StaffPage", () => {
     expect(preview()).toContain("NET À PAYER483.000 Ar");
     expect(preview()).toContain("CNaPS salarié− 0 Ar");
     await submitForm("Valider le bulletin");
-    await vi.waitFor(() => expect(notices.at(-1)).toEqual(["Bulletin calculé et enregistré dans SQLite.", undefined]));
+    await waitLong(() => expect(notices.at(-1)).toEqual(["Bulletin calculé et enregistré dans SQLite.", undefined]));
     expect(document.querySelector(".modal")).toBeNull();
     expect(await screen.findByText("483.000 Ar")).toBeTruthy();
     expect(screen.getByText(/^PAY-\d{6}-/)).toBeTruthy();
@@ -116,14 +120,14 @@ describe("StaffPage", () => {
     );
     await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 });
     await press("Taux & présentation");
-    await vi.waitFor(() => expect(screen.getAllByRole("spinbutton")).toHaveLength(16));
+    await waitLong(() => expect(document.querySelectorAll(".rate-grid input")).toHaveLength(16));
 
     await press("Vérifier et mettre à jour");
     expect(screen.getByText("Vérification…").closest("button")!.disabled).toBe(true);
     await act(async () => {
       answer({ rates: { irsa_minimum: 3500 }, effective_date: "2026-03-01", checked_at: "2026-03-05T10:00:00Z", sources_checked: 3 });
     });
-    await vi.waitFor(() => expect(screen.getByText("Dernière vérification : 05/03/2026")).toBeTruthy());
+    await waitLong(() => expect(screen.getByText("Dernière vérification : 05/03/2026")).toBeTruthy());
     expect(notices).toEqual([["Référentiel vérifié sur 3 source(s) officielle(s).", undefined]]);
     expect(settingsReads).toBe(1);
     expect(screen.getByText("Vérifier et mettre à jour").closest("button")!.disabled).toBe(false);
@@ -138,14 +142,14 @@ describe("StaffPage", () => {
     render(<StaffPage notify={(message, type) => notices.push([message, type])} settings={{}} />);
     await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 });
     await press("Rubriques");
-    await vi.waitFor(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(5));
+    await waitLong(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(5));
 
     await press("Créer une rubrique");
     type(/^Libellé/, "Prime d’ancienneté");
     type(/^Montant par défaut/, "25000");
     fireEvent.click(screen.getByLabelText("Inclus dans la base sociale"));
     await submitForm("Enregistrer");
-    await vi.waitFor(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(6));
+    await waitLong(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(6));
     expect(notices).toEqual([["Rubrique de paie enregistrée.", undefined]]);
     const card = document.querySelectorAll(".field-cards > div")[5];
     expect(card.textContent).toBe(
@@ -155,7 +159,7 @@ describe("StaffPage", () => {
     expect(deduction.querySelector(".field-kind.deduction")!.textContent).toBe("−");
   });
 
-  it("keeps what it shows when a read of its load fails, after the message of the stored write", async () => {
+  it("shows why in place of the tab when a read of its load fails, after the message of the stored write", async () => {
     host = await startTestHost();
     vi.resetModules();
     const { StaffPage } = await import("./StaffPage");
@@ -164,17 +168,49 @@ describe("StaffPage", () => {
     render(<StaffPage notify={(message, type) => notices.push([message, type])} settings={{}} />);
     await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 });
     await press("Rubriques");
-    await vi.waitFor(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(5));
+    await waitLong(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(5));
 
     await writeOne("ALTER TABLE payroll_rates RENAME TO payroll_rates_aside");
     await press("Créer une rubrique");
     type(/^Libellé/, "Prime de nuit");
     await submitForm("Enregistrer");
-    await vi.waitFor(() => expect(notices).toHaveLength(2));
-    expect(notices).toEqual([
-      ["Rubrique de paie enregistrée.", undefined],
-      ["Chargement de la paie impossible : no such table: payroll_rates", "error"],
-    ]);
-    expect(document.querySelectorAll(".field-cards > div")).toHaveLength(5);
+    expect(await screen.findByText("Lecture impossible : no such table: payroll_rates", {}, { timeout: 15_000 })).toBeTruthy();
+    expect(notices).toEqual([["Rubrique de paie enregistrée.", undefined]]);
+    expect(document.querySelectorAll(".field-cards > div")).toHaveLength(0);
+
+    await writeOne("ALTER TABLE payroll_rates_aside RENAME TO payroll_rates");
+    await press("Réessayer");
+    await waitLong(() => expect(document.querySelectorAll(".field-cards > div")).toHaveLength(6));
+  });
+
+  it("saves rates typed the French way and refuses one it cannot read, beside its field", async () => {
+    host = await startTestHost();
+    vi.resetModules();
+    const { StaffPage } = await import("./StaffPage");
+    const { selectRows } = await import("../db/access");
+    const notices: [string, string | undefined][] = [];
+    render(<StaffPage notify={(message, type) => notices.push([message, type])} settings={{}} />);
+    await screen.findByText("0 personne(s) active(s)", {}, { timeout: 15_000 });
+    await press("Taux & présentation");
+    await waitLong(() => expect(document.querySelectorAll(".rate-grid input")).toHaveLength(16));
+    const stored = async () =>
+      Object.fromEntries(
+        (await selectRows<{ key: string; value: number }>("SELECT key,value FROM payroll_rates")).map((row) => [row.key, row.value]),
+      );
+
+    type(/^CNaPS employeur/, "12,5");
+    type(/^SME non agricole/, "262 680");
+    type(/^Minimum IRSA/, "4000abc");
+    fireEvent.blur(screen.getByLabelText(/^Minimum IRSA/));
+    expect(screen.getByText("Minimum IRSA (Ar) : nombre illisible (ex. 5 000 ou 12,5)")).toBeTruthy();
+    await press("Enregistrer");
+    expect(notices).toEqual([]);
+    expect(await stored()).toMatchObject({ cnaps_employer_rate: 13, sme_non_agri: 300000, irsa_minimum: 3000 });
+
+    type(/^Minimum IRSA/, "3 500");
+    await press("Enregistrer");
+    await waitLong(() => expect(notices).toEqual([["Paramètres de paie enregistrés dans SQLite.", undefined]]));
+    expect(await stored()).toMatchObject({ cnaps_employer_rate: 12.5, sme_non_agri: 262680, irsa_minimum: 3500 });
+    expect(screen.getByLabelText(/^CNaPS employeur/)).toHaveProperty("value", "12,5");
   });
 });

@@ -6,6 +6,8 @@ import { errorText } from "../db/errors";
 import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import * as actions from "./actions";
 import { EmployeeForm } from "./EmployeeForm";
@@ -16,7 +18,7 @@ import { PayslipForm } from "./PayslipForm";
 import { PayslipList } from "./PayslipList";
 import { printStoredPayslip } from "./printing";
 import { draftPreview, newDraft, type PayslipDraft } from "./payslips";
-import { editRate, type PresentationSettings, type StoredRateRow } from "./rates";
+import { editRate, readRates, type PresentationSettings, type StoredRateRow } from "./rates";
 import { RatesTab } from "./RatesTab";
 import { blankEmployee, blankPayrollField, type EmployeeRecord, type PayrollFieldRecord } from "./register";
 import { StaffRegister } from "./StaffRegister";
@@ -45,13 +47,18 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
   const [payslips, setPayslips] = useState<SqlRow[]>([]);
   const [rateRows, setRateRows] = useState<StoredRateRow[]>([]);
   const [presentation, setPresentation] = useState<PresentationSettings>({});
+  const [readError, setReadError] = useState<string | null>(null);
   const [employeeForm, setEmployeeForm] = useState<FormState<EmployeeRecord>>({ open: false, record: blankEmployee });
   const [fieldForm, setFieldForm] = useState<FormState<PayrollFieldRecord>>({ open: false, record: blankPayrollField });
   const [payslipOpen, setPayslipOpen] = useState(false);
   const [draft, setDraft] = useState<PayslipDraft>();
   const [search, setSearch] = useState("");
   const [checkingRates, setCheckingRates] = useState(false);
+  // One write of the page at a time; the online check has its own state.
+  const writing = useWriteGuard();
+  const presenting = useWriteGuard();
 
+  // A failed read shows why in place of the tab, rather than old figures.
   const loadPayroll = useCallback(async () => {
     try {
       const data = await readPayrollData();
@@ -60,16 +67,16 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
       setPayslips(data.payslips);
       setRateRows(data.rateRows);
       setPresentation(data.presentation);
+      setReadError(null);
     } catch (error) {
-      notify(`Chargement de la paie impossible : ${errorText(error)}`, "error");
+      setReadError(errorText(error));
     }
-  }, [notify]);
+  }, []);
 
   // Once when the page is shown; later loads follow the page's own writes.
-  const [firstLoad] = useState(() => loadPayroll);
   useEffect(() => {
-    void firstLoad();
-  }, [firstLoad]);
+    void loadPayroll();
+  }, [loadPayroll]);
 
   const page = { notify, loadPayroll };
   const preview = useMemo(() => draftPreview(draft, employees, rateRows), [draft, employees, rateRows]);
@@ -79,12 +86,12 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
 
   const saveEmployee = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    if (await actions.saveEmployee(employeeForm.record, page)) closeEmployeeForm();
+    if (await writing.run(() => actions.saveEmployee(employeeForm.record, page))) closeEmployeeForm();
   };
 
   const savePayrollField = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    if (await actions.savePayrollField(fieldForm.record, page)) closeFieldForm();
+    if (await writing.run(() => actions.savePayrollField(fieldForm.record, page))) closeFieldForm();
   };
 
   const startPayslip = () => {
@@ -98,8 +105,26 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
 
   const validatePayslip = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    if (draft && (await actions.validatePayslip(draft, preview, page))) setPayslipOpen(false);
+    if (!draft) return;
+    // The rates tab's edits count, saved or not: one that cannot be read stops the payslip.
+    const rates = readRates(rateRows);
+    if (!rates.ok) {
+      notify(`Bulletin impossible : ${rates.message}`, "error");
+      return;
+    }
+    if (await writing.run(() => actions.validatePayslip(draft, preview, page))) setPayslipOpen(false);
   };
+
+  const editEmployee = useCallback((employee: SqlRow) => setEmployeeForm({ open: true, record: { ...employee } }), []);
+  const runWrite = writing.run;
+  const removeEmployee = useCallback(
+    (employee: SqlRow) => void runWrite(() => actions.removeEmployee(employee, { notify, loadPayroll })),
+    [runWrite, notify, loadPayroll],
+  );
+  const printPayslip = useCallback(
+    (payslip: SqlRow) => void printStoredPayslip(payslip, employees, settings, presentation),
+    [employees, settings, presentation],
+  );
 
   const titleAction = () => {
     if (tab === "staff") {
@@ -119,6 +144,49 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
     return null;
   };
 
+  const content = () => {
+    if (readError !== null) return <ReadError reason={readError} onRetry={() => void loadPayroll()} />;
+    switch (tab) {
+      case "staff":
+        return (
+          <StaffRegister
+            employees={employees}
+            search={search}
+            onSearch={setSearch}
+            onEdit={editEmployee}
+            onRemove={removeEmployee}
+          />
+        );
+      case "slips":
+        return <PayslipList payslips={payslips} onPrint={printPayslip} />;
+      case "fields":
+        return (
+          <PayrollFields
+            fields={fields}
+            onCreate={() => setFieldForm({ open: true, record: { ...blankPayrollField } })}
+            onEdit={(field) => setFieldForm({ open: true, record: { ...field } })}
+          />
+        );
+      case "rates":
+        return (
+          <RatesTab
+            rateRows={rateRows}
+            presentation={presentation}
+            checking={checkingRates}
+            savingRates={writing.busy}
+            savingPresentation={presenting.busy}
+            onEditRate={(key, value) => setRateRows((rows) => editRate(rows, key, value))}
+            onEditPresentation={(key, value) => setPresentation((map) => ({ ...map, [key]: value }))}
+            onSaveRates={() => void writing.run(() => actions.savePayrollRates(rateRows, page))}
+            onCheck={() => void actions.checkRatesOnline({ ...page, reload, setChecking: setCheckingRates })}
+            onSavePresentation={() =>
+              void presenting.run(() => actions.savePayslipPresentation(presentation, { notify, reload }))
+            }
+          />
+        );
+    }
+  };
+
   return (
     <>
       <PageTitle
@@ -134,42 +202,10 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
           </button>
         ))}
       </div>
-      {tab === "staff" && (
-        <StaffRegister
-          employees={employees}
-          search={search}
-          onSearch={setSearch}
-          onEdit={(employee) => setEmployeeForm({ open: true, record: { ...employee } })}
-          onRemove={(employee) => void actions.removeEmployee(employee, page)}
-        />
-      )}
-      {tab === "slips" && (
-        <PayslipList
-          payslips={payslips}
-          onPrint={(payslip) => void printStoredPayslip(payslip, employees, settings, presentation)}
-        />
-      )}
-      {tab === "fields" && (
-        <PayrollFields
-          fields={fields}
-          onCreate={() => setFieldForm({ open: true, record: { ...blankPayrollField } })}
-          onEdit={(field) => setFieldForm({ open: true, record: { ...field } })}
-        />
-      )}
-      {tab === "rates" && (
-        <RatesTab
-          rateRows={rateRows}
-          presentation={presentation}
-          checking={checkingRates}
-          onEditRate={(key, value) => setRateRows((rows) => editRate(rows, key, value))}
-          onEditPresentation={(key, value) => setPresentation((map) => ({ ...map, [key]: value }))}
-          onSaveRates={() => void actions.savePayrollRates(rateRows, page)}
-          onCheck={() => void actions.checkRatesOnline({ ...page, reload, setChecking: setCheckingRates })}
-          onSavePresentation={() => void actions.savePayslipPresentation(presentation, { notify, reload })}
-        />
-      )}
+      {content()}
       <EmployeeForm
         open={employeeForm.open}
+        busy={writing.busy}
         record={employeeForm.record}
         onChange={(record) => setEmployeeForm({ open: true, record })}
         onSubmit={(event) => void saveEmployee(event)}
@@ -177,6 +213,7 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
       />
       <PayrollFieldForm
         open={fieldForm.open}
+        busy={writing.busy}
         record={fieldForm.record}
         onChange={(record) => setFieldForm({ open: true, record })}
         onSubmit={(event) => void savePayrollField(event)}
@@ -185,6 +222,7 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
       {draft && (
         <PayslipForm
           open={payslipOpen}
+          busy={writing.busy}
           draft={draft}
           preview={preview}
           employees={employees}

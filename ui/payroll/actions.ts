@@ -6,7 +6,7 @@ import { errorText } from "../db/errors";
 import { invokeCommand, isInApp, type SqlRow } from "../platform";
 import type { Notify } from "../shell/notices";
 import type { PayslipAmounts } from "./computation";
-import { payslipStatements, type PayslipDraft } from "./payslips";
+import { payslipStatements, readDraft, type PayslipDraft } from "./payslips";
 import {
   checkSuccessMessage,
   presentationStatements,
@@ -74,12 +74,17 @@ export async function validatePayslip(
   preview: PayslipAmounts | undefined,
   page: PageContext,
 ): Promise<boolean> {
+  const read = readDraft(draft);
+  if (!read.ok) {
+    page.notify(`Bulletin impossible : ${read.message}`, "error");
+    return false;
+  }
   if (!preview) {
     page.notify("Calcul du bulletin impossible : personnel non valide.", "error");
     return false;
   }
   try {
-    await writeBatch(payslipStatements(draft, preview));
+    await writeBatch(payslipStatements(read.draft, preview));
   } catch (error) {
     page.notify(`Bulletin impossible : ${errorText(error)}`, "error");
     return false;
@@ -94,8 +99,13 @@ export function readPayslipLines(payslipId: unknown): Promise<SqlRow[]> {
 }
 
 export async function savePayrollRates(rows: readonly StoredRateRow[], page: PageContext): Promise<void> {
+  const save = ratesSaveStatements(rows);
+  if (!save.ok) {
+    page.notify(`Enregistrement des taux impossible : ${save.message}`, "error");
+    return;
+  }
   try {
-    await writeBatch(ratesSaveStatements(rows));
+    await writeBatch(save.statements);
   } catch (error) {
     page.notify(`Enregistrement des taux impossible : ${errorText(error)}`, "error");
     return;

@@ -5,8 +5,10 @@ import { parseNumber } from "../db/errors";
 import { payslipNumber, todayIso } from "../db/format";
 import type { FieldValue } from "../db/numbers";
 import type { SqlRow } from "../platform";
+import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import { computePayslip, ratesToMap, type PayslipAmounts } from "./computation";
-import type { PresentationSettings, StoredRateRow } from "./rates";
+import { numberText } from "./formValues";
+import { readRates, type PresentationSettings, type StoredRateRow } from "./rates";
 
 export interface DraftLine {
   id: FieldValue;
@@ -79,8 +81,29 @@ export function setLineAmount(draft: PayslipDraft, index: number, amount: string
   return { ...draft, items: draft.items.map((line, i) => (i === index ? { ...line, amount } : line)) };
 }
 
+export const baseSalaryLabel = "Salaire de base (Ar)";
+// Whole Ariary; an emptied amount counts as 0.
+export const amountRules: NumberRules = { min: 0, step: 1 };
+
+export type DraftReading = { ok: true; draft: PayslipDraft } | { ok: false; message: string };
+
+// The base salary and the line amounts as numbers, read as the form's fields
+// read them.
+export function readDraft(draft: PayslipDraft): DraftReading {
+  const base = readNumberField(baseSalaryLabel, numberText(draft.base_salary), amountRules);
+  if (!base.ok) return base;
+  const items: DraftLine[] = [];
+  for (const line of draft.items) {
+    const amount = readNumberField(String(line.label), numberText(line.amount), amountRules);
+    if (!amount.ok) return amount;
+    items.push({ ...line, amount: amount.value ?? 0 });
+  }
+  return { ok: true, draft: { ...draft, base_salary: base.value ?? 0, items } };
+}
+
 // Computed with the rate rows as they stand on the rates tab, saved or not;
-// none when the draft's employee is not among the loaded active ones.
+// none when the draft's employee is not among the loaded active ones, or
+// while a field of the form or of the rates tab cannot be read.
 export function draftPreview(
   draft: PayslipDraft | undefined,
   employees: readonly SqlRow[],
@@ -89,13 +112,16 @@ export function draftPreview(
   if (!draft) return undefined;
   const employee = findEmployee(employees, draft.employee_id);
   if (!employee) return undefined;
+  const read = readDraft(draft);
+  const rates = readRates(rateRows);
+  if (!read.ok || !rates.ok) return undefined;
   return computePayslip({
-    baseSalary: draft.base_salary,
-    items: draft.items,
+    baseSalary: read.draft.base_salary,
+    items: read.draft.items,
     useCnaps: draft.use_cnaps,
     useOstie: draft.use_ostie,
     useIrsa: draft.use_irsa,
-    rates: ratesToMap(rateRows),
+    rates: ratesToMap(rates.rows),
     dependents: employee.dependents,
   });
 }

@@ -2,7 +2,7 @@
 // so nothing reaches the network.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
-import { lastCheckText, rateLabel, ratesCheckStatements, type PayrollRatesResult } from "./rates";
+import { lastCheckText, rateLabel, ratesCheckStatements, readRates, type PayrollRatesResult } from "./rates";
 import { freshModules, noticeLog } from "./test_support";
 
 let host: TestHost;
@@ -160,14 +160,14 @@ describe("checkRatesOnline", () => {
 });
 
 describe("savePayrollRates", () => {
-  it("rewrites every row as typed, an emptied input as 0, and keeps the sources and dates", async () => {
+  it("rewrites every row as typed the French way, an emptied input as 0, and keeps the sources and dates", async () => {
     const page = await freshModules();
     const before = await tableOf(page);
     const data = await page.readPayrollData();
     const edited = data.rateRows.map((row) => {
       if (row.key === "social_ceiling") return { ...row, value: "" };
-      if (row.key === "irsa_minimum") return { ...row, value: "-50" };
-      if (row.key === "ostie_employee_rate") return { ...row, value: "0.35" };
+      if (row.key === "irsa_minimum") return { ...row, value: "3 500" };
+      if (row.key === "ostie_employee_rate") return { ...row, value: "0,35" };
       return row;
     });
     await page.writeOne("UPDATE payroll_rates SET updated_at='2000-01-01 00:00:00'");
@@ -178,14 +178,33 @@ describe("savePayrollRates", () => {
     expect(loads).toEqual(["load"]);
     const after = await tableOf(page);
     const values = Object.fromEntries(after.map((row) => [row.key, row.value]));
-    expect(values).toMatchObject({ social_ceiling: 0, irsa_minimum: -50, ostie_employee_rate: 0.35, cnaps_employer_rate: 13 });
+    expect(values).toMatchObject({ social_ceiling: 0, irsa_minimum: 3500, ostie_employee_rate: 0.35, cnaps_employer_rate: 13 });
     expect(after.every((row) => row.updated_at !== "2000-01-01 00:00:00")).toBe(true);
     expect(after.map((row) => [row.source_url, row.effective_date])).toEqual(
       before.map((row) => [row.source_url, row.effective_date]),
     );
   });
 
-  it("writes no row when one of them is refused, says why and does not reload", async () => {
+  it("writes no row and does not reload when a field cannot be read or breaks its rule", async () => {
+    const page = await freshModules();
+    const before = await tableOf(page);
+    const data = await page.readPayrollData();
+    for (const [typed, message] of [
+      ["4000abc", "Minimum IRSA (Ar) : nombre illisible (ex. 5 000 ou 12,5)"],
+      ["-50", "Minimum IRSA (Ar) : nombre illisible (ex. 5 000 ou 12,5)"],
+      ["12,345", "Minimum IRSA (Ar) : au plus 2 décimales"],
+    ]) {
+      const edited = data.rateRows.map((row) => (row.key === "irsa_minimum" ? { ...row, value: typed } : { ...row, value: "7" }));
+      const log = noticeLog();
+      const loads: string[] = [];
+      await page.savePayrollRates(edited, { notify: log.notify, loadPayroll: async () => void loads.push("load") });
+      expect(log.notices).toEqual([[`Enregistrement des taux impossible : ${message}`, "error"]]);
+      expect(loads).toEqual([]);
+    }
+    expect(await tableOf(page)).toEqual(before);
+  });
+
+  it("writes no row when the database refuses one of them, says why and does not reload", async () => {
     const page = await freshModules();
     const before = await tableOf(page);
     await page.writeOne(
@@ -257,5 +276,41 @@ describe("the rates texts", () => {
       [1, "2026-03-01", "a"],
       ["2026-03-05T10:00:00Z"],
     ]);
+  });
+});
+
+describe("readRates", () => {
+  const row = (value: string | number) => [{ key: "sme_non_agri", value }];
+
+  it("reads what a French-speaking person types, and an emptied field as 0", () => {
+    const cases: [string | number, number][] = [
+      ["12,5", 12.5],
+      ["12.5", 12.5],
+      ["262 680", 262680],
+      ["262\u00a0680", 262680],
+      ["262\u202f680", 262680],
+      ["", 0],
+      ["  ", 0],
+      [262680, 262680],
+      [0.35, 0.35],
+      ["0,01", 0.01],
+    ];
+    for (const [typed, value] of cases) {
+      expect(readRates(row(typed)), JSON.stringify(typed)).toEqual({ ok: true, rows: [{ key: "sme_non_agri", value }] });
+    }
+  });
+
+  it("refuses the first field it cannot read or that breaks its rule, naming it", () => {
+    const cases: [string, string][] = [
+      ["4000abc", "nombre illisible (ex. 5 000 ou 12,5)"],
+      ["abc", "nombre illisible (ex. 5 000 ou 12,5)"],
+      ["1e3", "nombre illisible (ex. 5 000 ou 12,5)"],
+      ["1.000,5", "nombre illisible (ex. 5 000 ou 12,5)"],
+      ["-3", "nombre illisible (ex. 5 000 ou 12,5)"],
+      ["0,125", "au plus 2 décimales"],
+    ];
+    for (const [typed, rule] of cases) {
+      expect(readRates(row(typed)), typed).toEqual({ ok: false, message: `SME non agricole (Ar) : ${rule}` });
+    }
   });
 });

@@ -2,10 +2,11 @@
 // and the texts that dress the printed payslip.
 
 import type { SqlStatement } from "../db/access";
-import { parseNumber } from "../db/errors";
 import { formatDate } from "../db/format";
 import type { FieldValue } from "../db/numbers";
-import { payrollRateLabels } from "./computation";
+import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
+import { payrollRateLabels, type RateRow } from "./computation";
+import { numberText } from "./formValues";
 
 export interface PayrollRatesResult {
   rates: Record<string, number>;
@@ -26,12 +27,36 @@ export type PresentationSettings = Readonly<Record<string, string>>;
 
 const upsertSetting = "INSERT INTO settings(key,value) VALUES ($1,$2) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
 
+// Percentages to the hundredth and amounts in Ariary: none is below 0.
+export const rateRules: NumberRules = { min: 0, step: 0.01 };
+
+export type RatesReading = { ok: true; rows: RateRow[] } | { ok: false; message: string };
+
+// The rows as numbers, read as the rates tab's fields read them; an emptied
+// input counts as 0. The first field that cannot be read refuses them all.
+export function readRates(rows: readonly StoredRateRow[]): RatesReading {
+  const read: RateRow[] = [];
+  for (const row of rows) {
+    const reading = readNumberField(rateLabel(row.key), numberText(row.value), rateRules);
+    if (!reading.ok) return reading;
+    read.push({ key: row.key, value: reading.value ?? 0 });
+  }
+  return { ok: true, rows: read };
+}
+
+export type RatesSave = { ok: true; statements: SqlStatement[] } | { ok: false; message: string };
+
 // Every row is written, changed or not; an emptied input stores 0.
-export function ratesSaveStatements(rows: readonly StoredRateRow[]): SqlStatement[] {
-  return rows.map((row) => ({
-    sql: "UPDATE payroll_rates SET value=$1,updated_at=CURRENT_TIMESTAMP WHERE key=$2",
-    params: [parseNumber(row.value), row.key],
-  }));
+export function ratesSaveStatements(rows: readonly StoredRateRow[]): RatesSave {
+  const reading = readRates(rows);
+  if (!reading.ok) return reading;
+  return {
+    ok: true,
+    statements: reading.rows.map((row) => ({
+      sql: "UPDATE payroll_rates SET value=$1,updated_at=CURRENT_TIMESTAMP WHERE key=$2",
+      params: [row.value, row.key],
+    })),
+  };
 }
 
 // The values, their date and the time of the check go in one transaction. A

@@ -41,7 +41,7 @@ describe("matchesSearch", () => {
 });
 
 describe("saveEmployee and removeEmployee", () => {
-  it("trims only the matricule and the name, keeps fields without input, and refuses a matricule held by a removed employee", async () => {
+  it("trims the matricule and the names, keeps fields without input, and refuses a matricule held by a removed employee", async () => {
     const page = await freshModules();
     const log = noticeLog();
     let loads = 0;
@@ -52,7 +52,7 @@ describe("saveEmployee and removeEmployee", () => {
     expect(log.notices).toEqual([["Fiche du personnel enregistrée dans SQLite.", "success"]]);
     expect(loads).toBe(1);
     const [stored] = (await page.readPayrollData()).employees;
-    expect(stored).toMatchObject({ employee_code: "A-07", last_name: "Rakoto", first_name: " Hery ", base_salary: 450000, dependents: 2, contract_type: "CDI", gender: "", active: 1 });
+    expect(stored).toMatchObject({ employee_code: "A-07", last_name: "Rakoto", first_name: "Hery", base_salary: 450000, dependents: 2, contract_type: "CDI", gender: "", active: 1 });
 
     await page.writeOne("UPDATE employees SET gender='F',email='h@example.mg' WHERE id=$1", [stored.id]);
     const [withGender] = (await page.readPayrollData()).employees;

@@ -5,6 +5,8 @@ import type { SqlStatement } from "../db/access";
 import { parseNumber } from "../db/errors";
 import { todayIso } from "../db/format";
 import type { FieldValue } from "../db/numbers";
+import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
+import { numberText } from "./formValues";
 
 export type EmployeeRecord = Record<string, FieldValue>;
 export type PayrollFieldRecord = Record<string, FieldValue>;
@@ -64,6 +66,27 @@ export const blankPayrollField: Readonly<PayrollFieldRecord> = Object.freeze({
 
 export const missingNameText = "Le matricule et le nom sont obligatoires.";
 
+export const employeeLabels = {
+  code: "Matricule",
+  lastName: "Nom",
+  firstName: "Prénoms",
+  baseSalary: "Salaire de base (Ar)",
+  dependents: "Personnes à charge",
+} as const;
+
+export const payrollFieldLabels = { label: "Libellé", defaultAmount: "Montant par défaut (Ar)" } as const;
+
+export const baseSalaryRules: NumberRules = { min: 0, step: 1, required: true };
+// Dependants, and a field's default amount: whole, none below 0; empty is 0.
+export const wholeRules: NumberRules = { min: 0, step: 1 };
+
+// A number of the form, as its field reads it; a refusal throws its message.
+function formNumber(label: string, value: FieldValue, rules: NumberRules): number {
+  const reading = readNumberField(label, numberText(value), rules);
+  if (!reading.ok) throw new Error(reading.message);
+  return reading.value ?? 0;
+}
+
 function text(value: FieldValue): string {
   return value === undefined || value === null ? "" : String(value);
 }
@@ -73,16 +96,17 @@ function hasId(record: Record<string, FieldValue>): boolean {
 }
 
 // The statement that stores the employee form; throws when the matricule or
-// the name is only spaces.
+// the name is only spaces, or a number cannot be read.
 export function employeeSaveStatement(record: EmployeeRecord): SqlStatement {
   const values: Record<string, FieldValue> = {
     ...record,
     employee_code: text(record.employee_code).trim(),
     last_name: text(record.last_name).trim(),
-    base_salary: parseNumber(record.base_salary),
-    dependents: parseNumber(record.dependents),
+    first_name: text(record.first_name).trim(),
   };
   if (values.employee_code === "" || values.last_name === "") throw new Error(missingNameText);
+  values.base_salary = formNumber(employeeLabels.baseSalary, record.base_salary, baseSalaryRules);
+  values.dependents = formNumber(employeeLabels.dependents, record.dependents, wholeRules);
   const params = employeeKeys.map((key) => values[key] ?? "");
   if (hasId(record)) {
     const assignments = employeeKeys.map((key, i) => `${key}=$${i + 1}`).join(",");
@@ -118,14 +142,17 @@ export function normaliseFieldCode(value: string): string {
     .replace(/[^a-z0-9]+/g, "_");
 }
 
+// Throws when the label is only spaces or the amount cannot be read.
 export function payrollFieldSaveStatement(record: PayrollFieldRecord): SqlStatement {
+  const label = text(record.label).trim();
+  if (label === "") throw new Error(`${payrollFieldLabels.label} : valeur obligatoire`);
   const typed = text(record.code);
-  const code = normaliseFieldCode(typed === "" ? text(record.label) : typed);
+  const code = normaliseFieldCode(typed === "" ? label : typed);
   const values = [
     code,
-    text(record.label),
+    label,
     text(record.field_type),
-    parseNumber(record.default_amount),
+    formNumber(payrollFieldLabels.defaultAmount, record.default_amount, wholeRules),
     parseNumber(record.taxable),
     parseNumber(record.social_base),
   ];
