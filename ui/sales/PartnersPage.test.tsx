@@ -82,6 +82,8 @@ describe("PartnersPage", () => {
 
     host.scriptMessage(false);
     fireEvent.click(within(cardOf("Client Ventes")).getByTitle("Supprimer"));
+    // One delete at a time: the buttons are busy until the question is answered.
+    await waitFor(() => expect(within(cardOf("Client Dette")).getByTitle("Supprimer")).toHaveProperty("disabled", false));
     host.scriptMessage(true);
     fireEvent.click(within(cardOf("Client Dette")).getByTitle("Supprimer"));
     await waitFor(() =>

@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent } from "react";
+import { memo, useCallback, useDeferredValue, useEffect, useMemo, useState, type FormEvent } from "react";
 import { Pencil, Save, Trash2, Truck, UserPlus, Users } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
@@ -6,6 +6,9 @@ import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { SearchBox } from "../shell/controls/SearchBox";
+import { TextField } from "../shell/controls/TextField";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import type { PageProps } from "../shell/pageContract";
 import { selectRows, writeOne } from "../db/access";
 import { errorText } from "../db/errors";
@@ -17,22 +20,25 @@ import {
   partnerDeleteStatement,
   partnerFormOf,
   partnerInitials,
+  partnerNameLabel,
   partnerNoun,
+  partnerSaveRefusal,
   partnerSaveStatement,
   taxNumbersLine,
   type PartnerForm,
   type PartnerTable,
 } from "./partners";
 
-// The form's own check refuses a name of spaces only, which would be stored empty.
-const somethingBesidesSpaces = ".*\\S.*";
-
-function PartnerCard({ row, table, onEdit, onDelete }: {
+interface PartnerCardProps {
   row: PartnerRow;
   table: PartnerTable;
-  onEdit: () => void;
-  onDelete: () => void;
-}) {
+  deleting: boolean;
+  onEdit: (row: PartnerRow) => void;
+  onDelete: (row: PartnerRow) => void;
+}
+
+// Drawn again only when its row, the tab or a delete under way changes.
+const PartnerCard = memo(function PartnerCard({ row, table, deleting, onEdit, onDelete }: PartnerCardProps) {
   const taxLine = table === "suppliers" ? taxNumbersLine(row) : null;
   return (
     <div className="partner-card">
@@ -44,16 +50,24 @@ function PartnerCard({ row, table, onEdit, onDelete }: {
         {taxLine !== null && <small>{taxLine}</small>}
       </div>
       <div className="row-actions">
-        <button type="button" className="icon-btn" aria-label="Modifier" onClick={onEdit}>
+        <button type="button" className="icon-btn" aria-label="Modifier" onClick={() => onEdit(row)}>
           <Pencil />
         </button>
-        <button type="button" className="icon-btn red" title="Supprimer" onClick={onDelete}>
+        <button
+          type="button"
+          className="icon-btn red"
+          title="Supprimer"
+          aria-label={`Supprimer ${row.name}`}
+          disabled={deleting}
+          aria-busy={deleting || undefined}
+          onClick={() => onDelete(row)}
+        >
           <Trash2 />
         </button>
       </div>
     </div>
   );
-}
+});
 
 export function PartnersPage({ notify = () => undefined }: PageProps) {
   const [tab, setTab] = useState<PartnerTable>("customers");
@@ -63,7 +77,8 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
   const [form, setForm] = useState<PartnerForm>(emptyPartnerForm);
   const [editedId, setEditedId] = useState<number | null>(null);
   const [searchText, setSearchText] = useState("");
-  const [saving, setSaving] = useState(false);
+  const saving = useWriteGuard();
+  const deleting = useWriteGuard();
 
   const loadPartners = async () => {
     try {
@@ -82,36 +97,41 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
     void loadPartners();
   }, []);
 
-  const openPartnerForm = (row?: PartnerRow) => {
+  const openPartnerForm = useCallback((row?: PartnerRow) => {
     setEditedId(row ? row.id : null);
     setForm(row ? partnerFormOf(row) : emptyPartnerForm);
     setFormOpen(true);
-  };
+  }, []);
 
   const chooseTab = (next: PartnerTable) => {
     setTab(next);
     setSearchText("");
   };
 
-  const savePartner = async (event: FormEvent) => {
-    event.preventDefault();
+  const savePartner = async () => {
+    const refusal = partnerSaveRefusal(form);
+    if (refusal) {
+      notify(refusal, "error");
+      return;
+    }
     const statement = partnerSaveStatement(tab, form, editedId);
-    setSaving(true);
     try {
       await writeOne(statement.sql, statement.params);
     } catch (error) {
       notify(`Enregistrement impossible : ${errorText(error)}`, "error");
       return;
-    } finally {
-      setSaving(false);
     }
     await loadPartners();
     notify(editedId === null ? "Nouvelle fiche enregistrée et conservée dans SQLite." : "Fiche modifiée et conservée dans SQLite.");
     setFormOpen(false);
   };
 
-  const deletePartner = async (row: PartnerRow) => {
-    const table = tab;
+  const submitPartner = (event: FormEvent) => {
+    event.preventDefault();
+    void saving.run(savePartner);
+  };
+
+  const deletePartner = async (row: PartnerRow, table: PartnerTable) => {
     const confirmed = await askOkCancel(`Supprimer ${row.name} ?`, { title: "MESSAGE IMPORTANT", kind: "warning" });
     if (!confirmed) return;
     const statement = partnerDeleteStatement(table, row.id);
@@ -125,8 +145,18 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
     await loadPartners();
   };
 
+  const runDelete = deleting.run;
+  const startDelete = useCallback(
+    (row: PartnerRow) => void runDelete(() => deletePartner(row, tab)),
+    // deletePartner reads nothing else that changes: the state setters and
+    // the loader's reads are the same from one drawing to the next.
+    [runDelete, tab, notify],
+  );
+
   const rows = tab === "customers" ? customers : suppliers;
-  const shown = rows.filter((row) => matchesPartner(row, searchText));
+  // The box shows each keystroke at once; the cards follow when there is time.
+  const deferredSearch = useDeferredValue(searchText);
+  const shown = useMemo(() => rows.filter((row) => matchesPartner(row, deferredSearch)), [rows, deferredSearch]);
   const noun = partnerNoun(tab);
   const setValue = (field: keyof PartnerForm, value: string) => setForm((current) => ({ ...current, [field]: value }));
 
@@ -157,29 +187,21 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
       {shown.length === 0 ? (
         <EmptyState text={`Aucun ${noun} trouvé.`} />
       ) : (
-        <div className="cards-list">
-          {shown.map((row) => (
-            <PartnerCard
-              key={row.id}
-              row={row}
-              table={tab}
-              onEdit={() => openPartnerForm(row)}
-              onDelete={() => void deletePartner(row)}
-            />
-          ))}
-        </div>
+        <VirtualGrid
+          label={tab === "customers" ? "Clients" : "Fournisseurs"}
+          className="cards-list"
+          items={shown}
+          itemKey={(row) => row.id}
+          minItemWidth={290}
+          estimateRowHeight={100}
+          renderItem={(row) => (
+            <PartnerCard row={row} table={tab} deleting={deleting.busy} onEdit={openPartnerForm} onDelete={startDelete} />
+          )}
+        />
       )}
       <Modal open={formOpen} title={`${editedId === null ? "Nouveau" : "Modifier"} ${noun}`} onClose={() => setFormOpen(false)}>
-        <form onSubmit={(event) => void savePartner(event)}>
-          <Field label="Nom complet / Raison sociale" required>
-            <input
-              type="text"
-              required
-              pattern={somethingBesidesSpaces}
-              value={form.name}
-              onChange={(event) => setValue("name", event.target.value)}
-            />
-          </Field>
+        <form onSubmit={submitPartner}>
+          <TextField label={partnerNameLabel} value={form.name} onChange={(text) => setValue("name", text)} />
           <Field label="Téléphone">
             <input type="text" value={form.phone} onChange={(event) => setValue("phone", event.target.value)} />
           </Field>
@@ -200,7 +222,7 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
             <Button type="button" variant="ghost" onClick={() => setFormOpen(false)}>
               Annuler
             </Button>
-            <Button type="submit" icon={Save} disabled={saving}>
+            <Button type="submit" icon={Save} busy={saving.busy}>
               Enregistrer
             </Button>
           </div>

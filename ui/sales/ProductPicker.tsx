@@ -5,7 +5,8 @@ import { SearchBox } from "../shell/controls/SearchBox";
 import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import { formatMoney } from "../db/format";
 import { readableStock, saleFormats, type SaleFormat } from "../db/units";
-import { formatAvailable, pickerEntries, pickerTiles, tileSubtitle } from "./cart";
+import { formatAvailable, tileSubtitle } from "./cart";
+import { matchingProducts, searchEntries } from "./productSearch";
 import { isSet, type ProductRow } from "./products";
 
 export interface ProductPickerProps {
@@ -52,10 +53,10 @@ const ProductTile = memo(function ProductTile({ product, onPick }: TileProps) {
 });
 
 export function ProductPicker({ products, searchText, onSearch, onPick, searchRef }: ProductPickerProps) {
-  const entries = useMemo(() => pickerEntries(products), [products]);
+  const entries = useMemo(() => searchEntries(products), [products]);
   // The box shows each keystroke at once; the tiles follow when there is time.
   const deferredSearch = useDeferredValue(searchText);
-  const tiles = useMemo(() => pickerTiles(entries, deferredSearch), [entries, deferredSearch]);
+  const tiles = useMemo(() => matchingProducts(entries, deferredSearch), [entries, deferredSearch]);
   return (
     <div className="panel product-picker">
       <div className="panel-head">

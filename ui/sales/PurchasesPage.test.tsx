@@ -28,6 +28,11 @@ function fieldIn(scope: HTMLElement, label: string): HTMLElement {
   return field;
 }
 
+async function chooseMedicine(line: HTMLElement, name: string) {
+  fireEvent.change(within(line).getByRole("combobox", { name: /^Médicament/ }), { target: { value: name } });
+  fireEvent.click(await within(line).findByRole("option", { name: new RegExp(`^${name} — `) }));
+}
+
 function submit() {
   const form = screen.getByRole("button", { name: "Enregistrer et convertir le stock" }).closest("form");
   if (!form) throw new Error("no form");
@@ -58,7 +63,7 @@ describe("PurchasesPage", () => {
     const form = document.querySelector(".modal form");
     if (!(form instanceof HTMLElement)) throw new Error("no form");
     fireEvent.change(fieldIn(form, "Fournisseur"), { target: { value: String(supplierId) } });
-    fireEvent.change(fieldIn(line, "Médicament"), { target: { value: String(productId) } });
+    await chooseMedicine(line, "Appro Alpha");
     expect(within(line).getByText("Boîte = 20 Comprimé")).toBeTruthy();
     fireEvent.change(fieldIn(line, "Format reçu"), { target: { value: "sub" } });
     expect(within(line).getByDisplayValue("400")).toBe(fieldIn(line, "Prix / Plaquette"));
@@ -100,7 +105,7 @@ describe("PurchasesPage", () => {
     const line = document.querySelector(".purchase-line");
     if (!(form instanceof HTMLElement) || !(line instanceof HTMLElement)) throw new Error("no form");
     fireEvent.change(fieldIn(form, "Fournisseur"), { target: { value: String(supplierId) } });
-    fireEvent.change(fieldIn(line, "Médicament"), { target: { value: String(productId) } });
+    await chooseMedicine(line, "Appro Disparu");
     await writeOne("DELETE FROM products WHERE id=$1", [productId]);
     submit();
 

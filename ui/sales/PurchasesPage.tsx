@@ -1,24 +1,36 @@
-import { useEffect, useState, type FormEvent } from "react";
+import { memo, useEffect, useMemo, useState, type FormEvent } from "react";
 import { Coins, PackagePlus, Plus, Save, Trash2, Truck } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
+import { NumberField } from "../shell/controls/NumberField";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { VirtualTable } from "../shell/controls/VirtualTable";
 import type { PageProps } from "../shell/pageContract";
 import { selectRows, writeBatch } from "../db/access";
+import { errorText } from "../db/errors";
 import { formatDate, formatMoney, formatNumber, makeReference, todayIso } from "../db/format";
-import { readableStock } from "../db/units";
+import { roundMoney } from "../db/money";
 import type { SqlRow } from "../platform";
+import { MedicinePicker } from "./MedicinePicker";
+import { searchEntries, type SearchEntry } from "./productSearch";
 import type { PartnerRow, ProductRow } from "./products";
 import {
   blankPurchaseLine,
   convertedQuantity,
+  linesKeepingExpiry,
+  priceLabel,
+  priceRules,
   productById,
   purchaseRefusal,
   purchaseStatements,
   purchaseTotal,
+  quantityLabel,
+  quantityRules,
   receiveFormats,
+  supplySuccessMessage,
   updatePurchaseLine,
   type PurchaseField,
   type PurchaseLine,
@@ -34,25 +46,17 @@ function failureAsItArrives(failure: unknown): string {
 interface LineRowProps {
   line: PurchaseLine;
   products: readonly ProductRow[];
+  entries: readonly SearchEntry[];
   onChange: (field: PurchaseField, value: string) => void;
   onDelete: () => void;
 }
 
-function LineRow({ line, products, onChange, onDelete }: LineRowProps) {
+function LineRow({ line, products, entries, onChange, onDelete }: LineRowProps) {
   const product = productById(products, line.product_id);
   const detailLabel = product?.sale_unit ? String(product.sale_unit) : "unités";
   return (
     <div className="purchase-line">
-      <Field label="Médicament">
-        <select required value={line.product_id} onChange={(event) => onChange("product_id", event.target.value)}>
-          <option value="">Choisir…</option>
-          {products.map((p) => (
-            <option key={p.id} value={String(p.id)}>
-              {p.name} — {readableStock(p)}
-            </option>
-          ))}
-        </select>
-      </Field>
+      <MedicinePicker label="Médicament" entries={entries} value={line.product_id} onChange={(id) => onChange("product_id", id)} />
       <Field label="Format reçu">
         <select
           disabled={line.product_id === ""}
@@ -66,12 +70,8 @@ function LineRow({ line, products, onChange, onDelete }: LineRowProps) {
           ))}
         </select>
       </Field>
-      <Field label="Quantité">
-        <input type="number" min={0.01} step={0.01} value={line.quantity} onChange={(e) => onChange("quantity", e.target.value)} />
-      </Field>
-      <Field label={`Prix / ${line.receive_label || "format"}`}>
-        <input type="number" min={0} step="any" value={line.unit_price} onChange={(e) => onChange("unit_price", e.target.value)} />
-      </Field>
+      <NumberField label={quantityLabel} value={line.quantity} onChange={(text) => onChange("quantity", text)} {...quantityRules} />
+      <NumberField label={priceLabel(line)} value={line.unit_price} onChange={(text) => onChange("unit_price", text)} {...priceRules} />
       <Field label="Lot">
         <input type="text" value={line.batch_number} onChange={(e) => onChange("batch_number", e.target.value)} />
       </Field>
@@ -89,6 +89,24 @@ function LineRow({ line, products, onChange, onDelete }: LineRowProps) {
   );
 }
 
+const PurchaseCells = memo(function PurchaseCells({ row }: { row: PurchaseRow }) {
+  return (
+    <>
+      <td>
+        <b>{row.reference}</b>
+      </td>
+      <td>{formatDate(row.date)}</td>
+      <td>{row.supplier || "—"}</td>
+      <td className="right">
+        <b>{formatMoney(row.total)}</b>
+      </td>
+      <td>
+        <span className="badge success">Réceptionné</span>
+      </td>
+    </>
+  );
+});
+
 export function PurchasesPage({ notify = () => undefined, reload = async () => undefined }: PageProps) {
   const [purchases, setPurchases] = useState<PurchaseRow[]>([]);
   const [products, setProducts] = useState<ProductRow[]>([]);
@@ -97,7 +115,8 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
   const [supplierId, setSupplierId] = useState("");
   const [date, setDate] = useState(todayIso);
   const [lines, setLines] = useState<PurchaseLine[]>([]);
-  const [saving, setSaving] = useState(false);
+  const saving = useWriteGuard();
+  const entries = useMemo(() => searchEntries(products), [products]);
 
   const loadPurchasesData = async () => {
     setPurchases(
@@ -121,31 +140,38 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
   const changeLine = (index: number, field: PurchaseField, value: string) =>
     setLines((current) => updatePurchaseLine(current, index, field, value, products));
 
-  const savePurchase = async (event: FormEvent) => {
-    event.preventDefault();
+  const savePurchase = async () => {
     const refusal = purchaseRefusal(supplierId, lines);
     if (refusal) {
       notify(refusal, "error");
       return;
     }
-    setSaving(true);
+    const reference = makeReference("ACH");
     try {
-      const reference = makeReference("ACH");
-      await writeBatch(purchaseStatements({ reference, supplierId, date }, lines, products));
-      notify(`Approvisionnement ${reference} enregistré et converti en unités de détail.`);
-      setFormOpen(false);
-      setLines([]);
-      setSupplierId("");
+      const results = await writeBatch(purchaseStatements({ reference, supplierId, date }, lines, products));
+      notify(supplySuccessMessage(reference, linesKeepingExpiry(lines, results), products));
+    } catch (failure) {
+      notify(`Erreur : ${failureAsItArrives(failure)}`, "error");
+      return;
+    }
+    setFormOpen(false);
+    setLines([]);
+    setSupplierId("");
+    // The supply is stored: a failed reload says so on its own.
+    try {
       await loadPurchasesData();
       await reload();
     } catch (failure) {
-      notify(`Erreur : ${failureAsItArrives(failure)}`, "error");
-    } finally {
-      setSaving(false);
+      notify(`Approvisionnement ${reference} enregistré ; actualisation impossible : ${errorText(failure)}`, "error");
     }
   };
 
-  const sumOfTotals = purchases.reduce((sum, row) => sum + Number(row.total ?? 0), 0);
+  const submitPurchase = (event: FormEvent) => {
+    event.preventDefault();
+    void saving.run(savePurchase);
+  };
+
+  const sumOfTotals = useMemo(() => roundMoney(purchases.reduce((sum, row) => sum + Number(row.total ?? 0), 0)), [purchases]);
 
   return (
     <>
@@ -171,40 +197,26 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
         </div>
       </div>
       <div className="panel">
-        <div className="table-wrap">
-          <table>
-            <thead>
-              <tr>
-                <th>Référence</th>
-                <th>Date</th>
-                <th>Fournisseur</th>
-                <th className="right">Montant</th>
-                <th>État</th>
-              </tr>
-            </thead>
-            <tbody>
-              {purchases.map((row) => (
-                <tr key={row.id}>
-                  <td>
-                    <b>{row.reference}</b>
-                  </td>
-                  <td>{formatDate(row.date)}</td>
-                  <td>{row.supplier || "—"}</td>
-                  <td className="right">
-                    <b>{formatMoney(row.total)}</b>
-                  </td>
-                  <td>
-                    <span className="badge success">Réceptionné</span>
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
+        <VirtualTable
+          label="Approvisionnements enregistrés"
+          className="table-wrap"
+          rows={purchases}
+          rowKey={(row) => row.id}
+          header={
+            <>
+              <th>Référence</th>
+              <th>Date</th>
+              <th>Fournisseur</th>
+              <th className="right">Montant</th>
+              <th>État</th>
+            </>
+          }
+          renderRow={(row) => <PurchaseCells row={row} />}
+        />
         {purchases.length === 0 && <EmptyState text="Aucun approvisionnement enregistré." />}
       </div>
       <Modal open={formOpen} title="Nouvel approvisionnement" onClose={() => setFormOpen(false)} wide>
-        <form onSubmit={(event) => void savePurchase(event)}>
+        <form onSubmit={submitPurchase}>
           <div className="form-grid cols2">
             <Field label="Fournisseur" required>
               <select required value={supplierId} onChange={(event) => setSupplierId(event.target.value)}>
@@ -232,6 +244,7 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
                 key={index}
                 line={line}
                 products={products}
+                entries={entries}
                 onChange={(field, value) => changeLine(index, field, value)}
                 onDelete={() => setLines((current) => current.filter((_, position) => position !== index))}
               />
@@ -245,7 +258,7 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
             <Button type="button" variant="ghost" onClick={() => setFormOpen(false)}>
               Annuler
             </Button>
-            <Button type="submit" icon={Save} disabled={saving}>
+            <Button type="submit" icon={Save} busy={saving.busy}>
               Enregistrer et convertir le stock
             </Button>
           </div>

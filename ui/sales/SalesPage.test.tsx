@@ -37,9 +37,11 @@ async function storedProduct(name: string, stock: number): Promise<number> {
   return lastInsertId;
 }
 
-function showPage(settings: Record<string, string> = { invoice_pdf_mode: "A4", pharmacy_name: "ZANVEK" }) {
+function showPage(
+  settings: Record<string, string> = { invoice_pdf_mode: "A4", pharmacy_name: "ZANVEK" },
+  reload: () => Promise<void> = vi.fn(async () => undefined),
+) {
   const notify = vi.fn();
-  const reload = vi.fn(async () => undefined);
   render(<SalesPage settings={settings} notify={notify} reload={reload} />);
   return { notify, reload };
 }
@@ -54,6 +56,12 @@ async function tileOf(name: string): Promise<HTMLElement> {
 
 async function pick(name: string, label: string) {
   fireEvent.click(within(await tileOf(name)).getByText(`+ ${label}`).closest("button") ?? document.body);
+}
+
+function checkoutForm(): HTMLFormElement {
+  const form = screen.getByRole("button", { name: "Encaisser et générer le reçu" }).closest("form");
+  if (!form) throw new Error("no checkout form");
+  return form;
 }
 
 describe("SalesPage", () => {
@@ -167,5 +175,64 @@ describe("SalesPage", () => {
     const width = Number(/Page size:\s+([\d.]+)/.exec(size)?.[1]) * (25.4 / 72);
     expect(Math.round(width)).toBe(58);
     expect(execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" })).toContain("Rasoa Delta");
+  });
+
+  it("puts the focus in the search box on opening and after every pick, refused or not", async () => {
+    await storedProduct("Comptoir Epsilon", 10);
+    showPage();
+    const search = screen.getByPlaceholderText("Scanner ou saisir le nom, code, DCI…");
+    expect(document.activeElement).toBe(search);
+    await pick("Comptoir Epsilon", "Plaquette");
+    expect(document.activeElement).toBe(search);
+    await pick("Comptoir Epsilon", "Comprimé");
+    expect(document.activeElement).toBe(search);
+  });
+
+  it("keeps a quantity as typed and holds it to its bounds only when the field is left", async () => {
+    await storedProduct("Comptoir Zeta", 20);
+    showPage();
+    await pick("Comptoir Zeta", "Plaquette");
+    const field = screen.getByLabelText("Quantité Comptoir Zeta");
+    if (!(field instanceof HTMLInputElement)) throw new Error("no quantity field");
+    for (const typed of ["", "1", "15"]) {
+      fireEvent.change(field, { target: { value: typed } });
+      expect(field.value).toBe(typed);
+    }
+    fireEvent.blur(field);
+    expect(field.value).toBe("2");
+    expect(screen.getByText("Total à payer").nextSibling?.textContent).toBe("3.000 Ar");
+    fireEvent.change(field, { target: { value: "0" } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(field.value).toBe("1");
+  });
+
+  it("stores nothing for an unreadable amount received and names the field", async () => {
+    const id = await storedProduct("Comptoir Eta", 20);
+    const { notify } = showPage();
+    await pick("Comptoir Eta", "Plaquette");
+    fireEvent.change(screen.getByLabelText(/^Montant reçu \(Ar\)/), { target: { value: "abc" } });
+    fireEvent.submit(checkoutForm());
+    await waitFor(() =>
+      expect(notify).toHaveBeenCalledWith("Montant reçu (Ar) : nombre illisible (ex. 5 000 ou 12,5)", "error"),
+    );
+    expect(await selectRows("SELECT id FROM sale_items WHERE product_id=$1", [id])).toEqual([]);
+    expect(notify).toHaveBeenCalledTimes(1);
+  });
+
+  it("stores one sale for two submits in one task, and tells a failed reload apart from the sale", async () => {
+    const id = await storedProduct("Comptoir Theta", 20);
+    const { notify } = showPage({ invoice_pdf_mode: "A4" }, async () => {
+      throw new Error("lecture refusée");
+    });
+    await pick("Comptoir Theta", "Plaquette");
+    host.scriptSave(join(saveFolder, "theta.pdf"));
+    const form = checkoutForm();
+    form.requestSubmit();
+    form.requestSubmit();
+    await waitFor(() =>
+      expect(notify).toHaveBeenCalledWith(expect.stringMatching(/^Vente VTE-\S+ enregistrée ; actualisation impossible : lecture refusée$/), "error"),
+    );
+    expect(await selectRows("SELECT quantity FROM sale_items WHERE product_id=$1", [id])).toEqual([{ quantity: 1 }]);
+    expect((await selectRows("SELECT stock FROM products WHERE id=$1", [id]))[0]).toEqual({ stock: 10 });
   });
 });

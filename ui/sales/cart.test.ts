@@ -4,8 +4,6 @@ import {
   addToCart,
   baseQuantity,
   formatAvailable,
-  pickerEntries,
-  pickerTiles,
   removeCartLine,
   setCartQuantity,
   settleCartQuantities,
@@ -151,35 +149,5 @@ describe("formatAvailable", () => {
     const product = boxOfBlisters({ stock });
     const shown = Object.fromEntries(saleFormats(product).map((format) => [format.key, formatAvailable(product, format)]));
     expect(shown).toEqual(expected);
-  });
-});
-
-describe("pickerTiles", () => {
-  const products = [
-    boxOfBlisters({ id: 1, name: "amoxicilline", code: "AMX-1", barcode: "111", generic_name: "", category: "Antibiotique" }),
-    boxOfBlisters({ id: 2, name: "Éther", code: "ETH", barcode: null, generic_name: null, category: "" }),
-    boxOfBlisters({ id: 3, name: "Sirop toux", code: "SRP", barcode: "222", generic_name: "dextro sirupus", category: "" }),
-  ];
-  const ids = (text: string) => pickerTiles(pickerEntries(products), text).map((product) => product.id);
-
-  it.each([
-    ["", [1, 2, 3]],
-    ["AMOXI", [1]],
-    ["amx-1", [1]],
-    ["222", [3]],
-    ["dextro", [3]],
-    ["antibiotique", []],
-    ["dextro ", [3]],
-    ["sirop ", [3]],
-    ["toux ", []],
-    ["ether", []],
-    ["éth", [2]],
-  ])("search %j shows %j", (text, expected) => {
-    expect(ids(text)).toEqual(expected);
-  });
-
-  it("shows every matching product, in loaded order", () => {
-    const many = Array.from({ length: 15 }, (_, i) => boxOfBlisters({ id: i + 1 }));
-    expect(pickerTiles(pickerEntries(many), "").map((product) => product.id)).toEqual(many.map((product) => product.id));
   });
 });

@@ -131,30 +131,6 @@ export function formatAvailable(product: ProductRow, format: SaleFormat): boolea
   return stockOf(product) + addTolerance >= format.factor;
 }
 
-function lowered(value: string | number | null | undefined): string {
-  return String(value ?? "").toLowerCase();
-}
-
-export interface PickerEntry {
-  product: ProductRow;
-  // Name, code, barcode and generic name, lowered once per load.
-  searchable: string[];
-}
-
-export function pickerEntries(products: readonly ProductRow[]): PickerEntry[] {
-  return products.map((product) => ({
-    product,
-    searchable: [product.name, product.code, product.barcode, product.generic_name].map(lowered),
-  }));
-}
-
-// The tiles: every product, in its loaded order, that matches the search.
-export function pickerTiles(entries: readonly PickerEntry[], searchText: string): ProductRow[] {
-  const needle = searchText.toLowerCase();
-  if (needle === "") return entries.map((entry) => entry.product);
-  return entries.filter((entry) => entry.searchable.some((value) => value.includes(needle))).map((entry) => entry.product);
-}
-
 export function tileSubtitle(product: ProductRow): string {
   const found = [product.dosage, product.generic_name, product.category].find(
     (value) => value !== null && value !== undefined && value !== "",

@@ -3,6 +3,7 @@ import {
   matchesPartner,
   partnerDeleteStatement,
   partnerInitials,
+  partnerSaveRefusal,
   partnerSaveStatement,
   taxNumbersLine,
   type PartnerTable,
@@ -59,6 +60,15 @@ describe("partner statements", () => {
   ];
   it.each(saves)("%s, edited id %s", (table, id, sql, params) => {
     expect(partnerSaveStatement(table, form, id)).toEqual({ sql, params });
+  });
+
+  it.each([
+    ["Rakoto", null],
+    [" R ", null],
+    ["", "Nom complet / Raison sociale : valeur obligatoire"],
+    ["   \u00a0", "Nom complet / Raison sociale : valeur obligatoire"],
+  ])("a name %j is refused with %j", (name, refusal) => {
+    expect(partnerSaveRefusal({ ...form, name })).toBe(refusal);
   });
 
   const deletes: [PartnerTable, string][] = [

@@ -1,5 +1,6 @@
 // Customers and suppliers: search, the card's texts and the one statement of
 // a save or a delete.
+import { readRequiredText } from "../shell/controls/textRules";
 import type { PartnerRow } from "./products";
 
 export type PartnerTable = "customers" | "suppliers";
@@ -52,6 +53,14 @@ export function partnerNoun(table: PartnerTable): string {
 export interface PartnerStatement {
   sql: string;
   params: unknown[];
+}
+
+export const partnerNameLabel = "Nom complet / Raison sociale";
+
+// A name of spaces alone would be stored empty.
+export function partnerSaveRefusal(form: PartnerForm): string | null {
+  const name = readRequiredText(partnerNameLabel, form.name);
+  return name.ok ? null : name.message;
 }
 
 export function partnerSaveStatement(table: PartnerTable, form: PartnerForm, editedId: number | null): PartnerStatement {

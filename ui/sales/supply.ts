@@ -1,9 +1,12 @@
 // A supply: its receive formats, its line editing and its one batch, which
 // converts every line into detail units.
-import { lastInsertIdRef, type SqlStatement } from "../db/access";
+import { lastInsertIdRef, type ExecResult, type SqlStatement } from "../db/access";
 import { parseNumber } from "../db/errors";
-import { formatNumber } from "../db/format";
+import { formatDate, formatNumber } from "../db/format";
+import { roundMoney, roundQuantity } from "../db/money";
+import { parseTypedNumber, typedText } from "../db/numbers";
 import { detailPerPurchase, detailPerSub, unitCost } from "../db/units";
+import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import type { ProductRow } from "./products";
 
 export type ReceiveKey = "purchase" | "sub" | "detail";
@@ -17,31 +20,42 @@ export interface ReceiveFormat {
 
 export interface PurchaseLine {
   product_id: string;
-  quantity: string | number;
+  // Quantity and price as typed.
+  quantity: string;
   receive_key: string;
   receive_label: string;
   factor: number;
-  unit_price: string | number;
+  unit_price: string;
   batch_number: string;
   expiry_date: string;
 }
 
 export const blankPurchaseLine: PurchaseLine = {
   product_id: "",
-  quantity: 1,
+  quantity: "1",
   receive_key: "purchase",
   receive_label: "",
   factor: 1,
-  unit_price: 0,
+  unit_price: "0",
   batch_number: "",
   expiry_date: "",
 };
+
+export const quantityRules: NumberRules = { min: 0.01, step: 0.01 };
+export const priceRules: NumberRules = { min: 0, step: 0.01 };
+
+export const quantityLabel = "Quantité";
+
+export function priceLabel(line: PurchaseLine): string {
+  return `Prix / ${line.receive_label || "format"}`;
+}
 
 function textOf(value: string | number | null | undefined): string {
   return value === null || value === undefined ? "" : String(value);
 }
 
-// Costs only, from the purchase price: never sale prices.
+// Costs only, from the purchase price: never sale prices. A cost found by
+// division is held to the cent, as the price field takes it.
 export function receiveFormats(product: ProductRow | null | undefined): ReceiveFormat[] {
   if (!product) return [];
   const formats: ReceiveFormat[] = [
@@ -54,9 +68,14 @@ export function receiveFormats(product: ProductRow | null | undefined): ReceiveF
   ];
   const subUnit = textOf(product.sub_unit);
   if (subUnit !== "") {
-    formats.push({ key: "sub", label: subUnit, factor: detailPerSub(product), price: unitCost(product) * detailPerSub(product) });
+    formats.push({
+      key: "sub",
+      label: subUnit,
+      factor: detailPerSub(product),
+      price: roundMoney(unitCost(product) * detailPerSub(product)),
+    });
   }
-  formats.push({ key: "detail", label: textOf(product.sale_unit) || "Unité", factor: 1, price: unitCost(product) });
+  formats.push({ key: "detail", label: textOf(product.sale_unit) || "Unité", factor: 1, price: roundMoney(unitCost(product)) });
   return formats;
 }
 
@@ -65,8 +84,14 @@ export function productById(products: readonly ProductRow[], id: string): Produc
 }
 
 function withFormat(line: PurchaseLine, format: ReceiveFormat | undefined, key: string): PurchaseLine {
-  if (!format) return { ...line, receive_key: key, receive_label: "", factor: 1, unit_price: 0 };
-  return { ...line, receive_key: format.key, receive_label: format.label, factor: format.factor, unit_price: format.price };
+  if (!format) return { ...line, receive_key: key, receive_label: "", factor: 1, unit_price: "0" };
+  return {
+    ...line,
+    receive_key: format.key,
+    receive_label: format.label,
+    factor: format.factor,
+    unit_price: typedText(format.price),
+  };
 }
 
 export type PurchaseField = keyof PurchaseLine;
@@ -92,17 +117,39 @@ export function updatePurchaseLine(
   });
 }
 
+// A typed number; an empty or unreadable field counts as 0 (the form refuses
+// an unreadable one before anything is written).
+function typedOrZero(text: string): number {
+  const typed = parseTypedNumber(text);
+  return typed.state === "value" ? typed.value : 0;
+}
+
+function lineQuantity(line: PurchaseLine): number {
+  return typedOrZero(line.quantity);
+}
+
+function lineAmount(line: PurchaseLine): number {
+  return roundMoney(lineQuantity(line) * typedOrZero(line.unit_price));
+}
+
 export function purchaseTotal(lines: readonly PurchaseLine[]): number {
-  return lines.reduce((sum, line) => sum + parseNumber(line.quantity) * parseNumber(line.unit_price), 0);
+  return roundMoney(lines.reduce((sum, line) => sum + lineAmount(line), 0));
 }
 
 export function convertedQuantity(line: PurchaseLine): number {
-  return parseNumber(line.quantity) * line.factor;
+  return roundQuantity(lineQuantity(line) * line.factor);
 }
 
 export function purchaseRefusal(supplierId: string, lines: readonly PurchaseLine[]): string | null {
   if (supplierId === "" || lines.length === 0 || lines.some((line) => line.product_id === "")) {
     return "Complétez le fournisseur et toutes les lignes.";
+  }
+  for (const line of lines) {
+    const readings = [
+      readNumberField(quantityLabel, line.quantity, quantityRules),
+      readNumberField(priceLabel(line), line.unit_price, priceRules),
+    ];
+    for (const reading of readings) if (!reading.ok) return reading.message;
   }
   return null;
 }
@@ -113,6 +160,29 @@ export interface SupplyHead {
   date: string;
 }
 
+// The oldest units expire first: while stock from before remains, a later
+// expiry than the stored one does not replace it (nor its batch). Takes the
+// new expiry twice, as $first and $first+1.
+function keepsStoredExpiry(first: number): string {
+  return (
+    `($${first}<>'' AND ROUND(stock,6)>0 AND COALESCE(expiry_date,'')<>'' AND expiry_date<$${first + 1})`
+  );
+}
+
+const statementsPerLine = 4;
+
+function movementReason(line: PurchaseLine, quantity: number): string {
+  return `Approvisionnement : ${formatNumber(quantity)} ${line.receive_label}`;
+}
+
+function keptBatchReason(line: PurchaseLine, quantity: number): string {
+  const batch = line.batch_number === "" ? "nouveau lot" : `nouveau lot ${line.batch_number}`;
+  return `${movementReason(line, quantity)} — ${batch}, péremption ${formatDate(line.expiry_date)}`;
+}
+
+// Per line: its stored row; its movement, whose reason names the new batch
+// when the stored one is kept; batch and expiry, which change no row exactly
+// when the stored ones are kept; then stock and purchase price.
 export function purchaseStatements(
   head: SupplyHead,
   lines: readonly PurchaseLine[],
@@ -126,15 +196,15 @@ export function purchaseStatements(
     },
   ];
   for (const line of lines) {
-    const quantity = parseNumber(line.quantity);
-    const unitPrice = parseNumber(line.unit_price);
-    const base = quantity * line.factor;
+    const quantity = lineQuantity(line);
+    const unitPrice = typedOrZero(line.unit_price);
+    const base = convertedQuantity(line);
     const product = productById(products, line.product_id);
     const perPurchase = product ? detailPerPurchase(product) : 1;
-    const newPrice = (unitPrice / line.factor) * perPurchase;
+    const newPrice = roundMoney((unitPrice / line.factor) * perPurchase);
     const productId = Number(line.product_id);
-    const batch = line.batch_number ?? "";
-    const expiry = line.expiry_date ?? "";
+    const batch = line.batch_number;
+    const expiry = line.expiry_date;
     statements.push(
       {
         sql:
@@ -144,18 +214,39 @@ export function purchaseStatements(
       },
       {
         sql:
-          "UPDATE products SET stock=stock+$1,purchase_price=$2," +
-          "batch_number=CASE WHEN $3<>'' THEN $4 ELSE batch_number END," +
-          "expiry_date=CASE WHEN $5<>'' THEN $6 ELSE expiry_date END,updated_at=CURRENT_TIMESTAMP WHERE id=$7",
-        params: [base, newPrice, batch, batch, expiry, expiry, productId],
-        minRowsAffected: 1,
+          "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) " +
+          `SELECT id,$1,$2,CASE WHEN ${keepsStoredExpiry(3)} THEN $5 ELSE $6 END,$7,$8 FROM products WHERE id=$9`,
+        params: ["Entrée", base, expiry, expiry, keptBatchReason(line, quantity), movementReason(line, quantity),
+          head.reference, head.date, productId],
       },
       {
-        sql: "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) VALUES ($1,$2,$3,$4,$5,$6)",
-        params: [productId, "Entrée", base,
-          `Approvisionnement : ${formatNumber(quantity)} ${line.receive_label}`, head.reference, head.date],
+        sql:
+          "UPDATE products SET batch_number=CASE WHEN $1<>'' THEN $2 ELSE batch_number END," +
+          `expiry_date=CASE WHEN $3<>'' THEN $4 ELSE expiry_date END WHERE id=$5 AND NOT ${keepsStoredExpiry(6)}`,
+        params: [batch, batch, expiry, expiry, productId, expiry, expiry],
+      },
+      {
+        sql: "UPDATE products SET stock=ROUND(stock+$1,6),purchase_price=$2,updated_at=CURRENT_TIMESTAMP WHERE id=$3",
+        params: [base, newPrice, productId],
+        minRowsAffected: 1,
       },
     );
   }
   return statements;
+}
+
+// The lines whose medicine kept its stored batch and expiry, read from the
+// stored batch's results.
+export function linesKeepingExpiry(lines: readonly PurchaseLine[], results: readonly ExecResult[]): PurchaseLine[] {
+  return lines.filter((_, index) => results[1 + index * statementsPerLine + 2]?.rowsAffected === 0);
+}
+
+export function supplySuccessMessage(reference: string, kept: readonly PurchaseLine[], products: readonly ProductRow[]): string {
+  const stored = `Approvisionnement ${reference} enregistré et converti en unités de détail.`;
+  if (kept.length === 0) return stored;
+  const names = [...new Set(kept.map((line) => productById(products, line.product_id)?.name ?? line.product_id))];
+  return (
+    `${stored} Lot et péremption en stock conservés pour ${names.join(", ")} : les unités déjà en stock expirent en ` +
+    "premier ; le nouveau lot est noté dans le mouvement."
+  );
 }

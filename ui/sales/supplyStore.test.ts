@@ -1,9 +1,10 @@
 // A supply's batch on the real host and a real database file.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { selectRows, writeBatch, writeOne } from "../db/access";
+import { roundQuantity } from "../db/money";
 import { startTestHost, type TestHost } from "../testing/host";
 import type { ProductRow } from "./products";
-import { blankPurchaseLine, purchaseStatements, updatePurchaseLine, type PurchaseLine } from "./supply";
+import { blankPurchaseLine, linesKeepingExpiry, purchaseStatements, updatePurchaseLine, type PurchaseLine } from "./supply";
 
 let host: TestHost;
 
@@ -71,5 +72,37 @@ describe("a stored supply", () => {
     await expect(failure).rejects.toBe("L’enregistrement a été annulé car les données ont changé. Veuillez réessayer.");
     expect(await selectRows("SELECT id FROM purchases WHERE reference='ACH-T-3'")).toEqual([]);
     expect(await selectRows("SELECT id FROM stock_movements WHERE reference='ACH-T-3'")).toEqual([]);
+  });
+
+  // The oldest units expire first: a later expiry does not hide units that
+  // expire sooner while some of them remain.
+  it.each<[string, number, string | null, string, string, string, string, string, boolean]>([
+    ["a later expiry with stock left keeps the stored one", 5, "2027-04-30", "LOT-B", "2028-09-30",
+      "OLD", "2027-04-30", " — nouveau lot LOT-B, péremption 30/09/2028", true],
+    ["a later expiry without a batch number", 5, "2027-04-30", "", "2028-09-30",
+      "OLD", "2027-04-30", " — nouveau lot, péremption 30/09/2028", true],
+    ["a later expiry with no stock left", 0, "2027-04-30", "LOT-B", "2028-09-30", "LOT-B", "2028-09-30", "", false],
+    ["a later expiry with less than a millionth left", 0.0000004, "2027-04-30", "LOT-B", "2028-09-30",
+      "LOT-B", "2028-09-30", "", false],
+    ["an earlier expiry", 5, "2027-04-30", "LOT-B", "2026-12-31", "LOT-B", "2026-12-31", "", false],
+    ["the same expiry", 5, "2027-04-30", "LOT-B", "2027-04-30", "LOT-B", "2027-04-30", "", false],
+    ["no stored expiry", 5, "", "LOT-B", "2028-09-30", "LOT-B", "2028-09-30", "", false],
+    ["a stored expiry of NULL", 5, null, "LOT-B", "2028-09-30", "LOT-B", "2028-09-30", "", false],
+    ["a batch number without an expiry", 5, "2027-04-30", "LOT-B", "", "LOT-B", "2027-04-30", "", false],
+    ["neither", 5, "2027-04-30", "", "", "OLD", "2027-04-30", "", false],
+  ])("%s", async (caseName, stock, storedExpiry, batch, expiry, keptBatch, keptExpiry, reasonTail, kept) => {
+    const product = await storedProduct(`EXP-${caseName}`);
+    await writeOne("UPDATE products SET stock=$1,expiry_date=$2 WHERE id=$3", [stock, storedExpiry, product.id]);
+    const line = lineFor([product], product, [["quantity", "2"], ["batch_number", batch], ["expiry_date", expiry]]);
+    const reference = `ACH-EXP-${product.id}`;
+    const results = await writeBatch(purchaseStatements({ reference, supplierId: "2", date: "2026-03-01" }, [line], [product]));
+
+    expect(await productState(product.id)).toEqual({
+      stock: roundQuantity(stock + 40), purchase_price: 800, batch_number: keptBatch, expiry_date: keptExpiry,
+    });
+    expect(await selectRows("SELECT quantity,reason FROM stock_movements WHERE reference=$1", [reference])).toEqual([
+      { quantity: 40, reason: `Approvisionnement : 2 Boîte${reasonTail}` },
+    ]);
+    expect(linesKeepingExpiry([line], results)).toEqual(kept ? [line] : []);
   });
 });
