@@ -16,7 +16,8 @@
 // From the command line (builds nothing; ZANVEK_BUILD_DIR is honoured):
 //   bench/make_pharmacy.sh FOLDER [MEDICINES] [YEARS]   # writes FOLDER/zanvek.db
 import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, renameSync, rmSync } from "node:fs";
+import { createHash } from "node:crypto";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { vi } from "vitest";
@@ -61,10 +62,17 @@ export async function makePharmacy(folder: string, size: PharmacySize, until = l
   return db;
 }
 
+// Kept databases are made again when the schema changes.
+function schemaDigest(): string {
+  const hash = createHash("sha256");
+  for (const file of ["ui/db/columns.ts", "ui/db/schema.ts", "ui/db/seeds.ts"]) hash.update(readFileSync(file));
+  return hash.digest("hex").slice(0, 8);
+}
+
 // The kept database of that size, made on first use.
 export async function pharmacyDatabase(size: PharmacySize): Promise<string> {
   const until = localIsoDate(new Date());
-  const kept = join(tmpdir(), `zanvek-bench-pharmacy-${size.medicines}-${size.years}-${until}`);
+  const kept = join(tmpdir(), `zanvek-bench-pharmacy-${size.medicines}-${size.years}-${until}-${schemaDigest()}`);
   const db = join(kept, "zanvek.db");
   if (existsSync(db)) return db;
   const making = `${kept}.making`;
