@@ -4,12 +4,15 @@ import { formatDate } from "../db/format";
 import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
+import { TextField } from "../shell/controls/TextField";
 import { dutyCycles } from "./dutyDates";
 import { dutyStatuses, type DutyPeriod } from "./dutyRota";
 
 interface DutyFormProps {
   form: DutyPeriod;
   employees: readonly SqlRow[];
+  // A save is under way.
+  busy: boolean;
   onEdit: (change: Partial<DutyPeriod>) => void;
   onStart: (start: string) => void;
   onCycle: (cycle: string) => void;
@@ -17,13 +20,11 @@ interface DutyFormProps {
   onSubmit: (event: FormEvent<HTMLFormElement>) => void;
 }
 
-export function DutyForm({ form, employees, onEdit, onStart, onCycle, onCancel, onSubmit }: DutyFormProps) {
+export function DutyForm({ form, employees, busy, onEdit, onStart, onCycle, onCancel, onSubmit }: DutyFormProps) {
   return (
     <form onSubmit={onSubmit}>
       <div className="form-grid cols3">
-        <Field label="Référence" required>
-          <input type="text" required value={form.reference} onChange={(event) => onEdit({ reference: event.target.value })} />
-        </Field>
+        <TextField label="Référence" value={form.reference} onChange={(reference) => onEdit({ reference })} />
         <Field label="Périodicité">
           <select value={form.period_type} onChange={(event) => onCycle(event.target.value)}>
             {dutyCycles.map((choice) => (
@@ -84,7 +85,7 @@ export function DutyForm({ form, employees, onEdit, onStart, onCycle, onCancel, 
         <Button type="button" variant="ghost" onClick={onCancel}>
           Annuler
         </Button>
-        <Button type="submit" icon={CheckCircle2}>
+        <Button type="submit" icon={CheckCircle2} busy={busy}>
           Enregistrer la garde
         </Button>
       </div>

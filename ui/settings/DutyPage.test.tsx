@@ -213,4 +213,19 @@ describe("DutyPage", () => {
     }
     expect(text).not.toContain("En cours");
   });
+
+  it("says why when its lists cannot be read, and reads again on « Réessayer »", async () => {
+    const page = await showPage();
+    const { DutyPage } = await import("./DutyPage");
+    await page.writeOne("ALTER TABLE duty_schedules RENAME TO duty_aside");
+    cleanup();
+    render(<DutyPage settings={{}} notify={page.notify} />);
+    expect(await screen.findByText("Lecture impossible : no such table: duty_schedules", {}, { timeout: 15_000 })).toBeTruthy();
+    expect(document.querySelector("table")).toBeNull();
+
+    await page.writeOne("ALTER TABLE duty_aside RENAME TO duty_schedules");
+    await press("Réessayer");
+    await waitFor(() => expect(screen.queryByText(/^Lecture impossible/)).toBeNull());
+    expect(page.notify).not.toHaveBeenCalled();
+  });
 });

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState, type FormEvent } from "react";
+import { memo, useCallback, useMemo, useState, type FormEvent } from "react";
 import { CalendarDays, Clock, FileDown, Pencil, Plus, Search, ShieldCheck, Trash2 } from "lucide-react";
 import { formatDate, todayIso } from "../db/format";
 import { errorText } from "../db/errors";
@@ -8,6 +8,10 @@ import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { Modal } from "../shell/controls/Modal";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
+import { useLoad } from "../shell/controls/useLoad";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { VirtualTable } from "../shell/controls/VirtualTable";
 import type { PageProps } from "../shell/pageContract";
 import { deleteDuty, loadDuties, saveDuty } from "./dutyData";
 import { dutyCycles } from "./dutyDates";
@@ -33,25 +37,19 @@ import {
 } from "./dutyRota";
 
 const noNotice = () => undefined;
+const noPeriods: LoadedDuty[] = [];
+const noEmployees: SqlRow[] = [];
 
 export function DutyPage({ settings, notify = noNotice }: PageProps) {
-  const [periods, setPeriods] = useState<LoadedDuty[]>([]);
-  const [employees, setEmployees] = useState<SqlRow[]>([]);
+  // A failed read shows why, rather than the lists of the read before.
+  const lists = useLoad(loadDuties, []);
+  const periods = lists.data?.periods ?? noPeriods;
+  const employees = lists.data?.employees ?? noEmployees;
   const [search, setSearch] = useState("");
   const [cycle, setCycle] = useState<string>(allCycles);
   const [form, setForm] = useState<DutyPeriod | null>(null);
-
-  // A failed read keeps the lists as they were.
-  const refresh = useCallback(async () => {
-    const lists = await loadDuties().catch(() => null);
-    if (!lists) return;
-    setPeriods(lists.periods);
-    setEmployees(lists.employees);
-  }, []);
-
-  useEffect(() => {
-    void refresh();
-  }, [refresh]);
+  const writing = useWriteGuard();
+  const refresh = lists.reload;
 
   const shown = useMemo(() => shownDuties(periods, search, cycle), [periods, search, cycle]);
   const today = todayIso();
@@ -59,38 +57,46 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
 
   const edit = (change: Partial<DutyPeriod>) => setForm((current) => (current ? { ...current, ...change } : current));
 
-  const submit = async (event: FormEvent<HTMLFormElement>) => {
+  const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
     if (!form) return;
-    try {
-      if (!(await saveDuty(form))) {
-        notify(endBeforeStart, "error");
+    void writing.run(async () => {
+      try {
+        if (!(await saveDuty(form))) {
+          notify(endBeforeStart, "error");
+          return;
+        }
+      } catch (error) {
+        notify(`Enregistrement impossible : ${errorText(error)}`, "error");
         return;
       }
-    } catch (error) {
-      notify(`Enregistrement impossible : ${errorText(error)}`, "error");
-      return;
-    }
-    notify("Période de garde enregistrée.");
-    setForm(null);
-    await refresh();
+      notify("Période de garde enregistrée.");
+      setForm(null);
+      refresh();
+    });
   };
 
-  const remove = async (period: LoadedDuty) => {
-    const confirmed = await askOkCancel(`Supprimer la garde ${period.reference} ?`, {
-      title: "Confirmation",
-      kind: "warning",
-    }).catch(() => false);
-    if (!confirmed) return;
-    try {
-      await deleteDuty(period.id);
-    } catch (error) {
-      notify(`Suppression impossible : ${errorText(error)}`, "error");
-      return;
-    }
-    notify("Garde supprimée.");
-    await refresh();
-  };
+  const runWrite = writing.run;
+  const remove = useCallback(
+    (period: LoadedDuty) =>
+      void runWrite(async () => {
+        const confirmed = await askOkCancel(`Supprimer la garde ${period.reference} ?`, {
+          title: "Confirmation",
+          kind: "warning",
+        }).catch(() => false);
+        if (!confirmed) return;
+        try {
+          await deleteDuty(period.id);
+        } catch (error) {
+          notify(`Suppression impossible : ${errorText(error)}`, "error");
+          return;
+        }
+        notify("Garde supprimée.");
+        refresh();
+      }),
+    [runWrite, notify, refresh],
+  );
+  const editPeriod = useCallback((period: LoadedDuty) => setForm(dutyForm(period)), []);
 
   const printPlan = async () => {
     try {
@@ -171,35 +177,28 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
             <p>{shown.length} période(s) affichée(s)</p>
           </div>
         </div>
-        {shown.length === 0 ? (
-          <EmptyState text="Aucune garde planifiée pour ce filtre." />
-        ) : (
-          <div className="table-wrap">
-            <table>
-              <thead>
-                <tr>
-                  <th>Référence</th>
-                  <th>Cycle</th>
-                  <th>Période</th>
-                  <th>Horaires</th>
-                  <th>Responsable</th>
-                  <th>État</th>
-                  <th />
-                </tr>
-              </thead>
-              <tbody>
-                {shown.map((period) => (
-                  <DutyRow
-                    key={period.id}
-                    period={period}
-                    today={today}
-                    onEdit={() => setForm(dutyForm(period))}
-                    onDelete={() => void remove(period)}
-                  />
-                ))}
-              </tbody>
-            </table>
-          </div>
+        {lists.error !== null && <ReadError reason={lists.error} onRetry={refresh} />}
+        {lists.error === null && shown.length === 0 && <EmptyState text="Aucune garde planifiée pour ce filtre." />}
+        {lists.error === null && shown.length > 0 && (
+          <VirtualTable
+            label="Calendrier des gardes"
+            className="table-wrap"
+            rows={shown}
+            rowKey={(period) => period.id}
+            rowClassName={(period) => (isCurrentDuty(period, today) ? "duty-current" : undefined)}
+            header={
+              <>
+                <th>Référence</th>
+                <th>Cycle</th>
+                <th>Période</th>
+                <th>Horaires</th>
+                <th>Responsable</th>
+                <th>État</th>
+                <th />
+              </>
+            }
+            renderRow={(period) => <DutyCells period={period} today={today} onEdit={editPeriod} onDelete={remove} />}
+          />
         )}
       </section>
 
@@ -216,8 +215,9 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
             onEdit={edit}
             onStart={(start) => setForm(withStartDate(form, start))}
             onCycle={(choice) => setForm(withCycle(form, choice))}
+            busy={writing.busy}
             onCancel={() => setForm(null)}
-            onSubmit={(event) => void submit(event)}
+            onSubmit={submit}
           />
         )}
       </Modal>
@@ -225,17 +225,17 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
   );
 }
 
-interface DutyRowProps {
+interface DutyCellsProps {
   period: LoadedDuty;
   today: string;
-  onEdit: () => void;
-  onDelete: () => void;
+  onEdit: (period: LoadedDuty) => void;
+  onDelete: (period: LoadedDuty) => void;
 }
 
-function DutyRow({ period, today, onEdit, onDelete }: DutyRowProps) {
+const DutyCells = memo(function DutyCells({ period, today, onEdit, onDelete }: DutyCellsProps) {
   const name = responsibleName(period);
   return (
-    <tr className={isCurrentDuty(period, today) ? "duty-current" : undefined}>
+    <>
       <td>
         <b>{period.reference}</b>
         <div className="cell-sub">{period.label}</div>
@@ -265,14 +265,20 @@ function DutyRow({ period, today, onEdit, onDelete }: DutyRowProps) {
       </td>
       <td>
         <div className="row-actions">
-          <button type="button" title="Modifier" onClick={onEdit}>
+          <button type="button" title="Modifier" aria-label={`Modifier la garde ${period.reference}`} onClick={() => onEdit(period)}>
             <Pencil />
           </button>
-          <button type="button" className="red" title="Supprimer" onClick={onDelete}>
+          <button
+            type="button"
+            className="red"
+            title="Supprimer"
+            aria-label={`Supprimer la garde ${period.reference}`}
+            onClick={() => onDelete(period)}
+          >
             <Trash2 />
           </button>
         </div>
       </td>
-    </tr>
+    </>
   );
-}
+});

@@ -4,6 +4,8 @@ import { writeBatch } from "../db/access";
 import { errorText } from "../db/errors";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
+import { TextField } from "../shell/controls/TextField";
+import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { Notify } from "../shell/notices";
 import type { Settings } from "../shell/pageContract";
 import { reloadAfterWrite } from "./reloadAfterWrite";
@@ -29,17 +31,20 @@ export function SettingsFormPanel({ settings, notify, reload }: SettingsFormPane
   // A copy taken at mount; afterwards only the inputs change it.
   const [form, setForm] = useState<SettingsForm>(() => ({ ...settings }));
   const set = (key: string, value: string) => setForm((current) => ({ ...current, [key]: value }));
+  const writing = useWriteGuard();
 
-  const save = async (event: FormEvent<HTMLFormElement>) => {
+  const save = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    try {
-      await writeBatch(settingsStatements(form));
-    } catch (error) {
-      notify(`Configuration impossible : ${errorText(error)}`, "error");
-      return;
-    }
-    notify("Configuration enregistrée dans SQLite.");
-    await reloadAfterWrite(reload, notify);
+    return writing.run(async () => {
+      try {
+        await writeBatch(settingsStatements(form));
+      } catch (error) {
+        notify(`Configuration impossible : ${errorText(error)}`, "error");
+        return;
+      }
+      notify("Configuration enregistrée dans SQLite.");
+      await reloadAfterWrite(reload, notify);
+    });
   };
 
   const control = ({ key, input }: SettingField) => {
@@ -63,7 +68,6 @@ export function SettingsFormPanel({ settings, notify, reload }: SettingsFormPane
           <input
             type="text"
             value={value}
-            required={input.required}
             placeholder={input.placeholder}
             onChange={(event) => change(event.target.value)}
           />
@@ -73,11 +77,21 @@ export function SettingsFormPanel({ settings, notify, reload }: SettingsFormPane
     }
   };
 
-  const field = (setting: SettingField) => (
-    <Field key={setting.key} label={setting.label} required={setting.input.kind === "text" && setting.input.required}>
-      {control(setting)}
-    </Field>
-  );
+  // A required text refuses spaces alone, with its message beside it.
+  const field = (setting: SettingField) =>
+    setting.input.kind === "text" && setting.input.required === true ? (
+      <TextField
+        key={setting.key}
+        label={setting.label}
+        value={form[setting.key] ?? ""}
+        placeholder={setting.input.placeholder}
+        onChange={(value) => set(setting.key, value)}
+      />
+    ) : (
+      <Field key={setting.key} label={setting.label}>
+        {control(setting)}
+      </Field>
+    );
 
   return (
     <section className="panel">
@@ -104,7 +118,7 @@ export function SettingsFormPanel({ settings, notify, reload }: SettingsFormPane
           <span>{receiptShowLegalLabel}</span>
         </label>
         <div className="modal-actions">
-          <Button type="submit" icon={Save}>
+          <Button type="submit" icon={Save} busy={writing.busy}>
             Enregistrer les informations
           </Button>
         </div>

@@ -103,6 +103,36 @@ describe("SettingsPage", () => {
       fireEvent.click(screen.getByText("Dermatologie").querySelector("button")!);
     });
     await waitFor(() => expect(screen.queryByText("Dermatologie")).toBeNull());
+
+    fireEvent.change(field, { target: { value: "   " } });
+    await act(async () => {
+      fireEvent.keyDown(field, { key: "Enter" });
+    });
+    expect(screen.getByRole("alert").textContent).toBe("Nouvelle catégorie : valeur obligatoire");
+    expect(field.getAttribute("aria-invalid")).toBe("true");
+    expect(page.notify).toHaveBeenCalledTimes(1);
+    fireEvent.change(field, { target: { value: "D" } });
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("refuses a pharmacy name of spaces at its field and stores a typed one trimmed", async () => {
+    const page = await showPage("manager");
+    const form = screen.getByText("Enregistrer les informations").closest("form")!;
+    const stored = await page.setting("pharmacy_name");
+    fireEvent.change(input("Nom de la pharmacie"), { target: { value: "   " } });
+    await act(async () => {
+      form.requestSubmit();
+    });
+    expect(screen.getByText("Nom de la pharmacie : valeur obligatoire")).toBeTruthy();
+    expect(page.notify).not.toHaveBeenCalled();
+    expect(await page.setting("pharmacy_name")).toBe(stored);
+
+    fireEvent.change(input("Nom de la pharmacie"), { target: { value: "  Pharmacie de la Gare " } });
+    await act(async () => {
+      form.requestSubmit();
+    });
+    await waitFor(() => expect(page.notify).toHaveBeenCalledWith("Configuration enregistrée dans SQLite."));
+    expect(await page.setting("pharmacy_name")).toBe("Pharmacie de la Gare");
   });
 
   it.each([["stock"], ["seller"]])("shows the %s the backup panel alone, without the restore", async (role) => {

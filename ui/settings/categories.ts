@@ -1,5 +1,6 @@
 // The medicine categories: names only, unique as typed.
 import { selectRows, writeOne } from "../db/access";
+import { readRequiredText, type TextFieldReading } from "../shell/controls/textRules";
 
 export interface Category {
   id: number;
@@ -13,10 +14,9 @@ export function loadCategories(): Promise<Category[]> {
   return selectRows<Category>("SELECT * FROM categories ORDER BY name");
 }
 
-// The name to add, or null when nothing is left once trimmed.
-export function newCategoryName(typed: string): string | null {
-  const name = typed.trim();
-  return name === "" ? null : name;
+// The name to add, trimmed; refused when nothing is left.
+export function newCategoryName(typed: string): TextFieldReading {
+  return readRequiredText("Nouvelle catégorie", typed);
 }
 
 export async function addCategory(name: string): Promise<void> {

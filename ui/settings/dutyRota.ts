@@ -120,7 +120,7 @@ export function dutySaveStatement(form: DutyPeriod): SqlStatement | null {
   const employee = form.employee_id === null || form.employee_id === "" ? null : Number(form.employee_id);
   const textOf = (value: string | undefined | null) => String(value ?? "");
   const values = [
-    textOf(form.reference),
+    textOf(form.reference).trim(),
     textOf(form.period_type),
     textOf(form.start_date),
     textOf(form.end_date),

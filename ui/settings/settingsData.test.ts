@@ -62,11 +62,11 @@ describe("categories", () => {
   });
 
   it.each([
-    ["  Dermatologie  ", "Dermatologie"],
-    ["   ", null],
-    ["", null],
-  ])("adds %j as %j", (typed, name) => {
-    expect(newCategoryName(typed)).toBe(name);
+    ["  Dermatologie  ", { ok: true, value: "Dermatologie" }],
+    ["   ", { ok: false, message: "Nouvelle catégorie : valeur obligatoire" }],
+    ["", { ok: false, message: "Nouvelle catégorie : valeur obligatoire" }],
+  ])("reads %j as %j", (typed, reading) => {
+    expect(newCategoryName(typed)).toEqual(reading);
   });
 
   it("refuses a name that exists exactly, takes one that differs by case or accent", async () => {

@@ -115,10 +115,21 @@ export function legalOnReceiptValue(ticked: boolean): string {
   return ticked ? "1" : "0";
 }
 
-// Every member of the form, shown or not, in the form's order: all keys or none.
+const requiredKeys: ReadonlySet<string> = new Set(
+  settingsSections
+    .flatMap((section) => [...section.fields, ...section.wide])
+    .filter(({ input }) => input.kind === "text" && input.required === true)
+    .map(({ key }) => key),
+);
+
+// Every member of the form, shown or not, in the form's order: all keys or
+// none. A required text (the pharmacy's name) is stored trimmed.
 export function settingsStatements(form: SettingsForm): SqlStatement[] {
-  return Object.entries(form).map(([key, value]) => ({
-    sql: "INSERT INTO settings(key,value) VALUES ($1,$2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-    params: [key, String(value ?? "")],
-  }));
+  return Object.entries(form).map(([key, value]) => {
+    const text = String(value ?? "");
+    return {
+      sql: "INSERT INTO settings(key,value) VALUES ($1,$2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+      params: [key, requiredKeys.has(key) ? text.trim() : text],
+    };
+  });
 }
