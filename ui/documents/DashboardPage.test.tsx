@@ -155,7 +155,7 @@ describe("the dashboard", () => {
     expect(panelTitles(container)).toEqual(["panel span2: Ventes récentes"]);
   });
 
-  it("keeps the loading text when one of its reads fails", async () => {
+  it("says why, in French, when one of its reads fails", async () => {
     const failures: unknown[] = [];
     const recordFailures = () => {
       const bridge = host!.bridge;
@@ -170,6 +170,8 @@ describe("the dashboard", () => {
     const drop = [{ sql: "DROP TABLE customer_debts", params: [] }];
     const { container } = await renderDashboard("manager", drop, "", recordFailures);
     await act(() => vi.waitFor(() => expect(failures).toEqual([expect.stringContaining("customer_debts")]), { timeout: 15_000 }));
-    expect(container.textContent).toBe("Chargement du tableau de bord…");
+    await act(() => vi.waitFor(() => expect(container.querySelector(".read-error")).not.toBeNull(), { timeout: 15_000 }));
+    expect(container.querySelector(".read-error")?.textContent).toBe("Lecture impossible : no such table: customer_debtsRéessayer");
+    expect(container.querySelector(".kpi-card")).toBeNull();
   });
 });

@@ -1,4 +1,3 @@
-import { useEffect, useState } from "react";
 import {
   ArrowDownToLine,
   ArrowUpFromLine,
@@ -15,8 +14,10 @@ import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
+import { useLoad } from "../shell/controls/useLoad";
 import type { PageProps } from "../shell/pageContract";
-import { loadDashboard, type DashboardData } from "./dashboardFigures";
+import { loadDashboard } from "./dashboardFigures";
 import {
   batchText,
   customerName,
@@ -33,25 +34,20 @@ import {
 import { KpiCards } from "./KpiCards";
 
 export function DashboardPage({ settings, go, role }: PageProps) {
-  const [data, setData] = useState<DashboardData | null>(null);
+  const dashboard = useLoad(loadDashboard, []);
+  const view = dashboardRole(role);
 
-  useEffect(() => {
-    let mounted = true;
-    // A failed read leaves the loading text: the page has no toast to show it.
-    loadDashboard().then(
-      (loaded) => {
-        if (mounted) setData(loaded);
-      },
-      () => undefined,
+  if (dashboard.error !== null) {
+    return (
+      <>
+        <PageTitle title="Tableau de bord" subtitle={dashboardSubtitle(view, settings)} />
+        <ReadError reason={dashboard.error} onRetry={dashboard.reload} />
+      </>
     );
-    return () => {
-      mounted = false;
-    };
-  }, []);
-
+  }
+  const data = dashboard.data;
   if (!data) return <div className="page-loader">Chargement du tableau de bord…</div>;
 
-  const view = dashboardRole(role);
   const panels = dashboardPanels(view);
   const openSales = () => go?.("sales");
   return (

@@ -171,7 +171,7 @@ describe("the reports page", () => {
     expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.000 Ar | 1 vente(s)");
   });
 
-  it("keeps the report on screen, with no message, when a refresh cannot read", async () => {
+  it("shows why in place of the figures when a refresh cannot read", async () => {
     const { container, notify, writeBatch } = await showReports("manager");
     await writeBatch([{ sql: "DROP TABLE expenses", params: [] }]);
     const failures: unknown[] = [];
@@ -186,7 +186,9 @@ describe("the reports page", () => {
     fireEvent.change(dateInputs(container)[0], { target: { value: "2000-01-01" } });
     fireEvent.click(screen.getByText("Actualiser"));
     await act(() => vi.waitFor(() => expect(failures).toEqual([expect.stringContaining("expenses")]), { timeout: 15_000 }));
-    expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.000 Ar | 1 vente(s)");
+    await act(() => vi.waitFor(() => expect(container.querySelector(".read-error")).not.toBeNull(), { timeout: 15_000 }));
+    expect(container.querySelector(".read-error")?.textContent).toBe("Lecture impossible : no such table: expensesRéessayer");
+    expect(cardTexts(container)).toEqual([]);
     expect(notify).not.toHaveBeenCalled();
   });
 

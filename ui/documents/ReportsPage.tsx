@@ -1,14 +1,16 @@
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import { FileDown, Filter, RefreshCw } from "lucide-react";
 import { formatMoney, formatNumber, todayIso } from "../db/format";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { Field } from "../shell/controls/Field";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
+import { useLoad } from "../shell/controls/useLoad";
 import type { PageProps, Settings } from "../shell/pageContract";
 import { KpiCards } from "./KpiCards";
 import { accountingSummary, bestSellersTable, salesJournal, type TableDocument } from "./reportDocuments";
-import { defaultPeriod, loadPeriodReport, periodIsValid, readActiveProducts, type PeriodReport } from "./reportFigures";
+import { defaultPeriod, loadPeriodReport, periodIsValid, readActiveProducts } from "./reportFigures";
 import {
   periodCards,
   periodDocuments,
@@ -32,39 +34,28 @@ async function printFullStock(settings: Settings | undefined): Promise<string | 
 
 export function ReportsPage({ settings, notify, role }: PageProps) {
   const [period, setPeriod] = useState(() => defaultPeriod(todayIso()));
-  const [report, setReport] = useState<PeriodReport | null>(null);
-  // Only the load asked for last may show; leaving the page drops them all.
-  const lastLoad = useRef(0);
+  // The period whose figures are read: the dates as they stood at the last
+  // "Actualiser". Each press reads again, and only the last read shows.
+  const [asked, setAsked] = useState(period);
+  const loaded = useLoad(() => loadPeriodReport(asked.start, asked.end), [asked]);
   const view = reportRole(role);
 
-  // A failed read says nothing: the report on screen, or the loading text, stays.
   const loadReports = () => {
     if (!periodIsValid(period.start, period.end)) {
       notify?.("La date de début doit précéder la date de fin.", "error");
       return;
     }
-    lastLoad.current += 1;
-    const load = lastLoad.current;
-    loadPeriodReport(period.start, period.end).then(
-      (loaded) => {
-        if (load === lastLoad.current) setReport(loaded);
-      },
-      () => undefined,
-    );
+    setAsked({ ...period });
   };
 
-  // Once per mount; later loads come from "Actualiser".
-  useEffect(() => {
-    loadReports();
-    return () => {
-      lastLoad.current += 1;
-    };
-  }, []);
-
-  if (!report) return <div className="page-loader">Préparation des rapports…</div>;
+  const report = loaded.data;
+  if (!report && loaded.error === null) return <div className="page-loader">Préparation des rapports…</div>;
+  // A failed read shows why in place of the figures.
+  const readError = loaded.error !== null && <ReadError reason={loaded.error} onRetry={loaded.reload} />;
 
   // What the documents resolve to is not shown: saved, cancelled or failed alike.
   const print = (key: ReportDocumentKey) => {
+    if (!report) return;
     const printing: Record<ReportDocumentKey, () => Promise<string | null>> = {
       journal: () => printTable(salesJournal(report, period.start, period.end), settings),
       accounting: () => printTable(accountingSummary(report, period.start, period.end), settings),
@@ -78,16 +69,21 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
     return (
       <>
         <PageTitle title="Rapport & PDF — Stocks" subtitle="État des quantités, valeurs, lots et péremptions" />
-        <KpiCards cards={stockCards(report.stock)} />
-        <section className="panel report-stock-only">
-          <div className="panel-head">
-            <div>
-              <h2>Document PDF autorisé</h2>
-              <p>Rapport complet concernant les stocks</p>
-            </div>
-          </div>
-          <DocumentButtons buttons={[stockOnlyDocument]} onPrint={print} />
-        </section>
+        {readError}
+        {report && (
+          <>
+            <KpiCards cards={stockCards(report.stock)} />
+            <section className="panel report-stock-only">
+              <div className="panel-head">
+                <div>
+                  <h2>Document PDF autorisé</h2>
+                  <p>Rapport complet concernant les stocks</p>
+                </div>
+              </div>
+              <DocumentButtons buttons={[stockOnlyDocument]} onPrint={print} />
+            </section>
+          </>
+        )}
       </>
     );
   }
@@ -114,42 +110,47 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
           Actualiser
         </Button>
       </div>
-      <KpiCards cards={periodCards(view, report)} compact={view === "seller"} />
-      <div className="report-grid">
-        <section className="panel">
-          <div className="panel-head">
-            <div>
-              <h2>Documents PDF</h2>
-              <p>Prêts à imprimer ou archiver</p>
-            </div>
-          </div>
-          <DocumentButtons buttons={periodDocuments(view)} onPrint={print} />
-        </section>
-        <section className="panel">
-          <div className="panel-head">
-            <div>
-              <h2>Meilleures ventes</h2>
-              <p>Sur la période sélectionnée</p>
-            </div>
-          </div>
-          {report.items.length === 0 ? (
-            <EmptyState text="Aucune vente sur cette période." />
-          ) : (
-            <div className="top-products">
-              {report.items.slice(0, shownBestSellers).map((item, index) => (
-                <div key={`${item.product_id}-${item.product_name}`}>
-                  <span className="rank">{index + 1}</span>
-                  <div>
-                    <b>{item.product_name}</b>
-                    <small>{formatNumber(item.base_quantity)} unité(s) de détail sortie(s)</small>
-                  </div>
-                  <strong>{formatMoney(item.revenue)}</strong>
+      {readError}
+      {report && (
+        <>
+          <KpiCards cards={periodCards(view, report)} compact={view === "seller"} />
+          <div className="report-grid">
+            <section className="panel">
+              <div className="panel-head">
+                <div>
+                  <h2>Documents PDF</h2>
+                  <p>Prêts à imprimer ou archiver</p>
                 </div>
-              ))}
-            </div>
-          )}
-        </section>
-      </div>
+              </div>
+              <DocumentButtons buttons={periodDocuments(view)} onPrint={print} />
+            </section>
+            <section className="panel">
+              <div className="panel-head">
+                <div>
+                  <h2>Meilleures ventes</h2>
+                  <p>Sur la période sélectionnée</p>
+                </div>
+              </div>
+              {report.items.length === 0 ? (
+                <EmptyState text="Aucune vente sur cette période." />
+              ) : (
+                <div className="top-products">
+                  {report.items.slice(0, shownBestSellers).map((item, index) => (
+                    <div key={`${item.product_id}-${item.product_name}`}>
+                      <span className="rank">{index + 1}</span>
+                      <div>
+                        <b>{item.product_name}</b>
+                        <small>{formatNumber(item.base_quantity)} unité(s) de détail sortie(s)</small>
+                      </div>
+                      <strong>{formatMoney(item.revenue)}</strong>
+                    </div>
+                  ))}
+                </div>
+              )}
+            </section>
+          </div>
+        </>
+      )}
     </>
   );
 }
