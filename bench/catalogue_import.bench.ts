@@ -5,25 +5,30 @@
 // Prints figures; asserts nothing.
 import * as XLSX from "@e965/xlsx";
 import { it } from "vitest";
-import { importTemplateRow } from "../ui/catalogue/importFormat";
+import { importTemplateRow, normalizeHeaders } from "../ui/catalogue/importFormat";
+import { importedMedicine } from "../ui/catalogue/importedMedicine";
+import { insertStatement } from "../ui/catalogue/importProducts";
+import { importRow } from "../ui/catalogue/importRow";
 import { firstAccounts, firstLogin, giveFirstPasswords } from "../e2e/pharmacy";
 import { isolatedHome, Session } from "../e2e/webdriver";
 
 const rowCount = 5000;
 
-// The template's columns, one medicine per row, in a workbook with shared
-// strings as spreadsheet programs write it.
+// One medicine of the template's columns.
+function templateLine(prefix: string, i: number): [string, string | number][] {
+  return importTemplateRow.map(([header, sample]) => {
+    if (header === "Code") return [header, `${prefix}-${String(i).padStart(5, "0")}`];
+    if (header === "Nom") return [header, `Médicament ${i} 500 mg`];
+    if (header === "Catégorie") return [header, `Catégorie ${i % 25}`];
+    if (header === "Code-barres") return [header, `340093${String(i).padStart(7, "0")}`];
+    return [header, sample];
+  });
+}
+
+// The rows in a workbook with shared strings, as spreadsheet programs write it.
 function workbookBytes(prefix: string): Uint8Array {
   const headers = importTemplateRow.map(([header]) => header);
-  const lines = Array.from({ length: rowCount }, (_, i) =>
-    importTemplateRow.map(([header, sample]) => {
-      if (header === "Code") return `${prefix}-${String(i).padStart(5, "0")}`;
-      if (header === "Nom") return `Médicament ${i} 500 mg`;
-      if (header === "Catégorie") return `Catégorie ${i % 25}`;
-      if (header === "Code-barres") return `340093${String(i).padStart(7, "0")}`;
-      return sample;
-    }),
-  );
+  const lines = Array.from({ length: rowCount }, (_, i) => templateLine(prefix, i).map(([, value]) => value));
   const workbook = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(workbook, XLSX.utils.aoa_to_sheet([headers, ...lines]), "Médicaments");
   const written: unknown = XLSX.write(workbook, { type: "array", bookType: "xlsx", bookSST: true, compression: true });
@@ -31,14 +36,11 @@ function workbookBytes(prefix: string): Uint8Array {
   return new Uint8Array(written);
 }
 
-// The same rows as the statements the import would send for new codes.
+// The INSERTs the import sends for these rows, sent raw in one transaction.
 function rawStatements(prefix: string) {
-  const columns = ["code", "name", "category", "barcode", "sale_price", "stock", "expiry_date"];
-  const placeholders = columns.map((_, i) => `$${i + 1}`).join(",");
-  return Array.from({ length: rowCount }, (_, i) => ({
-    sql: `INSERT INTO products (${columns.join(",")}) VALUES (${placeholders})`,
-    params: [`${prefix}-${i}`, `Médicament ${i} 500 mg`, `Catégorie ${i % 25}`, `340093${i}`, 200, 450, "2027-12-31"],
-  }));
+  return Array.from({ length: rowCount }, (_, i) =>
+    insertStatement(importedMedicine(normalizeHeaders(importRow(templateLine(prefix, i))))),
+  );
 }
 
 it("prints the time to import a 5,000-row workbook beside raw inserts of its rows", async () => {

@@ -6,6 +6,7 @@
 import mammoth from "mammoth";
 import { decodeText } from "../db/sheetFile";
 import { importRow, type ImportRow, type ImportValue } from "./importRow";
+import { forEachInSteps, noProgress } from "./inSteps";
 import { isCellValue, sheetLines, type SheetLines } from "./sheetLines";
 
 // What the file input gives: a File, or anything with its name and bytes.
@@ -19,8 +20,12 @@ function extensionOf(fileName: string): string {
   return (dot === -1 ? fileName : fileName.slice(dot + 1)).toLowerCase();
 }
 
+function rowOfTable(headers: readonly string[], cells: readonly ImportValue[]): ImportRow {
+  return importRow(headers.map((header, i) => [header, cells[i] ?? ""] as const));
+}
+
 function rowsOfTable(headers: readonly string[], lines: readonly (readonly ImportValue[])[]): ImportRow[] {
-  return lines.map((cells) => importRow(headers.map((header, i) => [header, cells[i] ?? ""] as const)));
+  return lines.map((cells) => rowOfTable(headers, cells));
 }
 
 function cellText(cell: Element): string {
@@ -94,7 +99,9 @@ function readSheetLines(bytes: ArrayBuffer): Promise<SheetLines> {
 
 async function readSpreadsheet(bytes: ArrayBuffer): Promise<ImportRow[]> {
   const { head, body } = await readSheetLines(bytes);
-  return rowsOfTable(head, body);
+  const rows: ImportRow[] = [];
+  await forEachInSteps(body, (cells) => rows.push(rowOfTable(head, cells)), noProgress);
+  return rows;
 }
 
 // The converter's browser build reads `arrayBuffer` and its Node build (the

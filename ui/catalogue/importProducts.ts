@@ -36,7 +36,7 @@ function noValidRowText(first: ImportRow): string {
   return `${noValidRowMessage} Colonnes trouvées : ${found.length === 0 ? "aucune" : found.join(", ")}.`;
 }
 
-function insertStatement(medicine: ImportedMedicine): SqlStatement {
+export function insertStatement(medicine: ImportedMedicine): SqlStatement {
   const placeholders = importedColumnOrder.map((_, i) => `$${i + 1}`).join(", ");
   return {
     sql: `INSERT INTO products (${importedColumnOrder.join(", ")}, code) VALUES (${placeholders}, $${importedColumnOrder.length + 1})`,

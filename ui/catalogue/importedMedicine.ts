@@ -200,7 +200,7 @@ function levelPrice(normalized: ImportRow, field: "sale_price_sub" | "sale_price
 // prices are worked out with it.
 export function importedMedicine(normalized: ImportRow, stored: StoredMedicine | null = null): ImportedMedicine {
   const { code, name } = rowIdentity(normalized);
-  const carried = new Set(stored === null ? importedColumnOrder : carriedColumns(normalized));
+  const carried = new Set(stored === null ? [] : carriedColumns(normalized));
   const keep = <K extends keyof StoredMedicine>(column: K, read: () => number): number =>
     stored === null || carried.has(column) ? read() : stored[column];
 

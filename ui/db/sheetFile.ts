@@ -52,14 +52,15 @@ export function decodeText(bytes: Uint8Array): string {
   }
 }
 
-// Only the cells' values are wanted: no display texts, formulas or styles.
-const valuesOnly = { dense: true, cellText: false, cellHTML: false, cellFormula: false, cellStyles: false } as const;
+// Only the first sheet's cell values are wanted: no other sheet, no display
+// texts, formulas or styles.
+const valuesOnly = { sheets: 0, dense: true, cellText: false, cellHTML: false, cellFormula: false, cellStyles: false } as const;
 
 // Takes back the apostrophe that the catalogue's CSV export puts before a
 // text that could start a formula.
 function restoreTexts(workbook: WorkBook): void {
-  for (const name of workbook.SheetNames) {
-    const grid: CellObject[][] | undefined = workbook.Sheets[name]["!data"];
+  for (const sheet of Object.values(workbook.Sheets)) {
+    const grid: CellObject[][] | undefined = sheet["!data"];
     for (const line of grid ?? []) {
       for (const cell of line ?? []) {
         if (cell?.t === "s" && typeof cell.v === "string") cell.v = csvCellText(cell.v);
@@ -71,6 +72,7 @@ function restoreTexts(workbook: WorkBook): void {
 // A text file keeps every cell as the typed text (`raw`), so that "4,5" and
 // "31/12/2027" are not read the English way. `cellDates` gives date cells of
 // a workbook as dates rather than day numbers.
+// The workbook of the file, holding its first sheet.
 export function readSheetFile(bytes: Uint8Array, options: { cellDates: boolean }): WorkBook {
   if (isBinary(bytes)) return read(bytes, { type: "array", raw: true, cellDates: options.cellDates, ...valuesOnly });
   const workbook = read(decodeText(bytes), { type: "string", raw: true, cellDates: options.cellDates, ...valuesOnly });
