@@ -121,6 +121,18 @@ describe("the medicine form", () => {
     expect((await page.movements()).map(({ quantity }) => quantity)).toEqual([-10, -10]);
   });
 
+  it("edits a medicine whose stored stock carries a binary remainder, and records a six-decimal change", async () => {
+    const page = await freshCatalogue();
+    const { writeOne } = await import("../db/access");
+    await writeOne("UPDATE products SET stock=$1 WHERE code='MED-001'", [21 - 0.1 * 3 - 0.2 * 3 - 0.1]);
+    const stored = (await page.readActiveProducts()).find((row) => row.code === "MED-001");
+    if (!stored) throw new Error("MED-001 manquant");
+    expect(formFromRow(stored).stock).toBe("20");
+    await page.saveProduct(values({ ...formFromRow(stored), stock: "10" }), stored.id);
+    expect(await page.product("MED-001")).toMatchObject({ stock: 10 });
+    expect((await page.movements()).map(({ quantity }) => quantity)).toEqual([-10]);
+  });
+
   it("fails the edit whose stock changed between its read and its write", async () => {
     const page = await freshCatalogue();
     const stored = await page.product("MED-001");
