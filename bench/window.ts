@@ -18,13 +18,18 @@ export function figure(label: string, ms: number, rawMs?: number): string {
   return `${label}: ${ms.toFixed(1)} ms${raw}`;
 }
 
-// Median time of `sql` on the SQLite C API, reading every column.
-export function rawQueryMs(db: string, sql: string, values: readonly (string | number)[] = [], runs = 5): number {
+export interface RawQuery {
+  ms: number;
+  rows: number;
+}
+
+// Median time of `sql` on the SQLite C API, reading every column, and its row count.
+export function rawQuery(db: string, sql: string, values: readonly (string | number)[] = [], runs = 5): RawQuery {
   const out = execFileSync(join(buildDir, "bin", "raw_query"), [db, String(runs), sql, ...values.map(String)], {
     encoding: "utf8",
   });
-  const answer: { ms: number } = JSON.parse(out);
-  return answer.ms;
+  const answer: RawQuery = JSON.parse(out);
+  return answer;
 }
 
 export interface PharmacyWindow {

@@ -50,6 +50,9 @@ const movementsSql =
   "SELECT stock_movements.*, products.name AS product FROM stock_movements " +
   "JOIN products ON products.id = stock_movements.product_id ORDER BY stock_movements.id DESC LIMIT 6";
 
+// The five reads, for the benchmark's raw baseline too.
+export const dashboardReads: readonly string[] = [indicatorSql, lowSql, expirySql, salesSql, movementsSql];
+
 // The five reads at once; any failure fails the whole load.
 export async function loadDashboard(): Promise<DashboardData> {
   const [indicators, low, exp, sales, movements] = await Promise.all([

@@ -90,6 +90,10 @@ export function summarisePeriod(
   return { sales, expenses, items, revenue, expense, cost, profit: revenue - cost - expense, stock };
 }
 
+// The period's reads (the first three take the period's first and last day),
+// for the benchmark's raw baseline too.
+export const periodReportReads: readonly string[] = [salesSql, expensesSql, bestSellersSql, stockSummarySql];
+
 export async function loadPeriodReport(start: string, end: string): Promise<PeriodReport> {
   const period = [start, end];
   const [sales, expenses, items, stock] = await Promise.all([

@@ -1,0 +1,31 @@
+// Rows to the page: the whole catalogue of the generated pharmacy read through
+// the SQL service in the real window, against the same query on the raw
+// SQLite C API. Prints figures; asserts nothing.
+import { it } from "vitest";
+import { pharmacyDatabase } from "./pharmacy";
+import { figure, median, rawQuery, windowOn } from "./window";
+
+const query = "SELECT * FROM products ORDER BY name";
+
+it("prints the time of rows to the page against the raw SELECT", async () => {
+  const db = await pharmacyDatabase({ medicines: 20_000, years: 1 });
+  const { session } = await windowOn(db);
+  try {
+    const answer = await session.executeAsync<{ times: number[]; count: number }>(
+      `const times = [];
+      let count = 0;
+      for (let run = 0; run < 7; run++) {
+        const started = performance.now();
+        const rows = await window.__ZANVEK__.invoke("sql|select", { db: "sqlite:zanvek.db", query: arguments[0], values: [] });
+        times.push(performance.now() - started);
+        count = rows.length;
+      }
+      return { times, count };`,
+      [query],
+    );
+    const raw = rawQuery(db, query, [], 7).ms;
+    console.log(figure(`rows to the page, ${answer.count} products (all columns)`, median(answer.times), raw));
+  } finally {
+    await session.close();
+  }
+});
