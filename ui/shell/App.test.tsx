@@ -44,8 +44,8 @@ describe("the frame", () => {
       "vendeur",
     ]);
     for (let i = 0; i < 3; i += 1) {
-      type("Mot de passe *", `premier-${i}`, i);
-      type("Confirmer le mot de passe *", `premier-${i}`, i);
+      type(/^Mot de passe \*/, `premier-${i}`, i);
+      type(/^Confirmer le mot de passe \*/, `premier-${i}`, i);
     }
     await submit("Créer les comptes");
 
@@ -62,8 +62,8 @@ describe("the frame", () => {
     expect(screen.queryByText("Annuler")).toBeNull();
     type("Nouveau nom d’utilisateur *", "hery");
     type("Nom et prénom *", "Hery Rabe");
-    type("Nouveau mot de passe *", "hery-secret");
-    type("Confirmer le mot de passe *", "hery-secret");
+    type(/^Nouveau mot de passe \*/, "hery-secret");
+    type(/^Confirmer le mot de passe \*/, "hery-secret");
     type(/^Réponse secrète \*/, "Fianarantsoa");
     await submit("Enregistrer le profil");
 
