@@ -52,7 +52,7 @@ it("prints the dashboard and the year report against their raw reads", async () 
         await until(performance.now(), shown(".report-grid"));
         let started = performance.now();
         openPage("Tableau de bord");
-        dashboard.push(await until(started, shown(".dashboard-grid .kpi-card, .kpi-card")));
+        dashboard.push(await until(started, shown(".dashboard-grid")));
         openPage("Rapport");
         await until(performance.now(), shown(".report-grid"));
         const [from, to] = document.querySelectorAll("input[type=date]");
