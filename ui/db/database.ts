@@ -5,7 +5,7 @@
 
 import { loadSqlDatabase, type SqlDatabase } from "../platform";
 import { migrateColumns } from "./migrations";
-import { createIndexes, schemaStatements } from "./schema";
+import { createIndexes, createTables, presentSchema } from "./schema";
 import { seedFirstRun, seedLegalSettings, seedPayrollDefaults } from "./seeds";
 
 export type DatabaseHandle = SqlDatabase;
@@ -35,9 +35,10 @@ export function setAccountSeeding(step: StartupStep): void {
 async function runStartup(): Promise<DatabaseHandle> {
   const db = await loadSqlDatabase(databaseName);
   for (const pragma of pragmas) await db.execute(pragma);
-  for (const statement of schemaStatements) await db.execute(statement);
+  const present = await presentSchema(db);
+  await createTables(db, present);
   await migrateColumns(db);
-  await createIndexes(db);
+  await createIndexes(db, present);
   await seedFirstRun(db);
   await seedPayrollDefaults(db);
   await seedLegalSettings(db);

@@ -1,5 +1,6 @@
 // The statements that give a database its 23 tables and 13 indexes. All are
-// "IF NOT EXISTS": they run at every opening and leave what exists alone.
+// "IF NOT EXISTS" and leave what exists alone; an opening sends only those of
+// the tables and indexes the file lacks, to spare the start-up round trips.
 
 import type { DatabaseHandle } from "./database";
 import { createTableStatement, tables } from "./columns";
@@ -32,12 +33,23 @@ const indexes: readonly Index[] = [
   { name: "idx_payslip_items_payslip", table: "payslip_items", columns: "payslip_id" },
 ];
 
-export const indexStatements: readonly string[] = indexes.map(
-  (index) =>
-    `CREATE ${index.unique ? "UNIQUE " : ""}INDEX IF NOT EXISTS ${index.name} ON ${index.table}(${index.columns})`,
-);
+function indexStatement(index: Index): string {
+  return `CREATE ${index.unique ? "UNIQUE " : ""}INDEX IF NOT EXISTS ${index.name} ON ${index.table}(${index.columns})`;
+}
+
+export const indexStatements: readonly string[] = indexes.map(indexStatement);
+
+// The names of the tables and indexes the file holds, in one read.
+export async function presentSchema(db: DatabaseHandle): Promise<ReadonlySet<string>> {
+  const rows = await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')");
+  return new Set(rows.map((row) => row.name));
+}
+
+export async function createTables(db: DatabaseHandle, present: ReadonlySet<string>): Promise<void> {
+  for (const table of tables) if (!present.has(table.name)) await db.execute(createTableStatement(table));
+}
 
 // Runs after the column migrations, so every indexed column exists.
-export async function createIndexes(db: DatabaseHandle): Promise<void> {
-  for (const statement of indexStatements) await db.execute(statement);
+export async function createIndexes(db: DatabaseHandle, present: ReadonlySet<string>): Promise<void> {
+  for (const index of indexes) if (!present.has(index.name)) await db.execute(indexStatement(index));
 }
