@@ -41,7 +41,10 @@ export const fixUpStatements: readonly string[] = [
   "UPDATE products SET purchase_unit = COALESCE(NULLIF(purchase_unit, ''), unit, 'Boîte'), " +
     "sale_unit = COALESCE(NULLIF(sale_unit, ''), unit, 'Unité'), " +
     "sub_per_purchase = CASE WHEN sub_per_purchase <= 0 THEN 1 ELSE sub_per_purchase END, " +
-    "detail_per_sub = CASE WHEN detail_per_sub <= 0 THEN 1 ELSE detail_per_sub END",
+    "detail_per_sub = CASE WHEN detail_per_sub <= 0 THEN 1 ELSE detail_per_sub END " +
+    // Only the rows it changes: rewriting a whole catalogue at every start is slow.
+    "WHERE purchase_unit IS NULL OR purchase_unit = '' OR sale_unit IS NULL OR sale_unit = '' " +
+    "OR sub_per_purchase <= 0 OR detail_per_sub <= 0",
   "UPDATE sale_items SET base_quantity = quantity WHERE base_quantity <= 0",
   "UPDATE purchase_items SET base_quantity = quantity WHERE base_quantity <= 0",
   "UPDATE customers SET created_at = CURRENT_TIMESTAMP WHERE created_at IS NULL OR created_at = ''",
