@@ -168,6 +168,26 @@ export class Session {
     return this.command("POST", `/element/${element[elementKey]}/click`, {});
   }
 
+  // Two real mouse clicks on the element's centre, `gapMs` apart, as a
+  // hurried person gives them.
+  async clickTwice(element: ElementRef, gapMs: number): Promise<void> {
+    const click = [
+      { type: "pointerDown", button: 0 },
+      { type: "pointerUp", button: 0 },
+    ];
+    await this.command("POST", "/actions", {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [{ type: "pointerMove", duration: 0, origin: element, x: 0, y: 0 }, ...click, { type: "pause", duration: gapMs }, ...click],
+        },
+      ],
+    });
+    await this.command("DELETE", "/actions");
+  }
+
   type(element: ElementRef, text: string): Promise<void> {
     return this.command("POST", `/element/${element[elementKey]}/value`, { text });
   }

@@ -79,7 +79,7 @@ export function ProductPicker({ products, searchText, onSearch, onPick, searchRe
           className="product-grid"
           items={tiles}
           itemKey={(product) => product.id}
-          minItemWidth={185}
+          minItemWidth={160}
           estimateRowHeight={215}
           renderItem={(product) => <ProductTile product={product} onPick={onPick} />}
         />
