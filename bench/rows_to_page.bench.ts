@@ -22,9 +22,9 @@ it("prints the time of rows to the page against the raw SELECT", async () => {
       let count = 0;
       for (let run = 0; run < 7; run++) {
         const started = performance.now();
-        const rows = await window.__ZANVEK__.invoke("sql|select", { db: "sqlite:zanvek.db", query: arguments[0], values: [] });
+        const answer = await window.__ZANVEK__.invoke("sql|select", { db: "sqlite:zanvek.db", query: arguments[0], values: [] });
         times.push(performance.now() - started);
-        count = rows.length;
+        count = answer.rows.length;
       }
       return { times, count };`,
       [query],
