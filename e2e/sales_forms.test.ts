@@ -68,6 +68,7 @@ describe("one record per hurried submit", () => {
     await typeOver(await session.field("Nom complet / Raison sociale"), "   ");
     await session.click(await session.button("Enregistrer"));
     await session.waitForText("Nom complet / Raison sociale : valeur obligatoire");
+    await session.saveScreenshot("partner-blank-name.png");
     await settle();
     expect(count("SELECT count(*) FROM customers")).toBe(before);
     await session.click(await session.button("Annuler"));
@@ -96,6 +97,7 @@ describe("one record per hurried submit", () => {
       await session.waitFor('.medicine-options [role="option"]');
       await session.type(medicine, "\uE007");
       await typeOver(await session.field("Quantité"), "2");
+      await session.saveScreenshot("supply-form.png");
       await submitTwice(await session.button("Enregistrer et convertir le stock"));
       await eventually(() => count("SELECT count(*) FROM purchases"), (n) => n > supplies);
       await settle();
