@@ -1,5 +1,6 @@
 #include "backup_reader.hpp"
 
+#include <iterator>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -16,6 +17,59 @@ bool empty_looking(const json& value) {
   return value.is_null() || (value.is_boolean() && !value.get<bool>()) ||
          (value.is_number() && value.get<double>() == 0) || (value.is_string() && value.get_ref<const std::string&>().empty());
 }
+
+// The file a slice at a time: read from a std::istream directly, the parser
+// would go through the stream buffer for every character, several times slower.
+class ChunkedChars {
+ public:
+  ChunkedChars(std::istream& in, const std::function<void(std::uint64_t)>& consumed)
+      : in_(in), consumed_(consumed), buffer_(1 << 20) {}
+
+  bool at_end() {
+    if (position_ < size_) return false;
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    size_ = static_cast<std::size_t>(in_.gcount());
+    position_ = 0;
+    read_ += size_;
+    if (consumed_ && size_ > 0) consumed_(read_);
+    return size_ == 0;
+  }
+  char current() const { return buffer_[position_]; }
+  void advance() { ++position_; }
+
+ private:
+  std::istream& in_;
+  const std::function<void(std::uint64_t)>& consumed_;
+  std::vector<char> buffer_;
+  std::size_t size_ = 0;
+  std::size_t position_ = 0;
+  std::uint64_t read_ = 0;
+};
+
+// What the parser needs of an input iterator; the default one is the end.
+class ChunkIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = char;
+
+  ChunkIterator() = default;
+  explicit ChunkIterator(ChunkedChars* chars) : chars_(chars) {}
+
+  char operator*() const { return chars_->current(); }
+  ChunkIterator& operator++() {
+    chars_->advance();
+    return *this;
+  }
+  bool operator==(const ChunkIterator& other) const { return at_end() == other.at_end(); }
+
+ private:
+  bool at_end() const { return chars_ == nullptr || chars_->at_end(); }
+
+  ChunkedChars* chars_ = nullptr;
+};
 
 class BackupSax {
  public:
@@ -185,9 +239,11 @@ class BackupSax {
 
 }  // namespace
 
-Outcome<BackupSummary> read_backup(std::istream& in, BackupRowSink* sink) {
+Outcome<BackupSummary> read_backup(std::istream& in, BackupRowSink* sink,
+                                   const std::function<void(std::uint64_t)>& consumed) {
   BackupSax sax(sink);
-  json::sax_parse(in, &sax);
+  ChunkedChars chars(in, consumed);
+  json::sax_parse(ChunkIterator(&chars), ChunkIterator(), &sax);
   return sax.outcome();
 }
 

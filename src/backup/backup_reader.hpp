@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <utility>
@@ -42,6 +43,8 @@ inline constexpr const char* kIncompatibleFileText = "Fichier incompatible";
 // a boolean, a number or a string. Unknown tables and unknown members of a row
 // are passed over. The first fault gives a French reason. A leading
 // byte-order mark is skipped.
-Outcome<BackupSummary> read_backup(std::istream& in, BackupRowSink* sink);
+// `consumed` hears of the bytes read so far, a slice at a time.
+Outcome<BackupSummary> read_backup(std::istream& in, BackupRowSink* sink,
+                                   const std::function<void(std::uint64_t)>& consumed = {});
 
 }  // namespace zanvek

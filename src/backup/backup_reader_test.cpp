@@ -86,6 +86,23 @@ TEST(BackupReader, HandsOnKnownColumnsOfKnownTablesWithTheirLastValue) {
                                                      "expenses amount=-0.0"}));
 }
 
+TEST(BackupReader, ReadsAcrossSlicesAndTellsTheBytesRead) {
+  const std::string notes(3'000'000, 'x');
+  std::string rows;
+  for (int i = 0; i < 3; ++i) rows += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i) + R"(,"notes":")" + notes + "\"}";
+  const auto text = file(R"({"expenses":[)" + rows + "]}");
+  Recorder recorder;
+  std::vector<std::uint64_t> told;
+  std::istringstream in(text);
+  const auto outcome = read_backup(in, &recorder, [&](std::uint64_t bytes) { told.push_back(bytes); });
+  ASSERT_TRUE(std::holds_alternative<BackupSummary>(outcome));
+  EXPECT_EQ(std::get<BackupSummary>(outcome).rows, 3u);
+  ASSERT_EQ(recorder.rows.size(), 3u);
+  EXPECT_EQ(recorder.rows[2], "expenses id=2 notes=\"" + notes + "\"");
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), text.size());
+}
+
 TEST(BackupReader, AccountsAreReplacedOnlyByAtLeastOneRow) {
   for (const std::string entry : {"[]", "null", "0", "\"aucun\"", "{\"id\":1}", "true"}) {
     const auto outcome = read_text(file(R"({"user_accounts":)" + entry + "}"));

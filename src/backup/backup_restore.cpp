@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -52,10 +53,14 @@ int bind(sqlite3_stmt* statement, int position, const json& value) {
 
 class Inserter final : public BackupRowSink {
  public:
-  Inserter(sqlite3* db, std::uint64_t total, const BackupProgress& progress)
-      : db_(db), total_(total), progress_(progress) {}
+  explicit Inserter(sqlite3* db) : db_(db) {}
 
   void row(const BackupTable& table, const BackupRow& row) override {
+    // The accounts in place stay unless the file brings at least one.
+    if (table.name == "user_accounts" && !accounts_emptied_) {
+      execute(db_, "DELETE FROM user_accounts");
+      accounts_emptied_ = true;
+    }
     sqlite3_stmt* statement = statement_for(table, row);
     int position = 1;
     for (const auto& [column, value] : row) check(db_, bind(statement, position++, value));
@@ -63,68 +68,78 @@ class Inserter final : public BackupRowSink {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     check(db_, stepped);
-    if (progress_ && ++done_ % 4096 == 0) progress_(done_, total_);
   }
 
  private:
+  // The rows of a table nearly always name the same columns: the statement
+  // made for the last such row is taken again when the names match.
   sqlite3_stmt* statement_for(const BackupTable& table, const BackupRow& row) {
+    auto& kept = last_[table.name];
+    const bool same = kept.columns.size() == row.size() &&
+                      std::equal(row.begin(), row.end(), kept.columns.begin(),
+                                 [](const auto& member, const std::string& column) { return member.first == column; });
+    if (same) return kept.statement.get();
     std::string names;
     std::string places;
+    std::vector<std::string> columns;
     for (std::size_t i = 0; i < row.size(); ++i) {
       // The file's text is used only to pick the known name it equals.
       const auto known = std::find(table.known_columns.begin(), table.known_columns.end(), row[i].first);
       names += (i ? "," : "") + std::string(*known);
       places += (i ? ",?" : "?") + std::to_string(i + 1);
+      columns.emplace_back(*known);
     }
     const std::string sql = "INSERT INTO " + std::string(table.name) + " (" + names + ") VALUES (" + places + ")";
-    auto& kept = statements_[sql];
-    if (!kept) {
-      sqlite3_stmt* raw = nullptr;
-      check(db_, sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr));
-      kept.reset(raw);
-    }
-    return kept.get();
+    sqlite3_stmt* raw = nullptr;
+    kept = Prepared{};
+    check(db_, sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr));
+    kept.statement.reset(raw);
+    kept.columns = std::move(columns);
+    return raw;
   }
 
+  struct Prepared {
+    std::vector<std::string> columns;
+    StatementHandle statement;
+  };
+
   sqlite3* db_;
-  std::uint64_t total_;
-  const BackupProgress& progress_;
-  std::uint64_t done_ = 0;
-  std::map<std::string, StatementHandle> statements_;
+  bool accounts_emptied_ = false;
+  std::map<std::string_view, Prepared> last_;
 };
 
-Outcome<BackupSummary> read_file(const std::filesystem::path& file, BackupRowSink* sink) {
+Outcome<BackupSummary> read_file(const std::filesystem::path& file, BackupRowSink* sink, const BackupProgress& progress) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Failure{"fichier illisible : " + file.string()};
-  return read_backup(in, sink);
+  if (error || !in) return Failure{"fichier illisible : " + file.string()};
+  const std::function<void(std::uint64_t)> consumed = [&](std::uint64_t bytes) {
+    if (progress) progress(bytes, size);
+  };
+  return read_backup(in, sink, consumed);
 }
 
 }  // namespace
 
-Outcome<BackupSummary> check_backup_file(const std::filesystem::path& file) { return read_file(file, nullptr); }
+Outcome<BackupSummary> check_backup_file(const std::filesystem::path& file, const BackupProgress& progress) {
+  return read_file(file, nullptr, progress);
+}
 
-Outcome<BackupSummary> restore_backup(sqlite3* db, const std::filesystem::path& file, const BackupSummary& checked,
-                                      const BackupProgress& progress) {
+Outcome<BackupSummary> restore_backup(sqlite3* db, const std::filesystem::path& file, const BackupProgress& progress) {
   try {
     execute(db, "BEGIN IMMEDIATE");
     try {
       execute(db, "PRAGMA defer_foreign_keys = ON");
       for (const auto table : restore_delete_order()) {
-        if (table == "user_accounts" && !checked.replaces_accounts) continue;
-        execute(db, "DELETE FROM " + std::string(table));
+        if (table != "user_accounts") execute(db, "DELETE FROM " + std::string(table));
       }
       Outcome<BackupSummary> read = Failure{};
       {
-        Inserter inserter(db, checked.rows, progress);
-        read = read_file(file, &inserter);
+        Inserter inserter(db);
+        read = read_file(file, &inserter, progress);
       }
       if (const auto* failure = std::get_if<Failure>(&read)) throw std::runtime_error(failure->text);
-      // The file changed since it was checked: what the question was about no longer holds.
-      if (std::get<BackupSummary>(read).replaces_accounts != checked.replaces_accounts) {
-        throw std::runtime_error("le fichier a changé depuis sa vérification");
-      }
       execute(db, "COMMIT");
-      if (progress) progress(checked.rows, checked.rows);
       return read;
     } catch (...) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

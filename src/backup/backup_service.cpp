@@ -24,6 +24,11 @@ SqliteHandle open_connection(const fs::path& data_dir) {
   return std::move(std::get<SqliteHandle>(opened));
 }
 
+BackupSummary outcome_of(Outcome<BackupSummary> outcome) {
+  if (const auto* failure = std::get_if<Failure>(&outcome)) throw std::runtime_error(failure->text);
+  return std::get<BackupSummary>(outcome);
+}
+
 nlohmann::json summary_json(const BackupSummary& summary) {
   return {{"rows", summary.rows}, {"replacesAccounts", summary.replaces_accounts}};
 }
@@ -91,17 +96,12 @@ class BackupService final : public ServicePlugin {
       write_backup_file(data_dir, target, progress_reporter());
       return nullptr;
     }
-    auto checked = check_backup_file(target);
-    if (const auto* failure = std::get_if<Failure>(&checked)) throw std::runtime_error(failure->text);
-    const auto summary = std::get<BackupSummary>(checked);
-    if (operation == "check") return summary_json(summary);
-
+    if (operation == "check") return summary_json(outcome_of(check_backup_file(target, progress_reporter())));
     auto db = open_connection(data_dir);
-    auto restored = restore_backup(db.get(), target, summary, progress_reporter());
-    if (const auto* failure = std::get_if<Failure>(&restored)) throw std::runtime_error(failure->text);
+    const auto restored = outcome_of(restore_backup(db.get(), target, progress_reporter()));
     // The accounts read at login may no longer exist: a new login is asked.
-    if (summary.replaces_accounts) account_session().end();
-    return summary_json(std::get<BackupSummary>(restored));
+    if (restored.replaces_accounts) account_session().end();
+    return summary_json(restored);
   }
 
   // At most ten reports a second, and the last one always.

@@ -10,10 +10,11 @@ namespace zanvek {
 // database to a path the user chose in a dialog.
 // "backup|check" {path} -> {rows, replacesAccounts}: the whole file checked,
 // nothing changed; for the manager only.
-// "backup|restore" {path} -> {rows, replacesAccounts}: checked again and put in
-// place in one transaction; for the manager only. A restore that replaced the
-// accounts ends the session.
-// Both long operations tell the page "backup-progress" {done, total}.
+// "backup|restore" {path} -> {rows, replacesAccounts}: checked again while it
+// is put in place in one transaction; for the manager only. A restore that
+// replaced the accounts ends the session.
+// The long operations tell the page "backup-progress" {done, total}: rows for
+// the writing, bytes of the file for the reading.
 std::unique_ptr<ServicePlugin> make_backup_service(const ServiceContext& context);
 
 }  // namespace zanvek

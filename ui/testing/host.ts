@@ -37,6 +37,8 @@ export interface CallPlace {
 
 export interface TestHost {
   readonly dataDir: string;
+  // The host's process, for benchmarks that read its memory.
+  readonly pid: number | undefined;
   readonly bridge: HostBridge;
   scriptSave(path: string | null): void;
   scriptMessage(ok: boolean): void;
@@ -121,6 +123,7 @@ export async function startTestHost(options: TestHostOptions = {}): Promise<Test
 
   return {
     dataDir,
+    pid: child.pid,
     bridge,
     scriptSave: (path) => send({ script: "save", value: path }),
     scriptMessage: (ok) => send({ script: "message", value: ok }),
