@@ -130,6 +130,8 @@ describe("AccountingPage", () => {
       fireEvent.click(screen.getByTitle("Supprimer"));
     });
     expect(await selectRows("SELECT label FROM expenses")).toEqual([{ label: "Loyer mars" }]);
+    // The bin is busy while the question is open; a second press waits for it.
+    await waitFor(() => expect(screen.getByTitle("Supprimer").hasAttribute("disabled")).toBe(false));
     host.scriptMessage(true);
     await act(async () => {
       fireEvent.click(screen.getByTitle("Supprimer"));

@@ -170,7 +170,9 @@ export function AccountingPage({ notify = () => undefined, reload }: PageProps) 
             </button>
           </div>
           {tab === "credits" && <DebtsPanel debts={lists.debts} onCollect={collect} />}
-          {tab === "expenses" && <ExpensesPanel expenses={lists.expenses} onDelete={(expense) => void deleteExpense(expense)} />}
+          {tab === "expenses" && (
+            <ExpensesPanel expenses={lists.expenses} busy={writes.busy} onDelete={(expense) => void deleteExpense(expense)} />
+          )}
         </>
       )}
       <PaymentModal

@@ -7,10 +7,18 @@ import type { Expense } from "./expenseRules";
 
 export interface ExpensesPanelProps {
   expenses: readonly Expense[];
+  // A deletion (or another write of the page) is under way.
+  busy: boolean;
   onDelete: (expense: Expense) => void;
 }
 
-const ExpenseCells = memo(function ExpenseCells({ expense, onDelete }: { expense: Expense; onDelete: (expense: Expense) => void }) {
+interface ExpenseCellsProps {
+  expense: Expense;
+  busy: boolean;
+  onDelete: (expense: Expense) => void;
+}
+
+const ExpenseCells = memo(function ExpenseCells({ expense, busy, onDelete }: ExpenseCellsProps) {
   return (
     <>
       <td>{formatDate(expense.date)}</td>
@@ -25,7 +33,15 @@ const ExpenseCells = memo(function ExpenseCells({ expense, onDelete }: { expense
         <b>{formatMoney(expense.amount)}</b>
       </td>
       <td>
-        <button type="button" className="icon-btn red" title="Supprimer" aria-label="Supprimer" onClick={() => onDelete(expense)}>
+        <button
+          type="button"
+          className="icon-btn red"
+          title="Supprimer"
+          aria-label="Supprimer"
+          disabled={busy}
+          aria-busy={busy || undefined}
+          onClick={() => onDelete(expense)}
+        >
           <Trash2 size={16} />
         </button>
       </td>
@@ -44,7 +60,7 @@ const header = (
   </>
 );
 
-export function ExpensesPanel({ expenses, onDelete }: ExpensesPanelProps) {
+export function ExpensesPanel({ expenses, busy, onDelete }: ExpensesPanelProps) {
   return (
     <section className="panel">
       <VirtualTable
@@ -53,7 +69,7 @@ export function ExpensesPanel({ expenses, onDelete }: ExpensesPanelProps) {
         rows={expenses}
         rowKey={(expense) => expense.id}
         header={header}
-        renderRow={(expense) => <ExpenseCells expense={expense} onDelete={onDelete} />}
+        renderRow={(expense) => <ExpenseCells expense={expense} busy={busy} onDelete={onDelete} />}
       />
       {expenses.length === 0 && <EmptyState text="Aucune dépense enregistrée." />}
     </section>
