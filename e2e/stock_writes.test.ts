@@ -46,6 +46,9 @@ describe("writing on the stock and accounting pages", () => {
       [select, value],
     );
 
+  // A second write, had it slipped through, lands within this time.
+  const afterAnyLateWrite = () => new Promise((wait) => setTimeout(wait, 500));
+
   const closed = (title: string) =>
     eventually(
       () => session.execute<string[]>("return Array.from(document.querySelectorAll('.modal-head h2'), (head) => head.textContent);"),
@@ -99,6 +102,8 @@ describe("writing on the stock and accounting pages", () => {
     expect(await settled("SELECT count(*), stock, purchase_price FROM products WHERE code='MED-200'", "1|12.5|12000.0")).toBe(
       "1|12.5|12000.0",
     );
+    await afterAnyLateWrite();
+    expect(query(database, "SELECT count(*) FROM products WHERE code='MED-200'")).toBe("1");
     expect(query(database, "SELECT count(*) FROM stock_movements WHERE reference='MED-200'")).toBe("1");
   });
 
@@ -120,7 +125,9 @@ describe("writing on the stock and accounting pages", () => {
     await submitTwiceInOneTask(await session.button("Enregistrer"));
     await closed("Ajustement manuel du stock");
     expect(await settled(`SELECT stock FROM products WHERE name='${name}'`, "7.25")).toBe("7.25");
+    await afterAnyLateWrite();
     expect(query(database, "SELECT count(*), group_concat(quantity) FROM stock_movements WHERE reference LIKE 'AJS-%'")).toBe("1|-5.25");
+    expect(query(database, "SELECT count(*) FROM stock_counts")).toBe("1");
   });
 
   it("payment, manual debt and expense: the remainder with cents settles the debt, each stored once", async () => {
@@ -160,5 +167,7 @@ describe("writing on the stock and accounting pages", () => {
     await session.click(await session.button("Enregistrer"));
     await session.waitForText("Montant (Ar) : nombre illisible (ex. 5 000 ou 12,5)");
     expect(query(database, "SELECT count(*) FROM expenses")).toBe("1");
+    expect(query(database, "SELECT count(*) FROM credit_payments")).toBe("1");
+    expect(query(database, "SELECT count(*) FROM customer_debts")).toBe("1");
   });
 });
