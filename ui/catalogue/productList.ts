@@ -9,6 +9,8 @@ const searchedColumns = ["name", "generic_name", "code", "barcode", "category"] 
 
 // Substring match, lower-cased on both sides; accents are not folded.
 export function searchProducts(products: readonly ProductRow[], search: string): ProductRow[] {
+  // Every text contains the empty one: no need to read 20,000 rows for it.
+  if (search === "") return [...products];
   const wanted = search.toLowerCase();
   return products.filter((product) =>
     searchedColumns.some((column) => String(product[column] ?? "").toLowerCase().includes(wanted)),

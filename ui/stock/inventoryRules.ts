@@ -55,6 +55,8 @@ export function matchesSearch(product: InventoryProduct, search: string): boolea
 }
 
 export function listedProducts(products: readonly InventoryProduct[], search: string): InventoryProduct[] {
+  // Every text contains the empty one: no need to read every row for it.
+  if (search === "") return [...products];
   return products.filter((product) => matchesSearch(product, search));
 }
 
