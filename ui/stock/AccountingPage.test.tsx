@@ -49,6 +49,18 @@ async function submit(form: HTMLFormElement) {
 }
 
 describe("AccountingPage", () => {
+  it("says why its lists could not be read instead of showing 0 Ar, and reads again on request", async () => {
+    await renderPage((write) => write("ALTER TABLE expenses RENAME TO expenses_away"));
+    const notice = await screen.findByRole("alert");
+    expect(notice.querySelector("p")?.textContent).toMatch(/^Lecture impossible : .*expenses/);
+    expect(screen.queryByText("Crédits à recouvrer")).toBeNull();
+    const { writeOne } = await import("../db/access");
+    await writeOne("ALTER TABLE expenses_away RENAME TO expenses");
+    fireEvent.click(button("Réessayer"));
+    await screen.findByText("Aucun crédit client en attente.");
+    expect(screen.getAllByText("0 Ar")).toHaveLength(2);
+  });
+
   it("shows no debt and no expense on a new database", async () => {
     await renderPage();
     await screen.findByText("Aucun crédit client en attente.");

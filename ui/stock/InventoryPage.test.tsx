@@ -41,6 +41,23 @@ function button(text: string) {
 }
 
 describe("InventoryPage", () => {
+  it("says why the medicines could not be read, offers no count of an empty list, and reads again on request", async () => {
+    vi.resetModules();
+    const { writeOne } = await import("../db/access");
+    await writeOne("ALTER TABLE stock_counts RENAME TO stock_counts_away");
+    const { InventoryPage } = await import("./InventoryPage");
+    render(<InventoryPage settings={{}} notify={vi.fn()} reload={vi.fn(async () => undefined)} />);
+    const notice = await screen.findByRole("alert", {}, { timeout: 15_000 });
+    expect(notice.querySelector("p")?.textContent).toMatch(/^Lecture impossible : .*stock_counts/);
+    fireEvent.click(button("Inventaire manuel"));
+    expect(screen.queryByText("Commencer le comptage")).toBeNull();
+    expect(screen.queryByText("Nouvel inventaire manuel")).toBeNull();
+    await writeOne("ALTER TABLE stock_counts_away RENAME TO stock_counts");
+    fireEvent.click(button("Réessayer"));
+    await screen.findAllByText("MED-001", {}, { timeout: 15_000 });
+    expect(screen.getByText("Commencer le comptage")).toBeTruthy();
+  });
+
   it("narrows the automatic list by the search, and keeps the search on the manual tab", async () => {
     await renderPage();
     const rows = () => document.querySelectorAll("tbody tr").length;
