@@ -50,7 +50,9 @@ async function submit(form: HTMLFormElement) {
 
 describe("AccountingPage", () => {
   it("says why its lists could not be read instead of showing 0 Ar, and reads again on request", async () => {
-    await renderPage((write) => write("ALTER TABLE expenses RENAME TO expenses_away"));
+    await renderPage(async (write) => {
+      await write("ALTER TABLE expenses RENAME TO expenses_away");
+    });
     const notice = await screen.findByRole("alert");
     expect(notice.querySelector("p")?.textContent).toMatch(/^Lecture impossible : .*expenses/);
     expect(screen.queryByText("Crédits à recouvrer")).toBeNull();
