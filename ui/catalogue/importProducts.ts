@@ -54,23 +54,16 @@ function updateStatement(medicine: ImportedMedicine, columns: readonly ImportedC
   };
 }
 
-const readSlice = 500;
-
 // The stored medicines of these codes, found by exact code (case counts),
-// removed ones included.
+// removed ones included: one read for the whole file, the codes passed as
+// one JSON list.
 async function storedMedicines(codes: readonly string[]): Promise<Map<string, StoredMedicine>> {
-  const found = new Map<string, StoredMedicine>();
-  for (let start = 0; start < codes.length; start += readSlice) {
-    const slice = codes.slice(start, start + readSlice);
-    const placeholders = slice.map((_, i) => `$${i + 1}`).join(",");
-    const rows = await selectRows<StoredMedicine & { code: string }>(
-      "SELECT code, sub_per_purchase, detail_per_sub, sale_price, sale_price_sub, sale_price_purchase " +
-        `FROM products WHERE code IN (${placeholders})`,
-      slice,
-    );
-    for (const row of rows) found.set(row.code, row);
-  }
-  return found;
+  const rows = await selectRows<StoredMedicine & { code: string }>(
+    "SELECT code, sub_per_purchase, detail_per_sub, sale_price, sale_price_sub, sale_price_purchase " +
+      "FROM products WHERE code IN (SELECT value FROM json_each($1))",
+    [JSON.stringify(codes)],
+  );
+  return new Map(rows.map((row) => [row.code, row]));
 }
 
 interface AcceptedRow {
