@@ -1,8 +1,14 @@
 // Who may restore, in the real window: the seller's configuration page offers
-// the backup alone; the restore is the manager's.
+// the backup alone; the restore is the manager's, and ends the session when it
+// replaced the accounts.
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { eventually } from "./eventually";
 import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
+import { answerDialog, visibleWindow } from "./x11";
 
 describe("the backup panel of the seller", () => {
   const { env } = isolatedHome();
@@ -27,5 +33,43 @@ describe("the backup panel of the seller", () => {
       "return [...document.querySelectorAll('.backup-panel button')].map((button) => button.textContent.trim());",
     );
     expect(buttons).toEqual(["Créer une sauvegarde"]);
+  });
+});
+
+describe("a restore by the manager", () => {
+  const { home, env } = isolatedHome();
+  const backupPath = join(home, "sauvegarde-gerant.json");
+  let session: Session;
+
+  beforeAll(async () => {
+    session = await Session.start(env);
+    await giveFirstPasswords(session);
+    const manager = firstAccounts.find((account) => account.role === "manager");
+    if (!manager) throw new Error("no manager account");
+    await firstLogin(session, manager);
+  });
+
+  afterAll(async () => {
+    await session?.close();
+  });
+
+  it("puts the backup back in place and, the accounts replaced, asks for a new login", async () => {
+    await session.click(await session.button("Configuration"));
+    await session.click(await session.button("Créer une sauvegarde"));
+    expect(await answerDialog("MESSAGE IMPORTANT - Sauvegarde complète", backupPath)).toBe(true);
+    await session.waitForText("Sauvegarde complète créée.");
+    expect(existsSync(backupPath)).toBe(true);
+
+    await session.click(await session.button("Restaurer une sauvegarde"));
+    // The open dialog starts on the recent files, where typing searches: the
+    // path goes into its location field.
+    const chooser = await eventually(() => visibleWindow("Restaurer une sauvegarde"), (found) => found !== "");
+    execFileSync("xdotool", ["windowfocus", "--sync", chooser]);
+    await new Promise((wait) => setTimeout(wait, 500));
+    execFileSync("xdotool", ["key", "ctrl+l"]);
+    execFileSync("xdotool", ["type", "--delay", "20", backupPath]);
+    expect(await answerDialog("Restaurer une sauvegarde")).toBe(true);
+    expect(await answerDialog("MESSAGE IMPORTANT")).toBe(true);
+    await session.waitForText("Connexion", 30_000);
   });
 });
