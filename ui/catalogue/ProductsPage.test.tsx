@@ -137,6 +137,36 @@ describe("ProductsPage", () => {
     expect(screen.getByText("4 références actives dans la base SQLite")).toBeTruthy();
   });
 
+  it("stores one edit and one movement for two submits in one task, typed the French way", async () => {
+    const { notify, selectRows } = await renderFreshPage();
+    const row = screen.getByText("Paracétamol 500 mg").closest("tr")!;
+    fireEvent.click(row.querySelector(".row-actions button:not(.red)")!);
+    type("Stock actuel en Comprimé *", "430,5");
+    const form = document.querySelector<HTMLFormElement>(".modal form")!;
+    await act(async () => {
+      fireEvent.submit(form);
+      fireEvent.submit(form);
+    });
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Médicament modifié."), hostWait);
+    expect(notify).toHaveBeenCalledTimes(1);
+    expect(await selectRows("SELECT quantity, reason FROM stock_movements")).toEqual([
+      { quantity: -19.5, reason: "Modification de la fiche" },
+    ]);
+  });
+
+  it("says why the catalogue could not be read, in place of its table", async () => {
+    vi.resetModules();
+    const { startTestHost } = await import("../testing/host");
+    host = await startTestHost();
+    const { writeOne } = await import("../db/access");
+    await writeOne("ALTER TABLE suppliers RENAME TO suppliers_away");
+    const { ProductsPage } = await import("./ProductsPage");
+    render(<ProductsPage settings={{}} notify={vi.fn()} reload={vi.fn(async () => undefined)} />);
+    const notice = await screen.findByRole("alert", {}, hostWait);
+    expect(notice.querySelector("p")?.textContent).toMatch(/^Lecture impossible : .*suppliers/);
+    expect(document.querySelector("table")).toBeNull();
+  });
+
   it("keeps the form open and says so when the code is taken", async () => {
     const { notify } = await renderFreshPage();
     fireEvent.click(screen.getByText("Nouveau médicament"));
