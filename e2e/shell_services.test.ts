@@ -4,6 +4,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
+import { screenText } from "./screen_text";
 import { answerDialog, findWindow, requestClose, visibleWindow } from "./x11";
 
 
@@ -103,18 +104,27 @@ describe("closing once the listening page is gone", () => {
     await session?.close().catch(() => undefined);
   });
 
-  it("lets the close button close the window after the page's process has ended", async () => {
+  it("closes through the page come back after its process ended", async () => {
     // The interface listens to the close request from its first screen on.
     const id = findWindow("ZANVEK OFFLINE");
     const host = execFileSync("xdotool", ["getwindowpid", id], { encoding: "utf8" }).trim();
     const webProcess = execFileSync("pgrep", ["-P", host, "-f", "/WebKitWebProcess "], { encoding: "utf8" }).trim();
     expect(webProcess).toMatch(/^\d+$/);
     process.kill(Number(webProcess), "SIGKILL");
+    // WebKit ends the driver's session with the page; the screen tells when it
+    // is back at its first-start form.
+    expect(await eventually(screenText, (text) => text.includes("Mise en service"), 60_000)).toContain("Mise en service");
 
+    // The page that came back asks its backup question; Cancel closes.
+    requestClose(id);
     const status = await eventually(
       async () => {
         if (existsSync(exitFile)) return readFileSync(exitFile, "utf8").trim();
-        if (visibleWindow("ZANVEK OFFLINE") !== "") requestClose(id);
+        const question = visibleWindow("MESSAGE IMPORTANT");
+        if (question !== "") {
+          execFileSync("xdotool", ["windowfocus", "--sync", question]);
+          execFileSync("xdotool", ["key", "Escape"]);
+        }
         return "";
       },
       (text) => text !== "",

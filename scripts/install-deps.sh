@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libpcre2-dev libpoppler-cpp-dev
   libssl-dev libgtest-dev googletest
   nodejs npm
-  xvfb xauth webkit2gtk-driver xdotool x11-utils
+  xvfb xauth webkit2gtk-driver xdotool x11-utils tesseract-ocr tesseract-ocr-fra
   python3 openssl poppler-utils sqlite3 imagemagick locales
   # Remakes the import test files (ui/catalogue/fixtures/make.sh).
   libreoffice-calc-nogui

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A day's work in the real window under Xvfb, with no session bus and GLib's
+# own checks fatal: sales whose receipts go through the GTK save dialog, and
+# with --mixed also cancelled dialogs, backups and close questions. Prints
+# sales, dialogs, crashes and the memory of the host and of the page process.
+#   bench/soak.sh [--mixed] [--sales N] [--build DIR]
+# Default: 2,000 sales on build/. Not part of CI (it runs for hours).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sales=2000 build=build mixed=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --mixed) mixed=1 ;;
+    --sales) sales="$2"; shift ;;
+    --build) build="$2"; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+# GLib's slice allocator hides freed objects from AddressSanitizer.
+env -u DBUS_SESSION_BUS_ADDRESS \
+  G_DEBUG=fatal-criticals G_SLICE=always-malloc \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}" \
+  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+  ZANVEK_BUILD_DIR="$build" SOAK_SALES="$sales" SOAK_MIXED="$mixed" \
+  xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" \
+  npx vitest run --config bench/soak.config.ts --reporter=verbose --silent=false

@@ -1,0 +1,74 @@
+// The page's process dies mid-session (killed here, as a crash would end it):
+// the window stays, the interface comes back at the login screen with a
+// French notice, and nothing stored is lost.
+import { execFileSync } from "node:child_process";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { eventually } from "./eventually";
+import { hostProcess, pageProcess, pressKeys, typeKeys } from "./page_process";
+import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
+import { screenText } from "./screen_text";
+import { isolatedHome, Session } from "./webdriver";
+import { answerDialog, findWindow, visibleWindow } from "./x11";
+
+function query(database: string, sql: string): string {
+  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
+}
+
+const storedFigures = `SELECT (SELECT group_concat(username, ',') FROM (SELECT username FROM user_accounts ORDER BY username)),
+  (SELECT count(*) FROM products), (SELECT count(*) FROM settings), (SELECT total(stock) FROM products)`;
+
+describe("a page whose process dies mid-session", () => {
+  const { home, env } = isolatedHome();
+  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+  const seller = firstAccounts.find((account) => account.role === "seller");
+  let session: Session;
+  let host = 0;
+
+  beforeAll(async () => {
+    if (!seller) throw new Error("no seller account");
+    session = await Session.start(env);
+    await giveFirstPasswords(session);
+    await firstLogin(session, seller);
+  });
+
+  afterAll(async () => {
+    // The driver's session ended with the page; the host is ours to end.
+    if (host) process.kill(host);
+    await session?.close().catch(() => undefined);
+  });
+
+  it("comes back at the login screen with the French notice, with everything stored intact", async () => {
+    if (!seller) throw new Error("no seller account");
+    const before = query(database, storedFigures);
+    const windowId = findWindow("ZANVEK OFFLINE");
+    host = hostProcess(windowId);
+    const page = pageProcess(host);
+    expect(page).toBeGreaterThan(0);
+
+    // A call the dying page still waits for: its late answer must go nowhere.
+    await session.execute(`window.__ZANVEK__.invoke("dialog|message",
+      { message: "Question restée ouverte", title: "Question en suspens", kind: "info", buttons: "ok_cancel" });
+      return null;`);
+    expect(await eventually(() => visibleWindow("Question en suspens"), (id) => id !== "")).not.toBe("");
+    process.kill(page, "SIGKILL");
+    expect(await answerDialog("Question en suspens")).toBe(true);
+
+    // The notice wraps inside its box: read its two lines apart.
+    const shown = await eventually(screenText, (text) => text.includes("Veuillez vous reconnecter."), 60_000);
+    expect(shown).toContain("La fenêtre a été redémarrée après un");
+    expect(shown).toContain("incident. Veuillez vous reconnecter.");
+    expect(shown).toContain("Connexion");
+    expect(findWindow("ZANVEK OFFLINE")).toBe(windowId);
+    expect(pageProcess(host)).not.toBe(page);
+    expect(query(database, storedFigures)).toBe(before);
+
+    // The login field has the focus: the seller logs in again with the keyboard.
+    typeKeys(windowId, seller.renamed);
+    pressKeys(windowId, ["Tab"]);
+    typeKeys(windowId, `${seller.renamed}-secret`);
+    pressKeys(windowId, ["Return"]);
+    const frame = await eventually(screenText, (text) => text.includes(seller.fullName), 60_000);
+    expect(frame).toContain(seller.fullName);
+  });
+});
