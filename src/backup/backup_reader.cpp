@@ -25,19 +25,21 @@ class ChunkedChars {
   ChunkedChars(std::istream& in, const std::function<void(std::uint64_t)>& consumed)
       : in_(in), consumed_(consumed), buffer_(1 << 20) {}
 
-  bool at_end() {
-    if (position_ < size_) return false;
+  bool at_end() { return position_ < size_ ? false : !refill(); }
+  char current() const { return buffer_[position_]; }
+  void advance() { ++position_; }
+
+ private:
+  // Whether a new slice came.
+  [[gnu::noinline]] bool refill() {
     in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     size_ = static_cast<std::size_t>(in_.gcount());
     position_ = 0;
     read_ += size_;
     if (consumed_ && size_ > 0) consumed_(read_);
-    return size_ == 0;
+    return size_ > 0;
   }
-  char current() const { return buffer_[position_]; }
-  void advance() { ++position_; }
 
- private:
   std::istream& in_;
   const std::function<void(std::uint64_t)>& consumed_;
   std::vector<char> buffer_;
