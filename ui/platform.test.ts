@@ -40,6 +40,20 @@ describe("the platform module against the real host", () => {
     ]);
     expect(rows).toEqual([{ stock: 40, name: "Paracétamol 500 mg", id: 1, price: 1250.5, lot: null }]);
     expect(Object.keys(rows[0])).toEqual(["stock", "name", "id", "price", "lot"]);
+
+    // Texts that come back in later cells and rows, beside numbers that read alike.
+    await db.execute("INSERT INTO products (name, price, stock, lot) VALUES ($1, 0, 0, $1), ($2, 1, 40, $3), ($1, 2, 0, $4)", [
+      "Paracétamol 500 mg",
+      "40",
+      "LOT-A",
+      "1",
+    ]);
+    expect(await db.select("SELECT name, lot, stock, price FROM products ORDER BY id")).toEqual([
+      { name: "Paracétamol 500 mg", lot: null, stock: 40, price: 1250.5 },
+      { name: "Paracétamol 500 mg", lot: "Paracétamol 500 mg", stock: 0, price: 0 },
+      { name: "40", lot: "LOT-A", stock: 40, price: 1 },
+      { name: "Paracétamol 500 mg", lot: "1", stock: 0, price: 2 },
+    ]);
   });
 
   it("rejects a failing statement with SQLite's message", async () => {

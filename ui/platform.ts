@@ -63,11 +63,13 @@ export async function loadSqlDatabase(db: string): Promise<SqlDatabase> {
   };
 }
 
-// The service sends the column names once and each row as a list of values:
-// half the text of one object per row, and far less for the page to parse.
+// The service sends the column names once, each row as a list of values, and
+// each text once: a later cell holding the same text is [n], the n-th text
+// sent as a string in the answer (row then column order). A third of the text
+// of one object per row, and far less for the page to parse.
 interface SqlRowsAnswer {
   columns: string[];
-  rows: (string | number | null)[][];
+  rows: (string | number | null | [number])[][];
 }
 
 function isRowsAnswer(answer: unknown): answer is SqlRowsAnswer {
@@ -85,9 +87,18 @@ function isRowsAnswer(answer: unknown): answer is SqlRowsAnswer {
 function rowObjects(answer: unknown): SqlRow[] {
   if (!isRowsAnswer(answer)) throw new Error("Réponse illisible du service SQL.");
   const { columns, rows } = answer;
+  const texts: string[] = [];
   return rows.map((values) => {
     const row: SqlRow = {};
-    for (let i = 0; i < columns.length; i++) row[columns[i]] = values[i];
+    for (let i = 0; i < columns.length; i++) {
+      const value = values[i];
+      if (Array.isArray(value)) {
+        row[columns[i]] = texts[value[0]];
+      } else {
+        if (typeof value === "string") texts.push(value);
+        row[columns[i]] = value;
+      }
+    }
     return row;
   });
 }

@@ -138,7 +138,7 @@ nlohmann::ordered_json SqlConnection::execute(const std::string& query, const nl
 std::string SqlConnection::select(const std::string& query, const nlohmann::json& values) {
   auto statement = prepare(query);
   bind_values(statement.get(), values);
-  const SqlRowsJson rows(statement.get());
+  SqlRowsJson rows(statement.get());
   std::string out = R"({"columns":)" + rows.columns() + R"(,"rows":[)";
   const auto first_row = out.size();
   int status = SQLITE_ROW;

@@ -87,7 +87,19 @@ SqlRowsJson::SqlRowsJson(sqlite3_stmt* statement)
   columns_ += ']';
 }
 
-void SqlRowsJson::append_row(std::string& out) const {
+void SqlRowsJson::append_text(std::string& out, std::string_view text) {
+  const auto found = sent_.find(text);
+  if (found != sent_.end()) {
+    out += '[';
+    append_number(out, found->second);
+    out += ']';
+    return;
+  }
+  sent_.emplace(text, sent_.size());
+  append_json_string(out, text);
+}
+
+void SqlRowsJson::append_row(std::string& out) {
   out += '[';
   for (int column = 0; column < count_; ++column) {
     if (column > 0) out += ',';
@@ -100,18 +112,18 @@ void SqlRowsJson::append_row(std::string& out) const {
         break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        append_json_string(out, {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))});
+        append_text(out, {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))});
         break;
       }
       case SQLITE_BLOB: {
         const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
         const int size = sqlite3_column_bytes(statement_, column);
-        out += '[';
+        out += R"({"blob":[)";
         for (int i = 0; i < size; ++i) {
           if (i > 0) out += ',';
           append_number(out, static_cast<unsigned>(bytes[i]));
         }
-        out += ']';
+        out += "]}";
         break;
       }
       default:

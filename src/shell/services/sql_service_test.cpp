@@ -64,8 +64,19 @@ TEST_F(SqlServiceTest, ReturnsColumnsOnceAndRowsAsListsOfTypedValuesInResultOrde
 
   EXPECT_EQ(select("SELECT stock, name, price, lot, id, photo, price * 2 AS double_price FROM products").text,
             R"({"columns":["stock","name","price","lot","id","photo","double_price"],)"
-            R"("rows":[[-12,"Amoxicilline « 500 »",3500.25,null,1,[0,255],7000.5]]})");
+            R"("rows":[[-12,"Amoxicilline « 500 »",3500.25,null,1,{"blob":[0,255]},7000.5]]})");
   EXPECT_EQ(select("SELECT id, name FROM products WHERE id = $1", {99}).text, R"({"columns":["id","name"],"rows":[]})");
+}
+
+TEST_F(SqlServiceTest, SendsEachTextOnceThenItsRankAmongTheTextsSent) {
+  ASSERT_TRUE(execute("CREATE TABLE products (code TEXT, unit TEXT, stock REAL)").ok);
+  ASSERT_TRUE(execute("INSERT INTO products VALUES ('A', 'Boîte', 1), ('B', 'Boîte', 2), ('C', 'A', 3), "
+                      "('D', NULL, 4), ('B', '12', 5)")
+                  .ok);
+  // Texts sent: "A" 0, "Boîte" 1, "B" 2, "C" 3, "D" 4, "12" 5; the number 12 stays a number.
+  EXPECT_EQ(select("SELECT code, unit, stock, 12 AS twelve FROM products ORDER BY rowid").text,
+            R"({"columns":["code","unit","stock","twelve"],"rows":[["A","Boîte",1.0,12],["B",[1],2.0,12],)"
+            R"(["C",[0],3.0,12],["D",null,4.0,12],[[2],"12",5.0,12]]})");
 }
 
 TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
@@ -75,7 +86,7 @@ TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
     bool ok;
     const char* text;
   } cases[] = {
-      {"SELECT $2 AS b, $1 AS a, $2 AS again", {10, "deux"}, true, R"({"columns":["b","a","again"],"rows":[["deux",10,"deux"]]})"},
+      {"SELECT $2 AS b, $1 AS a, $2 AS again", {10, "deux"}, true, R"({"columns":["b","a","again"],"rows":[["deux",10,[0]]]})"},
       {"SELECT $1 AS t, $3 AS f", {true, "unused", false}, true, R"({"columns":["t","f"],"rows":[[1,0]]})"},
       {"SELECT ? AS a, ? AS b", {1.5, nullptr}, true, R"({"columns":["a","b"],"rows":[[1.5,null]]})"},
       {"SELECT $1 AS list", {nlohmann::json::array({1, "x"})}, true, R"({"columns":["list"],"rows":[["[1,\"x\"]"]]})"},
