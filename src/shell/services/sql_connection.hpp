@@ -30,7 +30,7 @@ class SqlConnection {
   nlohmann::ordered_json execute(const std::string& query, const nlohmann::json& values);
 
   // Runs one query. The compact JSON text {"columns": [name, …], "rows":
-  // [[value, …], …]}, both in result order.
+  // [[value, …], …]}, both in result order, values as SqlRowsJson writes them.
   std::string select(const std::string& query, const nlohmann::json& values);
 
  private:
