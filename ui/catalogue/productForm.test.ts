@@ -77,7 +77,7 @@ describe("productValues", () => {
     [{ code: "   " }, { code: "Code produit : valeur obligatoire" }],
     [{ name: "" }, { name: "Nom commercial : valeur obligatoire" }],
     [{ stock: "12,5kg" }, { stock: "Stock actuel en Comprimé : nombre illisible (ex. 5 000 ou 12,5)" }],
-    [{ stock: "1,00001" }, { stock: "Stock actuel en Comprimé : au plus 4 décimales" }],
+    [{ stock: "1,0000001" }, { stock: "Stock actuel en Comprimé : au plus 6 décimales" }],
     [{ sale_price: "200,5" }, { sale_price: "Prix vente / Comprimé (Ar) : nombre entier attendu" }],
     [{ sale_price: "" }, { sale_price: "Prix vente / Comprimé (Ar) : valeur obligatoire" }],
     [{ detail_per_sub: "0" }, { detail_per_sub: "Nombre d'unités détail : au moins 0,0001" }],

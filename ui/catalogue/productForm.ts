@@ -84,7 +84,8 @@ export type NumberKey =
 
 const factorRules: NumberRules = { min: 0.0001, step: 0.0001 };
 const priceRules: NumberRules = { min: 0, step: 1 };
-const quantityRules: NumberRules = { min: 0, step: 0.0001 };
+// Stock is kept to six decimals: the form must take back what it holds.
+const quantityRules: NumberRules = { min: 0, step: 0.000001 };
 
 // The number fields, their rules, and whether an empty one is refused.
 export const numberFields: Readonly<Record<NumberKey, { rules: NumberRules; required: boolean }>> = {

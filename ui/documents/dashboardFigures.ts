@@ -37,8 +37,8 @@ const indicatorSql = `SELECT
   (SELECT COALESCE(SUM(products.stock * ${unitCostSql("products")}), 0) FROM products WHERE active = 1) AS stock_value,
   (SELECT COUNT(*) FROM sales WHERE date = ${today}) AS today_sale_count,
   (SELECT COALESCE(SUM(total), 0) FROM sales WHERE date = ${today}) AS today_sales,
-  (SELECT COALESCE(SUM(total - paid), 0) FROM sales WHERE total > paid)
-    + (SELECT COALESCE(SUM(amount - paid), 0) FROM customer_debts WHERE amount > paid) AS credits,
+  (SELECT COALESCE(SUM(total - paid), 0) FROM sales WHERE ROUND(total * 100) > ROUND(paid * 100))
+    + (SELECT COALESCE(SUM(amount - paid), 0) FROM customer_debts WHERE ROUND(amount * 100) > ROUND(paid * 100)) AS credits,
   (SELECT COALESCE(SUM(total), 0) FROM sales WHERE date >= ${monthStart} AND date < ${nextMonthStart}) AS month_sales`;
 
 const lowSql = `SELECT * FROM products WHERE active = 1 AND ${lowStockSql} ORDER BY stock ASC LIMIT 6`;

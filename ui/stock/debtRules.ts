@@ -39,12 +39,13 @@ export interface ManualDebtDraft {
 
 export const debtPaymentMethods = ["Espèces", "Mobile Money", "Virement", "Carte"] as const;
 
+// In cents: a sale stored with a float leftover (paid 999.8999…) is settled.
 export const openDebtsSql = [
   "SELECT 'sale' debt_source,s.id,s.reference,s.customer_id,s.date,'Vente flash' description,s.total,s.paid,s.status,s.notes,c.name customer,c.phone",
-  "FROM sales s LEFT JOIN customers c ON c.id=s.customer_id WHERE s.total>s.paid",
+  "FROM sales s LEFT JOIN customers c ON c.id=s.customer_id WHERE ROUND(s.total*100)>ROUND(s.paid*100)",
   "UNION ALL",
   "SELECT 'manual' debt_source,d.id,d.reference,d.customer_id,d.date,d.description,d.amount total,d.paid,d.status,d.notes,c.name customer,c.phone",
-  "FROM customer_debts d JOIN customers c ON c.id=d.customer_id WHERE d.amount>d.paid",
+  "FROM customer_debts d JOIN customers c ON c.id=d.customer_id WHERE ROUND(d.amount*100)>ROUND(d.paid*100)",
   "ORDER BY date ASC",
 ].join("\n");
 
