@@ -3,8 +3,8 @@
 // written whole.
 
 import { errorText } from "../db/errors";
-import { askSavePath, writeWholeFile, type FileFilter } from "../platform";
 import type { Notify } from "../shell/notices";
+import { saveFileThenTell } from "../shell/saveFile";
 import { catalogueCsvBytes } from "./catalogueCsv";
 import type { ChosenFile } from "./importFile";
 import { importProducts, type ImportResult } from "./importProducts";
@@ -15,33 +15,8 @@ import type { ProductRow } from "./productRow";
 // not at start-up.
 const loadTemplates = () => import("./importTemplates");
 
-interface SaveRequest {
-  title: string;
-  fileName: string;
-  filter: FileFilter;
-}
-
-// A cancelled dialog writes nothing and says nothing; a failed dialog or
-// write says why.
-async function saveThenTell(
-  request: SaveRequest,
-  bytes: () => Uint8Array | Promise<Uint8Array>,
-  done: string,
-  notify: Notify,
-) {
-  try {
-    const path = await askSavePath({ title: request.title, defaultPath: request.fileName, filters: [request.filter] });
-    if (path === null) return;
-    await writeWholeFile(path, await bytes());
-  } catch (error) {
-    notify(`Enregistrement du fichier impossible : ${errorText(error)}`, "error");
-    return;
-  }
-  notify(done);
-}
-
 export function exportCatalogueCsv(products: readonly ProductRow[], notify: Notify): Promise<void> {
-  return saveThenTell(
+  return saveFileThenTell(
     {
       title: "MESSAGE IMPORTANT - Exporter le stock",
       fileName: "stock_pharmacie.csv",
@@ -54,7 +29,7 @@ export function exportCatalogueCsv(products: readonly ProductRow[], notify: Noti
 }
 
 export function downloadExcelTemplate(notify: Notify): Promise<void> {
-  return saveThenTell(
+  return saveFileThenTell(
     {
       title: "MESSAGE IMPORTANT - Modèle Excel médicaments",
       fileName: "MODELE_IMPORT_MEDICAMENTS.xlsx",
@@ -67,7 +42,7 @@ export function downloadExcelTemplate(notify: Notify): Promise<void> {
 }
 
 export function downloadWordTemplate(notify: Notify): Promise<void> {
-  return saveThenTell(
+  return saveFileThenTell(
     {
       title: "MESSAGE IMPORTANT - Modèle Word médicaments",
       fileName: "MODELE_IMPORT_MEDICAMENTS_WORD.doc",

@@ -106,12 +106,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
     });
   };
 
-  // A failed dialog or write is not reported; a cancel still confirms.
-  const downloadStockTemplate = () =>
-    saveStockTemplate().then(
-      () => notify("Modèle Excel avec conditionnements créé."),
-      () => undefined,
-    );
+  const downloadStockTemplate = () => void saveStockTemplate(notify);
 
   const printList = () => {
     void printStockState(listed, settings, "INVENTAIRE DES MÉDICAMENTS").catch(() => undefined);

@@ -186,7 +186,9 @@ describe("a stock sheet import", () => {
     const page = await freshPage();
     const path = join(folder, "modele.xlsx");
     host.scriptSave(path);
-    await page.saveStockTemplate();
+    const notices: string[] = [];
+    await page.saveStockTemplate((message) => notices.push(message));
+    expect(notices).toEqual(["Modèle Excel avec conditionnements créé."]);
     expect(await page.importStockSheet(new Uint8Array(readFileSync(path)))).toEqual({ added: 0, updated: 1 });
     const [medicine] = await page.selectRows("SELECT * FROM products WHERE code='MED-001'");
     expect(medicine).toMatchObject({
@@ -208,9 +210,11 @@ describe("a stock sheet import", () => {
     });
   });
 
-  it("writes no template when its save dialog is cancelled", async () => {
+  it("writes no template and says nothing when its save dialog is cancelled", async () => {
     const page = await freshPage();
     host.scriptSave(null);
-    await expect(page.saveStockTemplate()).resolves.toBeUndefined();
+    const notices: string[] = [];
+    await page.saveStockTemplate((message) => notices.push(message));
+    expect(notices).toEqual([]);
   });
 });

@@ -3,7 +3,8 @@
 
 import { selectRows, writeBatch } from "../db/access";
 import { makeReference, todayIso } from "../db/format";
-import { askSavePath, writeWholeFile } from "../platform";
+import type { Notify } from "../shell/notices";
+import { saveFileThenTell } from "../shell/saveFile";
 import {
   correctionStatements,
   countStatements,
@@ -76,14 +77,16 @@ export function importMessage({ added, updated }: ImportCounts): string {
   return `Import terminé : ${added} ajouté(s), ${updated} mis à jour. Les conditionnements ont été convertis en stock de détail.`;
 }
 
-// Resolves once the file is written, or at once when the dialog is cancelled.
-export async function saveStockTemplate(): Promise<void> {
+export async function saveStockTemplate(notify: Notify): Promise<void> {
   const { stockTemplateBytes, stockTemplateFileName } = await import("./stockSheet");
-  const bytes = stockTemplateBytes();
-  const path = await askSavePath({
-    title: "MESSAGE IMPORTANT - Modèle Excel",
-    defaultPath: stockTemplateFileName,
-    filters: [{ name: "Excel", extensions: ["xlsx"] }],
-  });
-  if (path !== null) await writeWholeFile(path, bytes);
+  await saveFileThenTell(
+    {
+      title: "MESSAGE IMPORTANT - Modèle Excel",
+      fileName: stockTemplateFileName,
+      filter: { name: "Excel", extensions: ["xlsx"] },
+    },
+    stockTemplateBytes,
+    "Modèle Excel avec conditionnements créé.",
+    notify,
+  );
 }
