@@ -20,11 +20,8 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
   }
 }
 
-// Calls `callback` with the dialog's first answer only. The dialog is hidden
-// at once but destroyed only once the main loop is idle again: GTK's file
-// chooser raises "response" from inside its own handlers and goes on using
-// itself afterwards (it files the chosen path in the recent files), so a
-// dialog destroyed inside the handler is freed under GTK's feet.
+// Connects `on_response` to the dialog's one answer; the dialog is destroyed
+// after the callback, and the callback freed with the dialog.
 template <typename Callback>
 void on_response(GtkWidget* dialog, Callback callback) {
   auto* closure = new Callback(std::move(callback));
@@ -32,15 +29,7 @@ void on_response(GtkWidget* dialog, Callback callback) {
       dialog, "response",
       G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
         (*static_cast<Callback*>(data))(self, response);
-        g_signal_handlers_disconnect_matched(self, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, data);
-        gtk_widget_hide(GTK_WIDGET(self));
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT_IDLE,
-            [](gpointer widget) -> gboolean {
-              gtk_widget_destroy(GTK_WIDGET(widget));
-              return G_SOURCE_REMOVE;
-            },
-            g_object_ref(self), g_object_unref);
+        gtk_widget_destroy(GTK_WIDGET(self));
       }),
       closure, [](gpointer data, GClosure*) { delete static_cast<Callback*>(data); }, GConnectFlags(0));
 }
