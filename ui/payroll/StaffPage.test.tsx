@@ -90,6 +90,47 @@ describe("StaffPage", () => {
     expect(screen.getByLabelText(/^CNaPS salarié/)).toHaveProperty("value", "1");
   });
 
+  it("keeps the employee just saved when the page's first read answers after the save's", async () => {
+    host = await startTestHost();
+    const started = host;
+    // The first read of the register is held back until the save's read has landed.
+    let release: () => void = () => undefined;
+    const gate = new Promise<void>((open) => (release = open));
+    let heldAnswer: Promise<unknown> | undefined;
+    globalThis.__ZANVEK__ = {
+      invoke: (command, args) => {
+        const answer = started.bridge.invoke(command, args);
+        if (heldAnswer === undefined && args?.query === "SELECT * FROM employees WHERE active=1 ORDER BY last_name,first_name") {
+          heldAnswer = gate.then(() => answer);
+          return heldAnswer;
+        }
+        return answer;
+      },
+    };
+    vi.resetModules();
+    const { StaffPage } = await import("./StaffPage");
+    const notices: [string, string | undefined][] = [];
+    render(<StaffPage notify={(message, type) => notices.push([message, type])} settings={{}} />);
+    await waitLong(() => expect(heldAnswer).toBeDefined());
+
+    await press("Nouveau personnel");
+    type(/^Matricule/, "B-12");
+    type(/^Nom/, "Rasoa");
+    type(/^Prénoms/, "Lala");
+    type(/^Salaire de base/, "400 000");
+    await submitForm("Enregistrer");
+    await waitLong(() => expect(notices).toEqual([["Fiche du personnel enregistrée dans SQLite.", undefined]]));
+    expect(screen.getByText("1 personne(s) active(s)")).toBeTruthy();
+
+    await act(async () => {
+      release();
+      await heldAnswer;
+      await new Promise((settled) => setTimeout(settled, 50));
+    });
+    expect(screen.getByText("1 personne(s) active(s)")).toBeTruthy();
+    expect(screen.getByText("B-12")).toBeTruthy();
+  });
+
   it("refuses a payslip without staff", async () => {
     host = await startTestHost();
     vi.resetModules();

@@ -7,11 +7,12 @@ import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
+import { useLatestRead } from "../shell/controls/useLatestRead";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import * as actions from "./actions";
 import { EmployeeForm } from "./EmployeeForm";
-import { readPayrollData } from "./load";
+import { readPayrollData, type PayrollData } from "./load";
 import { PayrollFieldForm } from "./PayrollFieldForm";
 import { PayrollFields } from "./PayrollFields";
 import { PayslipForm } from "./PayslipForm";
@@ -58,20 +59,26 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
   const writing = useWriteGuard();
   const presenting = useWriteGuard();
 
+  const landPayroll = useCallback((data: PayrollData) => {
+    setEmployees(data.employees);
+    setFields(data.fields);
+    setPayslips(data.payslips);
+    setRateRows(data.rateRows);
+    setPresentation(data.presentation);
+    setReadError(null);
+  }, []);
+  // The first read may answer after the one that follows a save: only the
+  // latest lands.
+  const readLatest = useLatestRead(readPayrollData, landPayroll);
+
   // A failed read shows why in place of the tab, rather than old figures.
   const loadPayroll = useCallback(async () => {
     try {
-      const data = await readPayrollData();
-      setEmployees(data.employees);
-      setFields(data.fields);
-      setPayslips(data.payslips);
-      setRateRows(data.rateRows);
-      setPresentation(data.presentation);
-      setReadError(null);
+      await readLatest();
     } catch (error) {
       setReadError(errorText(error));
     }
-  }, []);
+  }, [readLatest]);
 
   // Once when the page is shown; later loads follow the page's own writes.
   useEffect(() => {

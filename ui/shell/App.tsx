@@ -12,6 +12,7 @@ import type { SessionAccount } from "./accounts/session";
 import { interceptWindowClose } from "./closing/windowClose";
 import { LoadingScreen } from "./controls/LoadingScreen";
 import { Toast } from "./controls/Toast";
+import { useLatestRead } from "./controls/useLatestRead";
 import { Header } from "./Header";
 import { guardPageKey, type PageKey } from "./navigation";
 import { createNoticeBoard, type Notice } from "./notices";
@@ -67,7 +68,8 @@ export function App() {
     return interceptWindowClose(board.notify, () => openingSettled.current);
   }, [board]);
 
-  const loadSettings = useCallback(async () => setSettings(await readSettings()), []);
+  // The reads after two quick saves may answer out of order: only the latest lands.
+  const loadSettings = useLatestRead(readSettings, setSettings);
   const reload = useCallback(async () => setReloadCount((count) => count + 1), []);
   const reloadSettings = useCallback(async () => {
     await loadSettings();

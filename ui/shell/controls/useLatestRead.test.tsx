@@ -1,0 +1,44 @@
+// @vitest-environment happy-dom
+import { renderHook } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { useLatestRead } from "./useLatestRead";
+
+function deferredReads() {
+  const calls: { resolve: (text: string) => void; reject: (err: Error) => void }[] = [];
+  const read = () =>
+    new Promise<string>((resolve, reject) => {
+      calls.push({ resolve, reject });
+    });
+  return { read, calls };
+}
+
+describe("useLatestRead", () => {
+  it("drops an earlier read that answers after a later one, whether it succeeds or fails", async () => {
+    const { read, calls } = deferredReads();
+    const land = vi.fn();
+    const { result } = renderHook(() => useLatestRead(read, land));
+    const first = result.current();
+    const second = result.current();
+    const third = result.current();
+    calls[2].resolve("après l’enregistrement");
+    await third;
+    calls[0].resolve("avant");
+    await first;
+    calls[1].reject(new Error("database is locked"));
+    await second;
+    expect(land.mock.calls).toEqual([["après l’enregistrement"]]);
+  });
+
+  it("rejects with the latest read's failure and lands nothing", async () => {
+    const { read, calls } = deferredReads();
+    const land = vi.fn();
+    const { result } = renderHook(() => useLatestRead(read, land));
+    const first = result.current();
+    const second = result.current();
+    calls[1].reject(new Error("no such table: employees"));
+    await expect(second).rejects.toThrow("no such table: employees");
+    calls[0].resolve("ancien");
+    await first;
+    expect(land).not.toHaveBeenCalled();
+  });
+});
