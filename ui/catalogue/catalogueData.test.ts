@@ -1,42 +1,15 @@
 // @vitest-environment happy-dom
 // The catalogue's writes on the real host and a real SQLite file: the form's
 // save, the removal, the import of real files and the CSV export.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { TestHost } from "../testing/host";
+import { closeCatalogue, freshCatalogue } from "./catalogueHost";
 import { blankProduct, formFromRow, readProduct, type ProductForm, type ProductValues } from "./productForm";
 import { excelTemplateBytes, wordTemplateBytes } from "./importTemplates";
-import { chosenFile, docxBytes, xlsxBytes } from "./testFiles";
+import { docxBytes, xlsxBytes } from "./testFiles";
 
-let host: TestHost | undefined;
-let folder: string | undefined;
-
-afterEach(async () => {
-  if (host) await host.close();
-  host = undefined;
-  globalThis.__ZANVEK__ = undefined;
-  if (folder) rmSync(folder, { recursive: true, force: true });
-  folder = undefined;
-});
-
-// A new database, and the catalogue's modules as a freshly loaded page has them.
-async function freshCatalogue() {
-  vi.resetModules();
-  const { startTestHost } = await import("../testing/host");
-  host = await startTestHost();
-  const data = await import("./catalogueData");
-  const imports = await import("./importProducts");
-  const files = await import("./catalogueFiles");
-  const reading = await import("./importFile");
-  const { selectRows } = await import("../db/access");
-  const product = async (code: string) => (await selectRows("SELECT * FROM products WHERE code=$1", [code]))[0];
-  const movements = () => selectRows("SELECT product_id, type, quantity, reason, reference FROM stock_movements ORDER BY id");
-  const importFile = async (name: string, bytes: Uint8Array) =>
-    imports.importProducts(await reading.readImportFile(chosenFile(name, bytes)));
-  return { ...data, ...imports, ...files, selectRows, product, movements, importFile, host };
-}
+afterEach(closeCatalogue);
 
 // What the save receives once the form has been read.
 function values(form: ProductForm): ProductValues {
@@ -253,8 +226,7 @@ describe("the medicine import", () => {
 describe("the CSV export", () => {
   it("writes every given medicine to the chosen path, and says nothing after a cancel", async () => {
     const page = await freshCatalogue();
-    folder = mkdtempSync(join(tmpdir(), "zanvek-catalogue-"));
-    const path = join(folder, "stock_pharmacie.csv");
+    const path = join(page.folder, "stock_pharmacie.csv");
     const notify = vi.fn();
     const products = await page.readActiveProducts();
 
@@ -279,8 +251,7 @@ describe("the CSV export", () => {
     { file: "MODELE_IMPORT_MEDICAMENTS_WORD.doc", save: "downloadWordTemplate" },
   ] as const)("says why, and not its success, when $file cannot be written", async ({ file, save }) => {
     const page = await freshCatalogue();
-    folder = mkdtempSync(join(tmpdir(), "zanvek-catalogue-"));
-    const path = join(folder, "absent", file);
+    const path = join(page.folder, "absent", file);
     const notify = vi.fn();
 
     page.host.scriptSave(path);

@@ -2,42 +2,14 @@
 // The medicine import on the real host and a real SQLite file: files saved by
 // LibreOffice in each encoding, the catalogue's own export read back, and the
 // messages that tell a person what the import could not take.
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, describe, expect, it, vi } from "vitest";
-import type { TestHost } from "../testing/host";
+import { afterEach, describe, expect, it } from "vitest";
 import type { ProductRow } from "./productRow";
-import { chosenFile, xlsxBytes } from "./testFiles";
+import { closeCatalogue, freshCatalogue } from "./catalogueHost";
+import { xlsxBytes } from "./testFiles";
 
-let host: TestHost | undefined;
-let folder: string | undefined;
-
-afterEach(async () => {
-  if (host) await host.close();
-  host = undefined;
-  globalThis.__ZANVEK__ = undefined;
-  if (folder) rmSync(folder, { recursive: true, force: true });
-  folder = undefined;
-});
-
-// A new database, and the import's modules as a freshly loaded page has them.
-async function freshCatalogue() {
-  vi.resetModules();
-  const { startTestHost } = await import("../testing/host");
-  const started = await startTestHost();
-  host = started;
-  const { importProducts } = await import("./importProducts");
-  const { readImportFile } = await import("./importFile");
-  const { exportCatalogueCsv } = await import("./catalogueFiles");
-  const { selectRows } = await import("../db/access");
-  // Opens and fills the new database before any raw write.
-  await selectRows("SELECT 1");
-  const importFile = async (name: string, bytes: Uint8Array) => importProducts(await readImportFile(chosenFile(name, bytes)));
-  const products = () => selectRows<ProductRow>("SELECT * FROM products ORDER BY code");
-  const execute = (sql: string) => started.rawCall("execute_sqlite_transaction", { statements: [{ sql, params: [] }] });
-  return { importFile, exportCatalogueCsv, selectRows, products, execute, host: started };
-}
+afterEach(closeCatalogue);
 
 const fixture = (name: string) => new Uint8Array(readFileSync(join(import.meta.dirname, "fixtures", name)));
 
@@ -70,8 +42,7 @@ describe("the catalogue's own CSV export, imported back", () => {
     await page.execute("UPDATE products SET barcode='3400930000028', stock=1/3.0, expiry_date='fin 2027', batch_number='L;\"1\"' WHERE code='MED-002'");
     await page.execute("UPDATE products SET stock=-2, category='Ligne 1\nLigne 2\r\nLigne 3' WHERE code='MED-003'");
     const before = await page.products();
-    folder = mkdtempSync(join(tmpdir(), "zanvek-export-"));
-    const path = join(folder, "stock_pharmacie.csv");
+    const path = join(page.folder, "stock_pharmacie.csv");
     page.host.scriptSave(path);
     await page.exportCatalogueCsv(await page.selectRows<ProductRow>("SELECT * FROM products WHERE active=1 ORDER BY name"), () => undefined);
 
