@@ -188,6 +188,34 @@ describe("SalesPage", () => {
     expect(document.activeElement).toBe(search);
   });
 
+  it("says why its lists could not be read in place of the counter, and reads again on request", async () => {
+    await storedProduct("Comptoir Iota", 10);
+    await writeOne("ALTER TABLE customers RENAME TO customers_away");
+    showPage();
+    const notice = await screen.findByRole("alert");
+    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : no such table: customers");
+    expect(screen.queryByPlaceholderText("Scanner ou saisir le nom, code, DCI…")).toBeNull();
+
+    await writeOne("ALTER TABLE customers_away RENAME TO customers");
+    fireEvent.click(within(notice).getByRole("button", { name: "Réessayer" }));
+    const search = await screen.findByPlaceholderText("Scanner ou saisir le nom, code, DCI…");
+    expect(document.activeElement).toBe(search);
+    expect(screen.queryByRole("alert")).toBeNull();
+    await tileOf("Comptoir Iota");
+  });
+
+  it("says why a sale's lines could not be read instead of opening nothing", async () => {
+    await writeOne("INSERT INTO sales(reference,date,total,paid,status) VALUES ('VTE-KAPPA','2026-03-14',150,150,'Payée')");
+    const { notify } = showPage();
+    fireEvent.click(screen.getByRole("button", { name: "Historique des ventes" }));
+    const open = await screen.findByRole("button", { name: "Voir la vente VTE-KAPPA" });
+    await writeOne("ALTER TABLE sale_items RENAME TO sale_items_away");
+    fireEvent.click(open);
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Lecture impossible : no such table: sale_items", "error"));
+    await writeOne("ALTER TABLE sale_items_away RENAME TO sale_items");
+    expect(screen.queryByText("Vente VTE-KAPPA")).toBeNull();
+  });
+
   it("keeps a quantity as typed and holds it to its bounds only when the field is left", async () => {
     await storedProduct("Comptoir Zeta", 20);
     showPage();

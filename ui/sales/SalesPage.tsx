@@ -2,7 +2,9 @@ import { useCallback, useEffect, useMemo, useRef, useState, type FormEvent } fro
 import { ReceiptText } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
 import { readNumberField } from "../shell/controls/numberRules";
+import { useLoad } from "../shell/controls/useLoad";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import { errorText } from "../db/errors";
@@ -21,12 +23,13 @@ import {
   type CartLine,
 } from "./cart";
 import { initialPdfMode, paymentFieldsRefusal, receivedAfterMethodChange, saleTotals } from "./payment";
-import type { PartnerRow, ProductRow } from "./products";
+import type { ProductRow } from "./products";
 import { printSaleReceipt, reprintSale } from "./receiptPrinting";
 import { checkoutRefusal, saleLineRecord, saleRecord } from "./saleBatch";
 import { loadSalesData, readSaleLines, recordSale, type SalesData, type SaleRow } from "./salesData";
 
 const counterMethod = "Espèces";
+const noLists: SalesData = { products: [], customers: [], recentSales: [] };
 
 // The first quantity field whose text cannot be read, in its own words.
 function unreadableQuantity(cart: readonly CartLine[]): string | null {
@@ -38,9 +41,9 @@ function unreadableQuantity(cart: readonly CartLine[]): string | null {
 }
 
 export function SalesPage({ settings = {}, notify = () => undefined, reload = async () => undefined }: PageProps) {
-  const [sellableProducts, setSellableProducts] = useState<ProductRow[]>([]);
-  const [customerRows, setCustomerRows] = useState<PartnerRow[]>([]);
-  const [recentSales, setRecentSales] = useState<SaleRow[]>([]);
+  // Before the first read the lists are empty; a failed read shows why.
+  const sales = useLoad(loadSalesData, []);
+  const lists = sales.data ?? noLists;
   // Each cart change works on the cart as last changed, not as last shown,
   // so quick clicks all count.
   const cartRef = useRef<CartLine[]>([]);
@@ -54,25 +57,19 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
   const [historyOpen, setHistoryOpen] = useState(false);
   const [detailSale, setDetailSale] = useState<SaleDetail | null>(null);
   const checkout = useWriteGuard();
-  // A scanner types into the search box: it has the focus from the start
-  // and again after every click on a format.
-  const searchRef = useRef<HTMLInputElement>(null);
 
   const setCart = useCallback((next: CartLine[]) => {
     cartRef.current = next;
     setCartState(next);
   }, []);
 
-  const receive = (part: Partial<SalesData>) => {
-    if (part.products) setSellableProducts(part.products);
-    if (part.customers) setCustomerRows(part.customers);
-    if (part.recentSales) setRecentSales(part.recentSales);
-  };
-
+  // A scanner types into the search box: it has the focus from the start,
+  // again after every click on a format and when the lists come back.
+  const searchRef = useRef<HTMLInputElement>(null);
+  const listsShown = sales.error === null;
   useEffect(() => {
-    searchRef.current?.focus();
-    loadSalesData(receive).catch(() => undefined);
-  }, []);
+    if (listsShown) searchRef.current?.focus();
+  }, [listsShown]);
 
   const fields = { discountInput, receivedInput, paymentMethod };
   const totals = useMemo(
@@ -131,7 +128,7 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
       selectedCustomerId,
       paymentMethod,
     });
-    const customer = customerRows.find((row) => String(row.id) === selectedCustomerId) ?? null;
+    const customer = lists.customers.find((row) => String(row.id) === selectedCustomerId) ?? null;
     let saleId: number;
     try {
       saleId = await recordSale(sale, lines);
@@ -150,8 +147,8 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
     } catch (error) {
       notify(`Vente ${sale.reference} enregistrée, mais le reçu PDF n'a pas pu être créé : ${errorText(error)}`, "error");
     }
+    sales.reload();
     try {
-      await loadSalesData(receive);
       await reload();
     } catch (error) {
       notify(`Vente ${sale.reference} enregistrée ; actualisation impossible : ${errorText(error)}`, "error");
@@ -167,7 +164,8 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
     let items: SqlRow[];
     try {
       items = await readSaleLines(sale.id);
-    } catch {
+    } catch (error) {
+      notify(`Lecture impossible : ${errorText(error)}`, "error");
       return;
     }
     setDetailSale({ sale, items });
@@ -195,39 +193,43 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
           </Button>
         }
       />
-      <div className="pos-grid">
-        <ProductPicker
-          products={sellableProducts}
-          searchText={searchText}
-          onSearch={setSearchText}
-          onPick={pick}
-          searchRef={searchRef}
-        />
-        <CartPanel
-          cart={cart}
-          totals={totals}
-          customers={customerRows}
-          selectedCustomerId={selectedCustomerId}
-          discountInput={discountInput}
-          receivedInput={receivedInput}
-          paymentMethod={paymentMethod}
-          pdfMode={pdfMode}
-          busy={checkout.busy}
-          onClear={() => setCart([])}
-          onTypeQuantity={(lineKey, text) => setCart(typeCartQuantity(cartRef.current, lineKey, text))}
-          onSettleQuantity={settleQuantity}
-          onRemove={(lineKey) => setCart(removeCartLine(cartRef.current, lineKey))}
-          onCustomer={setSelectedCustomerId}
-          onDiscount={setDiscountInput}
-          onReceived={setReceivedInput}
-          onMethod={chooseMethod}
-          onPdfMode={setPdfMode}
-          onCheckout={submitCheckout}
-        />
-      </div>
+      {sales.error === null ? (
+        <div className="pos-grid">
+          <ProductPicker
+            products={lists.products}
+            searchText={searchText}
+            onSearch={setSearchText}
+            onPick={pick}
+            searchRef={searchRef}
+          />
+          <CartPanel
+            cart={cart}
+            totals={totals}
+            customers={lists.customers}
+            selectedCustomerId={selectedCustomerId}
+            discountInput={discountInput}
+            receivedInput={receivedInput}
+            paymentMethod={paymentMethod}
+            pdfMode={pdfMode}
+            busy={checkout.busy}
+            onClear={() => setCart([])}
+            onTypeQuantity={(lineKey, text) => setCart(typeCartQuantity(cartRef.current, lineKey, text))}
+            onSettleQuantity={settleQuantity}
+            onRemove={(lineKey) => setCart(removeCartLine(cartRef.current, lineKey))}
+            onCustomer={setSelectedCustomerId}
+            onDiscount={setDiscountInput}
+            onReceived={setReceivedInput}
+            onMethod={chooseMethod}
+            onPdfMode={setPdfMode}
+            onCheckout={submitCheckout}
+          />
+        </div>
+      ) : (
+        <ReadError reason={sales.error} onRetry={sales.reload} />
+      )}
       <SalesHistory
         open={historyOpen}
-        sales={recentSales}
+        sales={lists.recentSales}
         onClose={() => setHistoryOpen(false)}
         onOpenSale={(sale) => void openSaleDetail(sale)}
       />

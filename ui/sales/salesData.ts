@@ -13,15 +13,16 @@ export interface SalesData {
   recentSales: SaleRow[];
 }
 
-// One read after the other; each list is handed over as soon as it arrives.
-export async function loadSalesData(receive: (part: Partial<SalesData>) => void): Promise<void> {
-  receive({ products: await selectRows<ProductRow>("SELECT * FROM products WHERE active=1 AND stock>0 ORDER BY name") });
-  receive({ customers: await selectRows<PartnerRow>("SELECT * FROM customers ORDER BY name") });
-  receive({
-    recentSales: await selectRows<SaleRow>(
+// The counter's three lists, read side by side; any failure fails the whole read.
+export async function loadSalesData(): Promise<SalesData> {
+  const [products, customers, recentSales] = await Promise.all([
+    selectRows<ProductRow>("SELECT * FROM products WHERE active=1 AND stock>0 ORDER BY name"),
+    selectRows<PartnerRow>("SELECT * FROM customers ORDER BY name"),
+    selectRows<SaleRow>(
       "SELECT s.*, c.name AS customer FROM sales s LEFT JOIN customers c ON c.id = s.customer_id ORDER BY s.id DESC LIMIT 100",
     ),
-  });
+  ]);
+  return { products, customers, recentSales };
 }
 
 // An early, named refusal only: the guarded decrements in the batch are what
