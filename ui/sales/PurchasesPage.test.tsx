@@ -119,4 +119,18 @@ describe("PurchasesPage", () => {
     expect(within(line).getByText("30 Comprimé")).toBeTruthy();
     expect(await selectRows("SELECT id FROM stock_movements WHERE product_id=$1", [productId])).toEqual([]);
   });
+
+  it("says why its lists could not be read in place of the history, and reads again on request", async () => {
+    await writeOne("INSERT INTO purchases(reference,supplier_id,date,total,paid) VALUES ('ACH-RETRY',NULL,'2026-02-01',300,300)");
+    await writeOne("ALTER TABLE suppliers RENAME TO suppliers_away");
+    render(<PurchasesPage />);
+    const notice = await screen.findByRole("alert");
+    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : no such table: suppliers");
+    expect(screen.queryByText("Achats enregistrés")).toBeNull();
+
+    await writeOne("ALTER TABLE suppliers_away RENAME TO suppliers");
+    fireEvent.click(within(notice).getByRole("button", { name: "Réessayer" }));
+    await screen.findByText("ACH-RETRY");
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
 });

@@ -1,4 +1,4 @@
-import { memo, useEffect, useMemo, useState, type FormEvent } from "react";
+import { memo, useMemo, useState, type FormEvent } from "react";
 import { Coins, PackagePlus, Plus, Save, Trash2, Truck } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
@@ -6,17 +6,18 @@ import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { NumberField } from "../shell/controls/NumberField";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
+import { useLoad } from "../shell/controls/useLoad";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import { VirtualTable } from "../shell/controls/VirtualTable";
 import type { PageProps } from "../shell/pageContract";
-import { selectRows, writeBatch } from "../db/access";
+import { writeBatch } from "../db/access";
 import { errorText } from "../db/errors";
 import { formatDate, formatMoney, formatNumber, makeReference, todayIso } from "../db/format";
 import { roundMoney } from "../db/money";
-import type { SqlRow } from "../platform";
 import { MedicinePicker } from "./MedicinePicker";
 import { searchEntries, type SearchEntry } from "./productSearch";
-import type { PartnerRow, ProductRow } from "./products";
+import type { ProductRow } from "./products";
 import {
   blankPurchaseLine,
   convertedQuantity,
@@ -35,8 +36,9 @@ import {
   type PurchaseField,
   type PurchaseLine,
 } from "./supply";
+import { loadPurchasesData, type PurchaseRow, type SupplyLists } from "./supplyData";
 
-type PurchaseRow = SqlRow & { id: number; supplier: string | null };
+const noLists: SupplyLists = { purchases: [], products: [], suppliers: [] };
 
 // Failures show as they arrive here: an error object as its whole text form.
 function failureAsItArrives(failure: unknown): string {
@@ -107,83 +109,11 @@ const PurchaseCells = memo(function PurchaseCells({ row }: { row: PurchaseRow })
   );
 });
 
-export function PurchasesPage({ notify = () => undefined, reload = async () => undefined }: PageProps) {
-  const [purchases, setPurchases] = useState<PurchaseRow[]>([]);
-  const [products, setProducts] = useState<ProductRow[]>([]);
-  const [suppliers, setSuppliers] = useState<PartnerRow[]>([]);
-  const [formOpen, setFormOpen] = useState(false);
-  const [supplierId, setSupplierId] = useState("");
-  const [date, setDate] = useState(todayIso);
-  const [lines, setLines] = useState<PurchaseLine[]>([]);
-  const saving = useWriteGuard();
-  const entries = useMemo(() => searchEntries(products), [products]);
-
-  const loadPurchasesData = async () => {
-    setPurchases(
-      await selectRows<PurchaseRow>(
-        "SELECT p.*, s.name AS supplier FROM purchases p LEFT JOIN suppliers s ON s.id = p.supplier_id ORDER BY p.id DESC",
-      ),
-    );
-    setProducts(await selectRows<ProductRow>("SELECT * FROM products WHERE active = 1 ORDER BY name"));
-    setSuppliers(await selectRows<PartnerRow>("SELECT * FROM suppliers ORDER BY name"));
-  };
-
-  useEffect(() => {
-    loadPurchasesData().catch(() => undefined);
-  }, []);
-
-  const openForm = () => {
-    setLines([blankPurchaseLine]);
-    setFormOpen(true);
-  };
-
-  const changeLine = (index: number, field: PurchaseField, value: string) =>
-    setLines((current) => updatePurchaseLine(current, index, field, value, products));
-
-  const savePurchase = async () => {
-    const refusal = purchaseRefusal(supplierId, lines);
-    if (refusal) {
-      notify(refusal, "error");
-      return;
-    }
-    const reference = makeReference("ACH");
-    try {
-      const results = await writeBatch(purchaseStatements({ reference, supplierId, date }, lines, products));
-      notify(supplySuccessMessage(reference, linesKeepingExpiry(lines, results), products));
-    } catch (failure) {
-      notify(`Erreur : ${failureAsItArrives(failure)}`, "error");
-      return;
-    }
-    setFormOpen(false);
-    setLines([]);
-    setSupplierId("");
-    // The supply is stored: a failed reload says so on its own.
-    try {
-      await loadPurchasesData();
-      await reload();
-    } catch (failure) {
-      notify(`Approvisionnement ${reference} enregistré ; actualisation impossible : ${errorText(failure)}`, "error");
-    }
-  };
-
-  const submitPurchase = (event: FormEvent) => {
-    event.preventDefault();
-    void saving.run(savePurchase);
-  };
-
+// The count, the sum and the table of the stored supplies.
+function PurchaseHistory({ purchases }: { purchases: PurchaseRow[] }) {
   const sumOfTotals = useMemo(() => roundMoney(purchases.reduce((sum, row) => sum + Number(row.total ?? 0), 0)), [purchases]);
-
   return (
     <>
-      <PageTitle
-        title="Approvisionnements"
-        subtitle="Achats en boîtes, plaquettes, bouteilles ou autres conditionnements avec conversion automatique"
-        actions={
-          <Button type="button" icon={PackagePlus} onClick={openForm}>
-            Nouvel approvisionnement
-          </Button>
-        }
-      />
       <div className="summary-strip">
         <div>
           <Truck />
@@ -215,6 +145,77 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
         />
         {purchases.length === 0 && <EmptyState text="Aucun approvisionnement enregistré." />}
       </div>
+    </>
+  );
+}
+
+export function PurchasesPage({ notify = () => undefined, reload = async () => undefined }: PageProps) {
+  // Before the first read the lists are empty; a failed read shows why.
+  const supply = useLoad(loadPurchasesData, []);
+  const { purchases, products, suppliers } = supply.data ?? noLists;
+  const [formOpen, setFormOpen] = useState(false);
+  const [supplierId, setSupplierId] = useState("");
+  const [date, setDate] = useState(todayIso);
+  const [lines, setLines] = useState<PurchaseLine[]>([]);
+  const saving = useWriteGuard();
+  const entries = useMemo(() => searchEntries(products), [products]);
+
+  const openForm = () => {
+    setLines([blankPurchaseLine]);
+    setFormOpen(true);
+  };
+
+  const changeLine = (index: number, field: PurchaseField, value: string) =>
+    setLines((current) => updatePurchaseLine(current, index, field, value, products));
+
+  const savePurchase = async () => {
+    const refusal = purchaseRefusal(supplierId, lines);
+    if (refusal) {
+      notify(refusal, "error");
+      return;
+    }
+    const reference = makeReference("ACH");
+    try {
+      const results = await writeBatch(purchaseStatements({ reference, supplierId, date }, lines, products));
+      notify(supplySuccessMessage(reference, linesKeepingExpiry(lines, results), products));
+    } catch (failure) {
+      notify(`Erreur : ${failureAsItArrives(failure)}`, "error");
+      return;
+    }
+    setFormOpen(false);
+    setLines([]);
+    setSupplierId("");
+    // The supply is stored: a failed read shows in place of the lists, a
+    // failed reload of the other pages says so apart.
+    supply.reload();
+    try {
+      await reload();
+    } catch (failure) {
+      notify(`Approvisionnement ${reference} enregistré ; actualisation impossible : ${errorText(failure)}`, "error");
+    }
+  };
+
+  const submitPurchase = (event: FormEvent) => {
+    event.preventDefault();
+    void saving.run(savePurchase);
+  };
+
+  return (
+    <>
+      <PageTitle
+        title="Approvisionnements"
+        subtitle="Achats en boîtes, plaquettes, bouteilles ou autres conditionnements avec conversion automatique"
+        actions={
+          <Button type="button" icon={PackagePlus} onClick={openForm}>
+            Nouvel approvisionnement
+          </Button>
+        }
+      />
+      {supply.error === null ? (
+        <PurchaseHistory purchases={purchases} />
+      ) : (
+        <ReadError reason={supply.error} onRetry={supply.reload} />
+      )}
       <Modal open={formOpen} title="Nouvel approvisionnement" onClose={() => setFormOpen(false)} wide>
         <form onSubmit={submitPurchase}>
           <div className="form-grid cols2">
