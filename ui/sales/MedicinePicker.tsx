@@ -1,4 +1,5 @@
-import { useDeferredValue, useId, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useDeferredValue, useId, useLayoutEffect, useMemo, useState, type KeyboardEvent } from "react";
+import { useFieldMessage } from "../shell/controls/useFieldMessage";
 import { useWindowedRows } from "../shell/controls/useWindowedRows";
 import { readableStock } from "../db/units";
 import type { ProductRow } from "./products";
@@ -23,24 +24,16 @@ function optionText(product: ProductRow): string {
 // and takes a medicine with Enter or a click. Only the options in view are
 // drawn.
 export function MedicinePicker({ label, entries, value, onChange }: MedicinePickerProps) {
-  const input = useRef<HTMLInputElement>(null);
   const labelId = useId();
   const listId = useId();
-  const messageId = useId();
   const chosen = useMemo(() => entries.find((entry) => String(entry.product.id) === value)?.product, [entries, value]);
   const [typed, setTyped] = useState<string | null>(null);
   const [open, setOpen] = useState(false);
   const [active, setActive] = useState(0);
-  const [judged, setJudged] = useState(false);
   const search = useDeferredValue(typed ?? "");
   const options = useMemo(() => (open ? matchingProducts(entries, search) : []), [open, entries, search]);
   const windowed = useWindowedRows({ count: options.length, estimateRowHeight: optionHeight });
-  const message = value === "" ? `${label} : choisissez un médicament dans la liste` : "";
-  const showing = judged && message !== "";
-
-  useLayoutEffect(() => {
-    input.current?.setCustomValidity(message);
-  }, [message]);
+  const field = useFieldMessage(value === "" ? `${label} : choisissez un médicament dans la liste` : "");
 
   // Keeps the active option in view as the arrows move it.
   useLayoutEffect(() => {
@@ -96,7 +89,7 @@ export function MedicinePicker({ label, entries, value, onChange }: MedicinePick
       </span>
       <div className="medicine-picker">
         <input
-          ref={input}
+          {...field.inputProps}
           type="text"
           role="combobox"
           aria-labelledby={labelId}
@@ -106,14 +99,12 @@ export function MedicinePicker({ label, entries, value, onChange }: MedicinePick
           aria-controls={listId}
           aria-autocomplete="list"
           aria-activedescendant={activeProduct ? `${listId}-${activeProduct.id}` : undefined}
-          aria-invalid={showing}
-          aria-describedby={showing ? messageId : undefined}
           value={shownText}
           onChange={(event) => {
             setTyped(event.target.value);
             setOpen(true);
             setActive(0);
-            setJudged(false);
+            field.typing();
           }}
           onFocus={(event) => event.target.select()}
           onClick={() => setOpen(true)}
@@ -123,9 +114,8 @@ export function MedicinePicker({ label, entries, value, onChange }: MedicinePick
             // to the chosen medicine.
             if (typed === "") onChange("");
             close();
-            setJudged(true);
+            field.left();
           }}
-          onInvalid={() => setJudged(true)}
         />
         {open && (
           <div ref={windowed.scrollRef} id={listId} role="listbox" aria-label={label} className="medicine-options">
@@ -152,11 +142,7 @@ export function MedicinePicker({ label, entries, value, onChange }: MedicinePick
           </div>
         )}
       </div>
-      {showing && (
-        <small id={messageId} className="field-error" role="alert">
-          {message}
-        </small>
-      )}
+      {field.note}
     </div>
   );
 }

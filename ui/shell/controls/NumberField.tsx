@@ -1,6 +1,7 @@
-import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import type { KeyboardEvent } from "react";
 import { Field } from "./Field";
 import { readNumberField, type NumberRules } from "./numberRules";
+import { useFieldMessage } from "./useFieldMessage";
 
 export { readNumberField, type NumberFieldReading, type NumberRules } from "./numberRules";
 
@@ -20,10 +21,7 @@ export interface NumberFieldProps extends NumberRules {
 }
 
 // A text input, not type="number": that one turns "5 000" or "12,5" into an
-// empty value. The rule breach is set as the input's custom validity, so the
-// browser itself refuses to submit the form while the text is wrong; the
-// message shows beside the field once it is left or the submit is refused,
-// and hides while the person types again.
+// empty value.
 export function NumberField({
   label,
   value,
@@ -37,21 +35,13 @@ export function NumberField({
   onKeyDown,
   ...rules
 }: NumberFieldProps) {
-  const input = useRef<HTMLInputElement>(null);
-  const [judged, setJudged] = useState(false);
-  const messageId = useId();
   const reading = readNumberField(label, value, rules);
-  const message = reading.ok ? "" : reading.message;
-  const showing = judged && message !== "";
-
-  useLayoutEffect(() => {
-    input.current?.setCustomValidity(message);
-  }, [message]);
+  const field = useFieldMessage(reading.ok ? "" : reading.message);
 
   return (
     <Field label={label} required={rules.required} hint={hint}>
       <input
-        ref={input}
+        {...field.inputProps}
         type="text"
         inputMode="decimal"
         autoComplete="off"
@@ -60,24 +50,17 @@ export function NumberField({
         value={value}
         disabled={disabled}
         autoFocus={autoFocus}
-        aria-invalid={showing}
-        aria-describedby={showing ? messageId : undefined}
         onChange={(event) => {
-          setJudged(false);
+          field.typing();
           onChange(event.target.value);
         }}
         onBlur={() => {
-          setJudged(true);
+          field.left();
           onBlur?.();
         }}
         onKeyDown={onKeyDown}
-        onInvalid={() => setJudged(true)}
       />
-      {showing && (
-        <small id={messageId} className="field-error" role="alert">
-          {message}
-        </small>
-      )}
+      {field.note}
     </Field>
   );
 }

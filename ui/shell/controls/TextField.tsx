@@ -1,6 +1,7 @@
-import { useId, useLayoutEffect, useRef, useState, type InputHTMLAttributes } from "react";
+import type { InputHTMLAttributes } from "react";
 import { Field } from "./Field";
 import { readRequiredText } from "./textRules";
+import { useFieldMessage } from "./useFieldMessage";
 
 export { readRequiredText, type TextFieldReading } from "./textRules";
 
@@ -16,39 +17,24 @@ export interface TextFieldProps
 // so the form is not submitted, and its message shows beside the field as a
 // number field's does.
 export function TextField({ label, value, onChange, ...rest }: TextFieldProps) {
-  const input = useRef<HTMLInputElement>(null);
-  const [judged, setJudged] = useState(false);
-  const messageId = useId();
   const reading = readRequiredText(label, value);
-  const message = reading.ok ? "" : reading.message;
-  const showing = judged && message !== "";
-
-  useLayoutEffect(() => {
-    input.current?.setCustomValidity(message);
-  }, [message]);
+  const field = useFieldMessage(reading.ok ? "" : reading.message);
 
   return (
     <Field label={label} required>
       <input
         {...rest}
-        ref={input}
+        {...field.inputProps}
         type="text"
         required
         value={value}
-        aria-invalid={showing}
-        aria-describedby={showing ? messageId : undefined}
         onChange={(event) => {
-          setJudged(false);
+          field.typing();
           onChange(event.target.value);
         }}
-        onBlur={() => setJudged(true)}
-        onInvalid={() => setJudged(true)}
+        onBlur={field.left}
       />
-      {showing && (
-        <small id={messageId} className="field-error" role="alert">
-          {message}
-        </small>
-      )}
+      {field.note}
     </Field>
   );
 }
