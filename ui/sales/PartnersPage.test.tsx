@@ -60,6 +60,8 @@ describe("PartnersPage", () => {
       "SELECT id,name,nif,stat FROM suppliers WHERE name='Pharma Distri'",
     );
     expect(stored).toMatchObject({ nif: "4001", stat: "" });
+    // The cards follow the message once the lists are read again.
+    await screen.findByText("Pharma Distri");
     expect(within(cardOf("Pharma Distri")).getByText("NIF 4001 · STAT —")).toBeTruthy();
 
     fireEvent.click(within(cardOf("Pharma Distri")).getByRole("button", { name: "Modifier" }));
@@ -67,6 +69,7 @@ describe("PartnersPage", () => {
     await submitForm();
     await waitFor(() => expect(notify).toHaveBeenCalledWith("Fiche modifiée et conservée dans SQLite."));
     expect(await selectRows("SELECT name FROM suppliers WHERE id=$1", [stored.id])).toEqual([{ name: "Pharma Distri SA" }]);
+    await screen.findByText("Pharma Distri SA");
   });
 
   it("deletes a customer named only by sales, refuses one named by a debt, and keeps all on Cancel", async () => {
@@ -113,5 +116,20 @@ describe("PartnersPage", () => {
     await waitFor(() =>
       expect(screen.getByRole("button", { name: /Clients/ }).textContent).toBe(`Clients ${customers[0].n}`),
     );
+  });
+
+  it("says why its lists could not be read in place of the cards, and reads again on request", async () => {
+    await writeOne("INSERT INTO customers(name) VALUES ('Client Relu')");
+    await writeOne("ALTER TABLE suppliers RENAME TO suppliers_away");
+    const notify = showPage();
+    const notice = await screen.findByRole("alert");
+    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : no such table: suppliers");
+    expect(screen.queryByRole("button", { name: /Clients/ })).toBeNull();
+    expect(notify).not.toHaveBeenCalled();
+
+    await writeOne("ALTER TABLE suppliers_away RENAME TO suppliers");
+    fireEvent.click(within(notice).getByRole("button", { name: "Réessayer" }));
+    await screen.findByText("Client Relu");
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 });

@@ -1,16 +1,18 @@
-import { memo, useCallback, useDeferredValue, useEffect, useMemo, useState, type FormEvent } from "react";
+import { memo, useCallback, useDeferredValue, useMemo, useState, type FormEvent } from "react";
 import { Pencil, Save, Trash2, Truck, UserPlus, Users } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { PageTitle } from "../shell/controls/PageTitle";
+import { ReadError } from "../shell/controls/ReadError";
 import { SearchBox } from "../shell/controls/SearchBox";
 import { TextField } from "../shell/controls/TextField";
+import { useLoad } from "../shell/controls/useLoad";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import type { PageProps } from "../shell/pageContract";
-import { selectRows, writeOne } from "../db/access";
+import { writeOne } from "../db/access";
 import { errorText } from "../db/errors";
 import { askOkCancel } from "../platform";
 import type { PartnerRow } from "./products";
@@ -28,6 +30,9 @@ import {
   type PartnerForm,
   type PartnerTable,
 } from "./partners";
+import { loadPartners, type PartnerLists } from "./partnersData";
+
+const noLists: PartnerLists = { customers: [], suppliers: [] };
 
 interface PartnerCardProps {
   row: PartnerRow;
@@ -71,31 +76,15 @@ const PartnerCard = memo(function PartnerCard({ row, table, deleting, onEdit, on
 
 export function PartnersPage({ notify = () => undefined }: PageProps) {
   const [tab, setTab] = useState<PartnerTable>("customers");
-  const [customers, setCustomers] = useState<PartnerRow[]>([]);
-  const [suppliers, setSuppliers] = useState<PartnerRow[]>([]);
+  // Before the first read the lists are empty; a failed read shows why.
+  const partners = useLoad(loadPartners, []);
+  const { customers, suppliers } = partners.data ?? noLists;
   const [formOpen, setFormOpen] = useState(false);
   const [form, setForm] = useState<PartnerForm>(emptyPartnerForm);
   const [editedId, setEditedId] = useState<number | null>(null);
   const [searchText, setSearchText] = useState("");
   const saving = useWriteGuard();
   const deleting = useWriteGuard();
-
-  const loadPartners = async () => {
-    try {
-      const [customerRows, supplierRows] = await Promise.all([
-        selectRows<PartnerRow>("SELECT * FROM customers ORDER BY name"),
-        selectRows<PartnerRow>("SELECT * FROM suppliers ORDER BY name"),
-      ]);
-      setCustomers(customerRows);
-      setSuppliers(supplierRows);
-    } catch (error) {
-      notify(`Chargement des clients et fournisseurs impossible : ${errorText(error)}`, "error");
-    }
-  };
-
-  useEffect(() => {
-    void loadPartners();
-  }, []);
 
   const openPartnerForm = useCallback((row?: PartnerRow) => {
     setEditedId(row ? row.id : null);
@@ -121,7 +110,7 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
       notify(`Enregistrement impossible : ${errorText(error)}`, "error");
       return;
     }
-    await loadPartners();
+    partners.reload();
     notify(editedId === null ? "Nouvelle fiche enregistrée et conservée dans SQLite." : "Fiche modifiée et conservée dans SQLite.");
     setFormOpen(false);
   };
@@ -142,14 +131,14 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
       return;
     }
     notify("Fiche supprimée.");
-    await loadPartners();
+    partners.reload();
   };
 
   const runDelete = deleting.run;
   const startDelete = useCallback(
     (row: PartnerRow) => void runDelete(() => deletePartner(row, tab)),
-    // deletePartner reads nothing else that changes: the state setters and
-    // the loader's reads are the same from one drawing to the next.
+    // deletePartner reads nothing else that changes: the lists' reload is
+    // the same from one drawing to the next.
     [runDelete, tab, notify],
   );
 
@@ -171,33 +160,38 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
           </Button>
         }
       />
-      <div className="tabs">
-        <button type="button" className={tab === "customers" ? "active" : ""} onClick={() => chooseTab("customers")}>
-          <Users />
-          Clients <span>{customers.length}</span>
-        </button>
-        <button type="button" className={tab === "suppliers" ? "active" : ""} onClick={() => chooseTab("suppliers")}>
-          <Truck />
-          Fournisseurs <span>{suppliers.length}</span>
-        </button>
-      </div>
-      <div className="toolbar">
-        <SearchBox value={searchText} onChange={setSearchText} placeholder="Rechercher par nom, téléphone ou adresse…" />
-      </div>
-      {shown.length === 0 ? (
-        <EmptyState text={`Aucun ${noun} trouvé.`} />
-      ) : (
-        <VirtualGrid
-          label={tab === "customers" ? "Clients" : "Fournisseurs"}
-          className="cards-list"
-          items={shown}
-          itemKey={(row) => row.id}
-          minItemWidth={290}
-          estimateRowHeight={100}
-          renderItem={(row) => (
-            <PartnerCard row={row} table={tab} deleting={deleting.busy} onEdit={openPartnerForm} onDelete={startDelete} />
+      {partners.error !== null && <ReadError reason={partners.error} onRetry={partners.reload} />}
+      {partners.error === null && (
+        <>
+          <div className="tabs">
+            <button type="button" className={tab === "customers" ? "active" : ""} onClick={() => chooseTab("customers")}>
+              <Users />
+              Clients <span>{customers.length}</span>
+            </button>
+            <button type="button" className={tab === "suppliers" ? "active" : ""} onClick={() => chooseTab("suppliers")}>
+              <Truck />
+              Fournisseurs <span>{suppliers.length}</span>
+            </button>
+          </div>
+          <div className="toolbar">
+            <SearchBox value={searchText} onChange={setSearchText} placeholder="Rechercher par nom, téléphone ou adresse…" />
+          </div>
+          {shown.length === 0 ? (
+            <EmptyState text={`Aucun ${noun} trouvé.`} />
+          ) : (
+            <VirtualGrid
+              label={tab === "customers" ? "Clients" : "Fournisseurs"}
+              className="cards-list"
+              items={shown}
+              itemKey={(row) => row.id}
+              minItemWidth={290}
+              estimateRowHeight={100}
+              renderItem={(row) => (
+                <PartnerCard row={row} table={tab} deleting={deleting.busy} onEdit={openPartnerForm} onDelete={startDelete} />
+              )}
+            />
           )}
-        />
+        </>
       )}
       <Modal open={formOpen} title={`${editedId === null ? "Nouveau" : "Modifier"} ${noun}`} onClose={() => setFormOpen(false)}>
         <form onSubmit={submitPartner}>
