@@ -5,7 +5,7 @@
 // the page's query on the raw SQLite C API. Prints figures; asserts nothing.
 import { it } from "vitest";
 import { pharmacyDatabase } from "./pharmacy";
-import { figure, logInAsManager, median, rawQuery, webProcessMemory, windowOn } from "./window";
+import { figure, logInAsManager, median, pageHelpers, rawQuery, webProcessMemory, windowOn } from "./window";
 
 const sizes = [1_000, 10_000, 20_000];
 const keystrokes = 3;
@@ -14,25 +14,6 @@ const searched = "m";
 const searchSql =
   "SELECT * FROM products WHERE active=1 AND (name LIKE $1 OR generic_name LIKE $1 OR code LIKE $1 OR barcode LIKE $1) " +
   "ORDER BY name";
-
-// Page helpers: a frame that has been painted, typing as the keyboard does
-// into a React field, and the page reached by its entry in the side bar.
-const pageHelpers = `
-  const painted = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-  const typeInto = (input, text) => {
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, text);
-    input.dispatchEvent(new Event("input", { bubbles: true }));
-  };
-  const until = async (started, test) => {
-    while (!test()) {
-      if (performance.now() - started > 900000) throw new Error("not shown after 15 minutes");
-      await painted();
-    }
-    return performance.now() - started;
-  };
-  const openPage = (label) =>
-    [...document.querySelectorAll("nav button")].find((button) => button.textContent.includes(label)).click();
-`;
 
 interface CatalogueTimes {
   shown: number;

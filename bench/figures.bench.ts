@@ -7,7 +7,7 @@ import { dashboardReads } from "../ui/documents/dashboardFigures";
 import { periodReportReads } from "../ui/documents/reportFigures";
 import { isoDay } from "../ui/db/format";
 import { pharmacyDatabase } from "./pharmacy";
-import { figure, logInAsManager, median, rawQuery, windowOn } from "./window";
+import { figure, logInAsManager, median, pageHelpers, rawQuery, windowOn } from "./window";
 
 const runs = 3;
 
@@ -30,16 +30,7 @@ it("prints the dashboard and the year report against their raw reads", async () 
     await logInAsManager(session);
     const times = await session.executeAsync<{ dashboard: number[]; report: number[] }>(
       `const [runs, start, end] = arguments;
-      const painted = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-      const until = async (started, test) => {
-        while (!test()) {
-          if (performance.now() - started > 900000) throw new Error("not shown after 15 minutes");
-          await painted();
-        }
-        return performance.now() - started;
-      };
-      const openPage = (label) =>
-        [...document.querySelectorAll("nav button")].find((button) => button.textContent.includes(label)).click();
+      ${pageHelpers}
       const setDate = (input, text) => {
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, text);
         input.dispatchEvent(new Event("input", { bubbles: true }));

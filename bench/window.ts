@@ -53,6 +53,25 @@ export async function logInAsManager(session: Session): Promise<void> {
   await session.waitFor("nav button.active", 60_000);
 }
 
+// Page helpers: a frame that has been painted, typing as the keyboard does
+// into a React field, and the page reached by its entry in the side bar.
+export const pageHelpers = `
+  const painted = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+  const typeInto = (input, text) => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, text);
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+  };
+  const until = async (started, test) => {
+    while (!test()) {
+      if (performance.now() - started > 900000) throw new Error("not shown after 15 minutes");
+      await painted();
+    }
+    return performance.now() - started;
+  };
+  const openPage = (label) =>
+    [...document.querySelectorAll("nav button")].find((button) => button.textContent.includes(label)).click();
+`;
+
 export interface Memory {
   rssMb: number;
   peakMb: number;
