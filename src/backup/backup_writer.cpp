@@ -9,6 +9,7 @@
 
 #include "backup_tables.hpp"
 #include "js_json_text.hpp"
+#include "services/json_string.hpp"
 #include "sqlite_handles.hpp"
 
 namespace zanvek {
@@ -61,7 +62,7 @@ void append_value(std::string& out, sqlite3_stmt* statement, int column) {
     case SQLITE_FLOAT: append_js_number(out, sqlite3_column_double(statement, column)); break;
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      append_js_string(out, {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))});
+      append_json_string(out, {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))});
       break;
     }
     case SQLITE_BLOB: append_blob(out, statement, column); break;
@@ -88,20 +89,20 @@ void write_backup(sqlite3* db, std::ostream& out, std::string_view created_at, c
   const std::uint64_t total = count_rows(db);
   std::uint64_t done = 0;
   std::string text = "{\n  \"app\": \"ZANVEK_OFFLINE\",\n  \"version\": 7,\n  \"created_at\": ";
-  append_js_string(text, created_at);
+  append_json_string(text, created_at);
   text += ",\n  \"tables\": {";
   bool first_table = true;
   for (const auto& table : backup_tables()) {
     text += first_table ? "\n    " : ",\n    ";
     first_table = false;
-    append_js_string(text, table.name);
+    append_json_string(text, table.name);
     text += ": [";
     auto statement = prepare(db, "SELECT * FROM " + std::string(table.name));
     const int columns = sqlite3_column_count(statement.get());
     std::vector<std::string> keys;
     for (int column = 0; column < columns; ++column) {
       std::string key = "        ";
-      append_js_string(key, sqlite3_column_name(statement.get(), column));
+      append_json_string(key, sqlite3_column_name(statement.get(), column));
       keys.push_back(key + ": ");
     }
     bool first_row = true;

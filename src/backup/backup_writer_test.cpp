@@ -6,6 +6,7 @@
 #include "backup_tables.hpp"
 #include "backup_writer.hpp"
 #include "js_json_text.hpp"
+#include "services/json_string.hpp"
 #include "sqlite_handles.hpp"
 
 namespace zanvek {
@@ -45,10 +46,10 @@ TEST(JsNumber, WritesAsJsonStringifyDoes) {
 
 TEST(JsString, EscapesOnlyQuotesBackslashesAndControls) {
   std::string out;
-  append_js_string(out, "l’été \"x\" \\ \b\f\n\r\t\x01\x1f\x7f \xe2\x80\xa8 😀");
+  append_json_string(out, "l’été \"x\" \\ \b\f\n\r\t\x01\x1f\x7f \xe2\x80\xa8 😀");
   EXPECT_EQ(out, "\"l’été \\\"x\\\" \\\\ \\b\\f\\n\\r\\t\\u0001\\u001f\x7f \xe2\x80\xa8 😀\"");
   out.clear();
-  append_js_string(out, "a\xff" "b");
+  append_json_string(out, "a\xff" "b");
   EXPECT_EQ(out, "\"a\xef\xbf\xbd" "b\"");
 }
 

@@ -4,37 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <glib.h>
-
 namespace zanvek {
-
-namespace {
-
-void append_escaped(std::string& out, std::string_view valid) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  for (const char c : valid) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0xf];
-        } else {
-          out += c;
-        }
-    }
-  }
-}
-
-}  // namespace
 
 void append_js_number(std::string& out, double value) {
   if (!std::isfinite(value)) {
@@ -78,18 +48,6 @@ void append_js_number(std::string& out, double value) {
     out += point - 1 >= 0 ? "e+" : "e-";
     out += std::to_string(std::abs(point - 1));
   }
-}
-
-void append_js_string(std::string& out, std::string_view text) {
-  out += '"';
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-    append_escaped(out, text);
-  } else {
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    append_escaped(out, valid);
-    g_free(valid);
-  }
-  out += '"';
 }
 
 }  // namespace zanvek

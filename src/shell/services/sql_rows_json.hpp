@@ -41,7 +41,4 @@ class SqlRowsJson {
   std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> sent_;
 };
 
-// Appends `text` as a JSON string; invalid UTF-8 becomes U+FFFD.
-void append_json_string(std::string& out, std::string_view text);
-
 }  // namespace zanvek
