@@ -190,8 +190,8 @@ describe("the schema", () => {
     expect(statement).toContain("username TEXT NOT NULL COLLATE NOCASE UNIQUE");
   });
 
-  it("creates 13 indexes: the unique account rules, then a sale's and a payslip's lines", () => {
-    expect(indexStatements).toHaveLength(13);
+  it("creates 16 indexes: the unique account rules, a sale's and a payslip's lines, then the partial ones", () => {
+    expect(indexStatements).toHaveLength(16);
     expect(indexStatements[7]).toBe("CREATE INDEX IF NOT EXISTS idx_employees_name ON employees(last_name, first_name)");
     expect(indexStatements[9]).toBe(
       "CREATE UNIQUE INDEX IF NOT EXISTS idx_user_accounts_username ON user_accounts(username COLLATE NOCASE)",
@@ -199,5 +199,10 @@ describe("the schema", () => {
     expect(indexStatements[10]).toBe("CREATE UNIQUE INDEX IF NOT EXISTS idx_user_accounts_role ON user_accounts(role)");
     expect(indexStatements[11]).toBe("CREATE INDEX IF NOT EXISTS idx_sale_items_sale ON sale_items(sale_id)");
     expect(indexStatements[12]).toBe("CREATE INDEX IF NOT EXISTS idx_payslip_items_payslip ON payslip_items(payslip_id)");
+    expect(indexStatements.slice(13)).toEqual([
+      "CREATE INDEX IF NOT EXISTS idx_sales_open ON sales(total, paid) WHERE ROUND(total * 100) > ROUND(paid * 100)",
+      "CREATE INDEX IF NOT EXISTS idx_sale_items_unmended ON sale_items(base_quantity) WHERE base_quantity <= 0",
+      "CREATE INDEX IF NOT EXISTS idx_purchase_items_unmended ON purchase_items(base_quantity) WHERE base_quantity <= 0",
+    ]);
   });
 });

@@ -74,7 +74,7 @@ describe("a new database", () => {
       "idx_products_name", "idx_products_expiry", "idx_sales_date", "idx_customer_debts_date",
       "idx_customer_debts_customer", "idx_movements_date", "idx_payslips_period", "idx_employees_name",
       "idx_duty_dates", "idx_user_accounts_username", "idx_user_accounts_role", "idx_sale_items_sale",
-      "idx_payslip_items_payslip",
+      "idx_payslip_items_payslip", "idx_sales_open", "idx_sale_items_unmended", "idx_purchase_items_unmended",
     ]);
 
     const settings = await select<{ key: string; value: string }>("SELECT key, value FROM settings ORDER BY rowid");

@@ -96,7 +96,7 @@ describe("an older database", () => {
     expect(await select("SELECT username, role, must_change_password FROM user_accounts")).toEqual([
       { username: "gerant", role: "seller", must_change_password: 1 },
     ]);
-    expect(await select("SELECT COUNT(*) AS count FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'")).toEqual([{ count: 13 }]);
+    expect(await select("SELECT COUNT(*) AS count FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'")).toEqual([{ count: 16 }]);
     // Not a first run: the settings table held a row.
     expect(await select("SELECT value FROM settings WHERE key = 'pharmacy_name'")).toEqual([{ value: "Pharmacie du Lac" }]);
     expect(await select("SELECT COUNT(*) AS count FROM settings")).toEqual([{ count: 22 }]);

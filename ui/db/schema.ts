@@ -1,4 +1,4 @@
-// The statements that give a database its 23 tables and 13 indexes. All are
+// The statements that give a database its 23 tables and 16 indexes. All are
 // "IF NOT EXISTS" and leave what exists alone; an opening sends only those of
 // the tables and indexes the file lacks, to spare the start-up round trips.
 
@@ -12,6 +12,8 @@ interface Index {
   readonly table: string;
   readonly columns: string;
   readonly unique?: boolean;
+  // A partial index holds only the rows this condition keeps.
+  readonly where?: string;
 }
 
 const indexes: readonly Index[] = [
@@ -31,10 +33,18 @@ const indexes: readonly Index[] = [
   // A sale's or a payslip's lines, and the period figures that join them.
   { name: "idx_sale_items_sale", table: "sale_items", columns: "sale_id" },
   { name: "idx_payslip_items_payslip", table: "payslip_items", columns: "payslip_id" },
+  // Sales still owed, for the dashboard's credits and the debts list; the
+  // condition is theirs word for word, so the planner takes this index.
+  { name: "idx_sales_open", table: "sales", columns: "total, paid", where: "ROUND(total * 100) > ROUND(paid * 100)" },
+  // The lines the start-up fix-up still has to mend (none, once mended), so
+  // it no longer reads every line at each start.
+  { name: "idx_sale_items_unmended", table: "sale_items", columns: "base_quantity", where: "base_quantity <= 0" },
+  { name: "idx_purchase_items_unmended", table: "purchase_items", columns: "base_quantity", where: "base_quantity <= 0" },
 ];
 
 function indexStatement(index: Index): string {
-  return `CREATE ${index.unique ? "UNIQUE " : ""}INDEX IF NOT EXISTS ${index.name} ON ${index.table}(${index.columns})`;
+  const where = index.where === undefined ? "" : ` WHERE ${index.where}`;
+  return `CREATE ${index.unique ? "UNIQUE " : ""}INDEX IF NOT EXISTS ${index.name} ON ${index.table}(${index.columns})${where}`;
 }
 
 export const indexStatements: readonly string[] = indexes.map(indexStatement);

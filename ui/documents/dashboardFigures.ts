@@ -30,16 +30,18 @@ const today = "date('now', 'localtime')";
 const monthStart = "date('now', 'localtime', 'start of month')";
 const nextMonthStart = "date('now', 'localtime', 'start of month', '+1 month')";
 
-const indicatorSql = `SELECT
-  (SELECT COUNT(*) FROM products WHERE active = 1) AS products,
-  (SELECT COUNT(*) FROM products WHERE active = 1 AND ${lowStockSql}) AS low_count,
-  (SELECT COUNT(*) FROM products WHERE active = 1 AND ${nearExpirySql}) AS expiry_count,
-  (SELECT COALESCE(SUM(products.stock * ${unitCostSql("products")}), 0) FROM products WHERE active = 1) AS stock_value,
+// The catalogue's four figures come from one pass over the medicines.
+const indicatorSql = `SELECT catalogue.*,
   (SELECT COUNT(*) FROM sales WHERE date = ${today}) AS today_sale_count,
   (SELECT COALESCE(SUM(total), 0) FROM sales WHERE date = ${today}) AS today_sales,
   (SELECT COALESCE(SUM(total - paid), 0) FROM sales WHERE ROUND(total * 100) > ROUND(paid * 100))
     + (SELECT COALESCE(SUM(amount - paid), 0) FROM customer_debts WHERE ROUND(amount * 100) > ROUND(paid * 100)) AS credits,
-  (SELECT COALESCE(SUM(total), 0) FROM sales WHERE date >= ${monthStart} AND date < ${nextMonthStart}) AS month_sales`;
+  (SELECT COALESCE(SUM(total), 0) FROM sales WHERE date >= ${monthStart} AND date < ${nextMonthStart}) AS month_sales
+FROM (SELECT COUNT(*) AS products,
+    COUNT(CASE WHEN ${lowStockSql} THEN 1 END) AS low_count,
+    COUNT(CASE WHEN ${nearExpirySql} THEN 1 END) AS expiry_count,
+    COALESCE(SUM(products.stock * ${unitCostSql("products")}), 0) AS stock_value
+  FROM products WHERE active = 1) AS catalogue`;
 
 const lowSql = `SELECT * FROM products WHERE active = 1 AND ${lowStockSql} ORDER BY stock ASC LIMIT 6`;
 const expirySql = `SELECT * FROM products WHERE active = 1 AND ${nearExpirySql} ORDER BY expiry_date LIMIT 6`;
