@@ -15,11 +15,13 @@ async function freeUsername(db: DatabaseHandle, seeded: string): Promise<string>
   }
 }
 
+// The roles held are read once: at an ordinary start every role has its
+// account and nothing else is read.
 export async function accountsToSeed(db: DatabaseHandle): Promise<FirstRunAccount[]> {
+  const held = new Set((await db.select<{ role: string }>("SELECT role FROM user_accounts")).map((row) => row.role));
   const missing: FirstRunAccount[] = [];
   for (const entry of defaultAccounts) {
-    const existing = await db.select("SELECT id FROM user_accounts WHERE role=$1 LIMIT 1", [entry.role]);
-    if (existing.length > 0) continue;
+    if (held.has(entry.role)) continue;
     missing.push({
       role: entry.role,
       roleLabel: roleLabels[entry.role],
