@@ -3,11 +3,10 @@
 // through its HTML conversion, DOC as an HTML document or delimited text
 // (UTF-8, or Windows-1252 when its bytes are no UTF-8).
 
-import mammoth from "mammoth";
-import { decodeText } from "../db/sheetFile";
-import { importRow, type ImportRow, type ImportValue } from "./importRow";
+import { decodeText } from "../db/textDecoding";
+import { importRow, isCellValue, type ImportRow, type ImportValue } from "./importRow";
 import { forEachInSteps, noProgress } from "./inSteps";
-import { isCellValue, sheetLines, type SheetLines } from "./sheetLines";
+import type { SheetLines } from "./sheetLines";
 
 // What the file input gives: a File, or anything with its name and bytes.
 export interface ChosenFile {
@@ -73,9 +72,10 @@ function isSheetLines(value: unknown): value is SheetLines {
 }
 
 // A worker reads the workbook, so that a large file leaves the page drawing
-// and answering; where there is no worker (the unit tests), this thread does.
-function readSheetLines(bytes: ArrayBuffer): Promise<SheetLines> {
-  if (typeof Worker === "undefined") return Promise.resolve(sheetLines(new Uint8Array(bytes)));
+// and answering, and only the worker loads the spreadsheet reader; where
+// there is no worker (the unit tests), this thread does.
+async function readSheetLines(bytes: ArrayBuffer): Promise<SheetLines> {
+  if (typeof Worker === "undefined") return (await import("./sheetLines")).sheetLines(new Uint8Array(bytes));
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL("./sheetWorker.ts", import.meta.url), { type: "module" });
     const finish = (outcome: () => void) => {
@@ -105,8 +105,10 @@ async function readSpreadsheet(bytes: ArrayBuffer): Promise<ImportRow[]> {
 }
 
 // The converter's browser build reads `arrayBuffer` and its Node build (the
-// tests) reads `buffer`; both hand the bytes to the same unzipper.
+// tests) reads `buffer`; both hand the bytes to the same unzipper. It loads
+// with the first Word document, not with every import.
 async function readDocx(bytes: ArrayBuffer): Promise<ImportRow[]> {
+  const { default: mammoth } = await import("mammoth");
   const input = { arrayBuffer: bytes, buffer: bytes };
   const { value } = await mammoth.convertToHtml(input);
   return parseHtmlTable(value);

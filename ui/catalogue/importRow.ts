@@ -4,6 +4,10 @@
 
 export type ImportValue = string | number | boolean | Date;
 
+export function isCellValue(value: unknown): value is ImportValue {
+  return typeof value === "string" || typeof value === "number" || typeof value === "boolean" || value instanceof Date;
+}
+
 export type ImportRow = ReadonlyMap<string, ImportValue>;
 
 export function importRow(pairs: Iterable<readonly [string, ImportValue]>): ImportRow {

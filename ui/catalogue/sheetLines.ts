@@ -4,15 +4,11 @@
 
 import { utils } from "@e965/xlsx";
 import { readSheetFile } from "../db/sheetFile";
-import type { ImportValue } from "./importRow";
+import { isCellValue, type ImportValue } from "./importRow";
 
 export interface SheetLines {
   head: string[];
   body: ImportValue[][];
-}
-
-export function isCellValue(value: unknown): value is ImportValue {
-  return typeof value === "string" || typeof value === "number" || typeof value === "boolean" || value instanceof Date;
 }
 
 export function sheetLines(bytes: Uint8Array): SheetLines {
