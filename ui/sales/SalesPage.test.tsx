@@ -199,7 +199,7 @@ describe("SalesPage", () => {
     await writeOne("ALTER TABLE customers_away RENAME TO customers");
     fireEvent.click(within(notice).getByRole("button", { name: "Réessayer" }));
     const search = await screen.findByPlaceholderText("Scanner ou saisir le nom, code, DCI…");
-    expect(document.activeElement).toBe(search);
+    await waitFor(() => expect(document.activeElement).toBe(search));
     expect(screen.queryByRole("alert")).toBeNull();
     await tileOf("Comptoir Iota");
   });
