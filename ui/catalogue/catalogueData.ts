@@ -24,11 +24,10 @@ export interface CatalogueLists {
   suppliers: NamedRow[];
 }
 
-// The page's three lists, read one after the other.
+// The page's three lists, read at once: the two short ones do not wait
+// behind the catalogue.
 export async function readCatalogue(): Promise<CatalogueLists> {
-  const products = await readActiveProducts();
-  const categories = await readCategories();
-  const suppliers = await readSuppliers();
+  const [products, categories, suppliers] = await Promise.all([readActiveProducts(), readCategories(), readSuppliers()]);
   return { products, categories, suppliers };
 }
 
