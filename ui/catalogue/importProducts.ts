@@ -36,11 +36,16 @@ function noValidRowText(first: ImportRow): string {
   return `${noValidRowMessage} Colonnes trouvées : ${found.length === 0 ? "aucune" : found.join(", ")}.`;
 }
 
-export function insertStatement(medicine: ImportedMedicine): SqlStatement {
-  const placeholders = importedColumnOrder.map((_, i) => `$${i + 1}`).join(", ");
+const insertedColumns = [...importedColumnOrder, "code"] as const;
+
+// The new medicines in one statement, in file order, their values passed as
+// one JSON list of rows: one statement per medicine made the page send and
+// the host read and compile the same text thousands of times.
+export function insertStatement(medicines: readonly ImportedMedicine[]): SqlStatement {
+  const values = insertedColumns.map((_, i) => `value ->> ${i}`).join(", ");
   return {
-    sql: `INSERT INTO products (${importedColumnOrder.join(", ")}, code) VALUES (${placeholders}, $${importedColumnOrder.length + 1})`,
-    params: [...importedColumnOrder.map((column) => medicine[column]), medicine.code],
+    sql: `INSERT INTO products (${insertedColumns.join(", ")}) SELECT ${values} FROM json_each($1) ORDER BY key`,
+    params: [JSON.stringify(medicines.map((medicine) => insertedColumns.map((column) => medicine[column])))],
   };
 }
 
@@ -96,6 +101,7 @@ export async function importProducts(rows: readonly ImportRow[], progress: Progr
 
   const stored = await storedMedicines(accepted.map(({ code }) => code));
   const statements: SqlStatement[] = [];
+  const added: ImportedMedicine[] = [];
   const categories = new Set<string>();
   await forEachInSteps(
     accepted,
@@ -107,7 +113,7 @@ export async function importProducts(rows: readonly ImportRow[], progress: Progr
         statements.push({ sql: "INSERT OR IGNORE INTO categories (name) VALUES ($1)", params: [medicine.categoryName] });
       }
       if (kept === null) {
-        statements.push(insertStatement(medicine));
+        added.push(medicine);
         result.added += 1;
       } else {
         statements.push(updateStatement(medicine, carriedColumns(normalized)));
@@ -117,6 +123,7 @@ export async function importProducts(rows: readonly ImportRow[], progress: Progr
     },
     noProgress,
   );
+  if (added.length > 0) statements.push(insertStatement(added));
 
   await writeBatch(statements);
   return result;
