@@ -9,7 +9,7 @@ import { importTemplateRow, normalizeHeaders } from "../ui/catalogue/importForma
 import { importedMedicine } from "../ui/catalogue/importedMedicine";
 import { insertStatement } from "../ui/catalogue/importProducts";
 import { importRow } from "../ui/catalogue/importRow";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "../e2e/pharmacy";
+import { accountOf, firstLogin, giveFirstPasswords } from "../e2e/pharmacy";
 import { isolatedHome, Session } from "../e2e/webdriver";
 
 const rowCount = 5000;
@@ -49,9 +49,7 @@ it("prints the time to import a 5,000-row workbook beside raw inserts of its row
   const session = await Session.start(isolatedHome().env);
   try {
     await giveFirstPasswords(session);
-    const manager = firstAccounts.find((account) => account.role === "manager");
-    if (!manager) throw new Error("no manager account");
-    await firstLogin(session, manager);
+    await firstLogin(session, accountOf("manager"));
     await session.click(await session.button("Médicaments"));
     await session.waitFor('input[type="file"][accept*=".xlsx"]');
 

@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { it } from "vitest";
 import { eventually } from "../e2e/eventually";
 import { hostProcess, pageProcess, residentKiB } from "../e2e/page_process";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "../e2e/pharmacy";
+import { accountOf, databaseIn, firstLogin, giveFirstPasswords } from "../e2e/pharmacy";
 import { hostBinary, isolatedHome, Session } from "../e2e/webdriver";
 import { findWindow, requestClose, visibleWindow } from "../e2e/x11";
 
@@ -57,11 +57,10 @@ function megabytes(kib: number): string {
 it("runs a day's work and prints its figures", async () => {
   const { home, env } = isolatedHome();
   const exitFile = join(home, "exit-status");
-  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+  const database = databaseIn(home);
   const out = join(home, "documents");
   mkdirSync(out);
-  const manager = firstAccounts.find((account) => account.role === "manager");
-  if (!manager) throw new Error("no manager account");
+  const manager = accountOf("manager");
   const figures = { sales: 0, receipts: 0, cancelled: 0, backups: 0, closeQuestions: 0, hostCrashes: 0, pageCrashes: 0 };
   const started = Date.now();
 

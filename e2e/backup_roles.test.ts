@@ -6,7 +6,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
+import { startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
 import { answerDialog, visibleWindow } from "./x11";
 
@@ -15,11 +15,7 @@ describe("the backup panel of the seller", () => {
   let session: Session;
 
   beforeAll(async () => {
-    session = await Session.start(env);
-    await giveFirstPasswords(session);
-    const seller = firstAccounts.find((account) => account.role === "seller");
-    if (!seller) throw new Error("no seller account");
-    await firstLogin(session, seller);
+    session = await startSignedIn(env, "seller");
   });
 
   afterAll(async () => {
@@ -42,11 +38,7 @@ describe("a restore by the manager", () => {
   let session: Session;
 
   beforeAll(async () => {
-    session = await Session.start(env);
-    await giveFirstPasswords(session);
-    const manager = firstAccounts.find((account) => account.role === "manager");
-    if (!manager) throw new Error("no manager account");
-    await firstLogin(session, manager);
+    session = await startSignedIn(env, "manager");
   });
 
   afterAll(async () => {

@@ -1,28 +1,19 @@
 // A medicines file chosen on the medicines page of the real window: the
 // workbook reader runs in its worker from the application's own origin, and a
 // Windows-1252 file saved by LibreOffice keeps its "Œ", "’" and "€".
-import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
+import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
-
-function query(database: string, sql: string): string {
-  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
-}
 
 describe("importing a medicines file", () => {
   const { home, env } = isolatedHome();
-  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+  const database = databaseIn(home);
   let session: Session;
 
   beforeAll(async () => {
-    session = await Session.start(env);
-    await giveFirstPasswords(session);
-    const manager = firstAccounts.find((account) => account.role === "manager");
-    if (!manager) throw new Error("no manager account");
-    await firstLogin(session, manager);
+    session = await startSignedIn(env, "manager");
   });
 
   afterAll(async () => {

@@ -1,32 +1,25 @@
 // The page's process dies mid-session (killed here, as a crash would end it):
 // the window stays, the interface comes back at the login screen with a
 // French notice, and nothing stored is lost.
-import { execFileSync } from "node:child_process";
-import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
 import { hostProcess, pageProcess, pressKeys, typeKeys } from "./page_process";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
+import { accountOf, databaseIn, firstLogin, giveFirstPasswords, query } from "./pharmacy";
 import { screenText } from "./screen_text";
 import { isolatedHome, Session } from "./webdriver";
 import { answerDialog, findWindow, visibleWindow } from "./x11";
-
-function query(database: string, sql: string): string {
-  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
-}
 
 const storedFigures = `SELECT (SELECT group_concat(username, ',') FROM (SELECT username FROM user_accounts ORDER BY username)),
   (SELECT count(*) FROM products), (SELECT count(*) FROM settings), (SELECT total(stock) FROM products)`;
 
 describe("a page whose process dies mid-session", () => {
   const { home, env } = isolatedHome();
-  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
-  const seller = firstAccounts.find((account) => account.role === "seller");
+  const database = databaseIn(home);
+  const seller = accountOf("seller");
   let session: Session;
   let host = 0;
 
   beforeAll(async () => {
-    if (!seller) throw new Error("no seller account");
     session = await Session.start(env);
     await giveFirstPasswords(session);
     await firstLogin(session, seller);
@@ -39,7 +32,6 @@ describe("a page whose process dies mid-session", () => {
   });
 
   it("comes back at the login screen with the French notice, with everything stored intact", async () => {
-    if (!seller) throw new Error("no seller account");
     const before = query(database, storedFigures);
     const windowId = findWindow("ZANVEK OFFLINE");
     host = hostProcess(windowId);

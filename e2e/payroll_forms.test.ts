@@ -1,19 +1,11 @@
 // The staff page in the real window, typed with real key events: rates read
 // the French way or refused beside their field, and an employee stored once
 // however hurried the person.
-import { execFileSync } from "node:child_process";
-import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
+import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session, type ElementRef } from "./webdriver";
 import { holdWriteLock } from "./writeLock";
-
-function query(database: string, sql: string): string {
-  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
-}
-
-const twiceInOneTask = "const form = document.querySelector(arguments[0]); form.requestSubmit(); form.requestSubmit(); return null;";
 
 // Every notice the frame shows, in order, even one replaced at once by the next.
 const recordNotices = `
@@ -27,24 +19,15 @@ const recordNotices = `
 
 describe("the staff page", () => {
   const { home, env } = isolatedHome();
-  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+  const database = databaseIn(home);
   let session: Session;
 
   const rate = (key: string) => Number(query(database, `SELECT value FROM payroll_rates WHERE key = '${key}'`));
   // Lets any second write that slipped through reach the database first.
   const settle = () => new Promise((wait) => setTimeout(wait, 1500));
 
-  async function typeOver(field: ElementRef, text: string) {
-    await session.execute("arguments[0].focus(); arguments[0].select(); return null;", [field]);
-    await session.type(field, text);
-  }
-
   beforeAll(async () => {
-    session = await Session.start(env);
-    await giveFirstPasswords(session);
-    const manager = firstAccounts.find((account) => account.role === "manager");
-    if (!manager) throw new Error("no manager account");
-    await firstLogin(session, manager);
+    session = await startSignedIn(env, "manager");
     await session.execute(recordNotices);
     await session.click(await session.button("Personnel & paie"));
   });
@@ -56,9 +39,9 @@ describe("the staff page", () => {
   it("stores rates typed 12,5 and 262 680, and refuses 4000abc beside its field with nothing saved", async () => {
     await session.click(await session.findXPath(`//div[contains(@class, "payroll-tabs")]/button[contains(., "Taux & présentation")]`));
     const save = await session.findXPath(`//form[contains(@class, "panel")]//button[normalize-space(.) = "Enregistrer"]`);
-    await typeOver(await session.field("CNaPS employeur (%)"), "12,5");
-    await typeOver(await session.field("SME non agricole (Ar)"), "262 680");
-    await typeOver(await session.field("Minimum IRSA (Ar)"), "4000abc");
+    await session.typeOver(await session.field("CNaPS employeur (%)"), "12,5");
+    await session.typeOver(await session.field("SME non agricole (Ar)"), "262 680");
+    await session.typeOver(await session.field("Minimum IRSA (Ar)"), "4000abc");
     await session.execute("window.seenNotices = []; return null;");
     await session.click(save);
     await session.waitForText("Minimum IRSA (Ar) : nombre illisible (ex. 5 000 ou 12,5)");
@@ -66,7 +49,7 @@ describe("the staff page", () => {
     expect(await session.execute<string[]>("return window.seenNotices;")).toEqual([]);
     expect([rate("cnaps_employer_rate"), rate("sme_non_agri"), rate("irsa_minimum")]).toEqual([13, 300000, 3000]);
 
-    await typeOver(await session.field("Minimum IRSA (Ar)"), "3 500");
+    await session.typeOver(await session.field("Minimum IRSA (Ar)"), "3 500");
     await session.click(save);
     await eventually(() => rate("cnaps_employer_rate"), (value) => value === 12.5);
     expect([rate("cnaps_employer_rate"), rate("sme_non_agri"), rate("irsa_minimum")]).toEqual([12.5, 262680, 3500]);
@@ -77,14 +60,14 @@ describe("the staff page", () => {
     await session.click(await session.findXPath(`//div[contains(@class, "payroll-tabs")]/button[contains(., "Personnel")]`));
     const cases: [string, (submit: ElementRef) => Promise<void>][] = [
       ["E-01", (submit) => session.clickTwice(submit, 50)],
-      ["E-02", async () => void (await session.execute(twiceInOneTask, [".modal form"]))],
+      ["E-02", async () => session.submitTwiceInOneTask(await session.find(".modal form"))],
     ];
     const employees = (code: string) => Number(query(database, `SELECT count(*) FROM employees WHERE employee_code = '${code}'`));
     for (const [code, submitTwice] of cases) {
       await session.click(await session.button("Nouveau personnel"));
-      await typeOver(await session.field("Matricule"), code);
-      await typeOver(await session.field("Nom"), "Rakoto");
-      await typeOver(await session.field("Salaire de base (Ar)"), "450 000");
+      await session.typeOver(await session.field("Matricule"), code);
+      await session.typeOver(await session.field("Nom"), "Rakoto");
+      await session.typeOver(await session.field("Salaire de base (Ar)"), "450 000");
       await session.execute("window.seenNotices = []; return null;");
       const lock = await holdWriteLock(database, 2);
       await submitTwice(await session.findXPath(`//div[contains(@class, "modal")]//button[normalize-space(.) = "Enregistrer"]`));
@@ -104,14 +87,14 @@ describe("the staff page", () => {
     const transport = await session.field("Indemnité de transport");
     const validate = await session.button("Valider le bulletin");
     const payslips = () => Number(query(database, "SELECT count(*) FROM payslips"));
-    await typeOver(transport, "1500,5");
+    await session.typeOver(transport, "1500,5");
     await session.click(validate);
     await session.waitForText("Indemnité de transport : nombre entier attendu");
     await session.saveScreenshot("payroll-line-refused.png");
     await settle();
     expect(payslips()).toBe(0);
 
-    await typeOver(transport, "25 000");
+    await session.typeOver(transport, "25 000");
     await session.click(validate);
     await eventually(payslips, (n) => n === 1);
     expect(Number(query(database, "SELECT amount FROM payslip_items WHERE code = 'transport'"))).toBe(25000);

@@ -1,6 +1,8 @@
 // The steps every end-to-end story starts with on a new PC: the first-start
 // passwords, then each account's first login with its forced change.
-import type { Session } from "./webdriver";
+import { execFileSync } from "node:child_process";
+import { join } from "node:path";
+import { Session } from "./webdriver";
 
 export interface FirstAccount {
   role: string;
@@ -51,4 +53,33 @@ export async function firstLogin(session: Session, account: FirstAccount): Promi
   await session.type(await session.field("Réponse secrète"), "Fianarantsoa");
   await session.click(await session.button("Enregistrer le profil"));
   await session.waitFor("nav button.active");
+}
+
+export function accountOf(role: string): FirstAccount {
+  const account = firstAccounts.find((candidate) => candidate.role === role);
+  if (!account) throw new Error(`no ${role} account`);
+  return account;
+}
+
+// A new PC under `env` brought to the frame of `role`'s first login.
+export async function startSignedIn(env: NodeJS.ProcessEnv, role: string): Promise<Session> {
+  const session = await Session.start(env);
+  try {
+    await giveFirstPasswords(session);
+    await firstLogin(session, accountOf(role));
+  } catch (error) {
+    await session.close().catch(() => undefined);
+    throw error;
+  }
+  return session;
+}
+
+// The pharmacy's database in an isolated home.
+export function databaseIn(home: string): string {
+  return join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+}
+
+// One statement run by the sqlite3 shell on `database`; what it prints, trimmed.
+export function query(database: string, sql: string): string {
+  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
 }

@@ -6,27 +6,19 @@ import { existsSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
+import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
 import { answerDialog } from "./x11";
 
-function query(database: string, sql: string): string {
-  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
-}
-
 describe("a sale at the counter", () => {
   const { home, env } = isolatedHome();
-  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+  const database = databaseIn(home);
   const receipt = join(home, "recus", "vente.pdf");
   let session: Session;
 
   beforeAll(async () => {
     mkdirSync(join(home, "recus"));
-    session = await Session.start(env);
-    await giveFirstPasswords(session);
-    const seller = firstAccounts.find((account) => account.role === "seller");
-    if (!seller) throw new Error("no seller account");
-    await firstLogin(session, seller);
+    session = await startSignedIn(env, "seller");
   });
 
   afterAll(async () => {

@@ -7,20 +7,16 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
-import { isolatedHome, Session, type ElementRef } from "./webdriver";
+import { databaseIn, query, startSignedIn } from "./pharmacy";
+import { isolatedHome, Session } from "./webdriver";
 import { answerDialog, findWindow } from "./x11";
-
-function query(database: string, sql: string): string {
-  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
-}
 
 const receiptDialog = "MESSAGE IMPORTANT - Enregistrer le PDF";
 const search = ".product-picker .search input";
 
 describe("typing at the counter", () => {
   const { home, env } = isolatedHome();
-  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+  const database = databaseIn(home);
   const receipts = join(home, "recus");
   let session: Session;
   let receiptCount = 0;
@@ -29,14 +25,8 @@ describe("typing at the counter", () => {
   const focusIsOnSearch = () =>
     session.execute<boolean>(`return document.activeElement === document.querySelector(${JSON.stringify(search)});`);
 
-  // Types over whatever the field holds, key by key.
-  async function typeOver(field: ElementRef, text: string) {
-    await session.execute("arguments[0].focus(); arguments[0].select(); return null;", [field]);
-    await session.type(field, text);
-  }
-
   async function pick(productName: string, format: string) {
-    await typeOver(await session.find(search), productName);
+    await session.typeOver(await session.find(search), productName);
     const button = await session.waitForXPath(
       `//div[contains(@class, "product-tile")][b = "${productName}"]//button[span = "+ ${format}"]`,
     );
@@ -55,11 +45,7 @@ describe("typing at the counter", () => {
 
   beforeAll(async () => {
     mkdirSync(receipts);
-    session = await Session.start(env);
-    await giveFirstPasswords(session);
-    const manager = firstAccounts.find((account) => account.role === "manager");
-    if (!manager) throw new Error("no manager account");
-    await firstLogin(session, manager);
+    session = await startSignedIn(env, "manager");
     query(database, "INSERT INTO customers(name, phone) VALUES ('Rasoa Andria', '034 00 000 00')");
     await session.click(await session.button("Vente flash"));
     await session.waitFor(".product-tile");
@@ -84,7 +70,7 @@ describe("typing at the counter", () => {
     const before = saleCount();
     await pick("Eau distillée 1 L", "Litre");
     const quantity = await session.field("Quantité Eau distillée 1 L");
-    await typeOver(quantity, "0,5");
+    await session.typeOver(quantity, "0,5");
     // Nothing is rewritten while the person types.
     expect(await session.execute<string>("return arguments[0].value;", [quantity])).toBe("0,5");
     await session.type(quantity, "\uE007");
@@ -107,7 +93,7 @@ describe("typing at the counter", () => {
     await pick("Paracétamol 500 mg", "Boîte");
     await choose("Client", "Rasoa Andria");
     await choose("Mode de paiement", "Crédit (dette)");
-    await typeOver(await session.field("Acompte reçu (Ar)"), "5 000");
+    await session.typeOver(await session.field("Acompte reçu (Ar)"), "5 000");
     await session.waitForText("11.000 Ar");
     await checkoutAndSaveReceipt();
 
@@ -120,14 +106,14 @@ describe("typing at the counter", () => {
   it("refuses “abc” as the amount received beside the field and stores nothing", async () => {
     const before = saleCount();
     await pick("SRO sachet", "Sachet");
-    await typeOver(await session.field("Montant reçu (Ar)"), "abc");
+    await session.typeOver(await session.field("Montant reçu (Ar)"), "abc");
     await session.click(await session.find(".checkout-btn"));
     await session.waitForText("Montant reçu (Ar) : nombre illisible (ex. 5 000 ou 12,5)");
     await new Promise((wait) => setTimeout(wait, 1500));
     expect(saleCount()).toBe(before);
     expect(await session.findAll(".toast")).toHaveLength(0);
     expect(await session.findAll(".cart-item")).toHaveLength(1);
-    await typeOver(await session.field("Montant reçu (Ar)"), "\uE003");
+    await session.typeOver(await session.field("Montant reçu (Ar)"), "\uE003");
     await session.click(await session.button("Vider"));
   });
 

@@ -1,24 +1,17 @@
 // Each writing form of the counter, the supplies and the partners stores one
 // record, however hurried the person: two real clicks 50 ms apart, or two
 // submits in the same task.
-import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
+import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session, type ElementRef } from "./webdriver";
 import { answerDialog } from "./x11";
 
-function query(database: string, sql: string): string {
-  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
-}
-
-const twiceInOneTask = "const form = document.querySelector(arguments[0]); form.requestSubmit(); form.requestSubmit(); return null;";
-
 describe("one record per hurried submit", () => {
   const { home, env } = isolatedHome();
-  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+  const database = databaseIn(home);
   const receipts = join(home, "recus");
   let session: Session;
 
@@ -26,22 +19,13 @@ describe("one record per hurried submit", () => {
   // Lets any second write that slipped through reach the database first.
   const settle = () => new Promise((wait) => setTimeout(wait, 1500));
 
-  async function typeOver(field: ElementRef, text: string) {
-    await session.execute("arguments[0].focus(); arguments[0].select(); return null;", [field]);
-    await session.type(field, text);
-  }
-
   async function choose(label: string, option: string) {
     await session.click(await session.findXPath(`//label[span[starts-with(normalize-space(.), "${label}")]]//option[normalize-space(.) = "${option}"]`));
   }
 
   beforeAll(async () => {
     mkdirSync(receipts);
-    session = await Session.start(env);
-    await giveFirstPasswords(session);
-    const manager = firstAccounts.find((account) => account.role === "manager");
-    if (!manager) throw new Error("no manager account");
-    await firstLogin(session, manager);
+    session = await startSignedIn(env, "manager");
   });
 
   afterAll(async () => {
@@ -52,11 +36,11 @@ describe("one record per hurried submit", () => {
     await session.click(await session.button("Clients & fournisseurs"));
     const cases: [string, (submit: ElementRef) => Promise<void>][] = [
       ["Client Double Clic", (submit) => session.clickTwice(submit, 50)],
-      ["Client Double Envoi", async () => void (await session.execute(twiceInOneTask, [".modal form"]))],
+      ["Client Double Envoi", async () => session.submitTwiceInOneTask(await session.find(".modal form"))],
     ];
     for (const [name, submitTwice] of cases) {
       await session.click(await session.button("Nouveau client"));
-      await typeOver(await session.field("Nom complet / Raison sociale"), name);
+      await session.typeOver(await session.field("Nom complet / Raison sociale"), name);
       await submitTwice(await session.button("Enregistrer"));
       await eventually(() => count(`SELECT count(*) FROM customers WHERE name = '${name}'`), (n) => n > 0);
       await settle();
@@ -65,7 +49,7 @@ describe("one record per hurried submit", () => {
 
     const before = count("SELECT count(*) FROM customers");
     await session.click(await session.button("Nouveau client"));
-    await typeOver(await session.field("Nom complet / Raison sociale"), "   ");
+    await session.typeOver(await session.field("Nom complet / Raison sociale"), "   ");
     await session.click(await session.button("Enregistrer"));
     await session.waitForText("Nom complet / Raison sociale : valeur obligatoire");
     await session.saveScreenshot("partner-blank-name.png");
@@ -75,7 +59,7 @@ describe("one record per hurried submit", () => {
 
     await session.click(await session.findXPath(`//div[@class = "tabs"]/button[contains(., "Fournisseurs")]`));
     await session.click(await session.button("Nouveau fournisseur"));
-    await typeOver(await session.field("Nom complet / Raison sociale"), "Grossiste Pressé");
+    await session.typeOver(await session.field("Nom complet / Raison sociale"), "Grossiste Pressé");
     await session.click(await session.button("Enregistrer"));
     await eventually(() => count("SELECT count(*) FROM suppliers WHERE name = 'Grossiste Pressé'"), (n) => n === 1);
   });
@@ -85,7 +69,7 @@ describe("one record per hurried submit", () => {
     const stock = () => Number(query(database, "SELECT stock FROM products WHERE code = 'MED-001'"));
     const cases: [string, (submit: ElementRef) => Promise<void>][] = [
       ["two clicks", (submit) => session.clickTwice(submit, 50)],
-      ["two submits", async () => void (await session.execute(twiceInOneTask, [".modal form"]))],
+      ["two submits", async () => session.submitTwiceInOneTask(await session.find(".modal form"))],
     ];
     for (const [caseName, submitTwice] of cases) {
       const supplies = count("SELECT count(*) FROM purchases");
@@ -96,7 +80,7 @@ describe("one record per hurried submit", () => {
       await session.type(medicine, "Paracé");
       await session.waitFor('.medicine-options [role="option"]');
       await session.type(medicine, "\uE007");
-      await typeOver(await session.field("Quantité"), "2");
+      await session.typeOver(await session.field("Quantité"), "2");
       await session.saveScreenshot("supply-form.png");
       await submitTwice(await session.button("Enregistrer et convertir le stock"));
       await eventually(() => count("SELECT count(*) FROM purchases"), (n) => n > supplies);
@@ -111,11 +95,11 @@ describe("one record per hurried submit", () => {
     await session.click(await session.button("Vente flash"));
     const cases: [string, () => Promise<void>][] = [
       ["two clicks", async () => session.clickTwice(await session.find(".checkout-btn"), 50)],
-      ["two submits", async () => void (await session.execute(twiceInOneTask, ["form.cart-panel"]))],
+      ["two submits", async () => session.submitTwiceInOneTask(await session.find("form.cart-panel"))],
     ];
     for (const [index, [caseName, submitTwice]] of cases.entries()) {
       const sales = count("SELECT count(*) FROM sales");
-      await typeOver(await session.find(".product-picker .search input"), "SRO sachet");
+      await session.typeOver(await session.find(".product-picker .search input"), "SRO sachet");
       await session.click(await session.waitForXPath(`//div[contains(@class, "product-tile")][b = "SRO sachet"]//button[span = "+ Sachet"]`));
       await submitTwice();
       expect(await answerDialog("MESSAGE IMPORTANT - Enregistrer le PDF", join(receipts, `recu-${index}.pdf`))).toBe(true);

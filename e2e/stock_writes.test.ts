@@ -2,20 +2,14 @@
 // real window: numbers typed the French way with real key events, and an
 // impatient person's double click (or two submits in one task) storing one
 // record.
-import { execFileSync } from "node:child_process";
-import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { firstAccounts, firstLogin, giveFirstPasswords } from "./pharmacy";
+import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session, type ElementRef } from "./webdriver";
-
-function query(database: string, sql: string): string {
-  return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
-}
 
 describe("writing on the stock and accounting pages", () => {
   const { home, env } = isolatedHome();
-  const database = join(home, "data", "mg.orvidel.zanvek", "zanvek.db");
+  const database = databaseIn(home);
   let session: Session;
 
   const settled = (sql: string, expected: string) =>
@@ -23,21 +17,6 @@ describe("writing on the stock and accounting pages", () => {
       () => query(database, sql),
       (value) => value === expected,
     );
-
-  // Replaces the field's text by typing, key by key.
-  const retype = async (field: ElementRef, text: string) => {
-    await session.execute("arguments[0].select(); return null;", [field]);
-    await session.type(field, text);
-  };
-
-  // Two real clicks 50 ms apart, the button first brought into view.
-  const clickTwice = async (button: ElementRef) => {
-    await session.execute("arguments[0].scrollIntoView({ block: 'center' }); return null;", [button]);
-    await session.clickTwice(button, 50);
-  };
-
-  const submitTwiceInOneTask = (button: ElementRef) =>
-    session.execute("const form = arguments[0].closest('form'); form.requestSubmit(); form.requestSubmit(); return null;", [button]);
 
   const choose = (select: ElementRef, value: string) =>
     session.execute(
@@ -56,11 +35,7 @@ describe("writing on the stock and accounting pages", () => {
     );
 
   beforeAll(async () => {
-    session = await Session.start(env);
-    await giveFirstPasswords(session);
-    const manager = firstAccounts.find((account) => account.role === "manager");
-    if (!manager) throw new Error("no manager account");
-    await firstLogin(session, manager);
+    session = await startSignedIn(env, "manager");
   });
 
   afterAll(async () => {
@@ -71,21 +46,21 @@ describe("writing on the stock and accounting pages", () => {
     await session.click(await session.button("Médicaments"));
     const edit = `//tr[.//b[normalize-space(.)="Paracétamol 500 mg"]]//button[@aria-label="Modifier le médicament"]`;
     await session.click(await session.waitForXPath(edit));
-    await retype(await session.field("Code produit"), "   ");
+    await session.typeOver(await session.field("Code produit"), "   ");
     await session.click(await session.button("Enregistrer"));
     await session.waitForText("Code produit : valeur obligatoire");
     await session.saveScreenshot("catalogue-blank-code.png");
     expect(query(database, "SELECT code FROM products WHERE name='Paracétamol 500 mg'")).toBe("MED-001");
 
-    await retype(await session.field("Code produit"), "MED-001");
-    await retype(await session.field("Stock actuel en"), "440");
-    await clickTwice(await session.button("Enregistrer"));
+    await session.typeOver(await session.field("Code produit"), "MED-001");
+    await session.typeOver(await session.field("Stock actuel en"), "440");
+    await session.clickTwice(await session.button("Enregistrer"), 50);
     await closed("Modifier le médicament");
     expect(await settled("SELECT stock FROM products WHERE code='MED-001'", "440.0")).toBe("440.0");
 
     await session.click(await session.waitForXPath(edit));
-    await retype(await session.field("Stock actuel en"), "430");
-    await submitTwiceInOneTask(await session.button("Enregistrer"));
+    await session.typeOver(await session.field("Stock actuel en"), "430");
+    await session.submitTwiceInOneTask(await session.button("Enregistrer"));
     await closed("Modifier le médicament");
     expect(await settled("SELECT stock FROM products WHERE code='MED-001'", "430.0")).toBe("430.0");
     const moves = "SELECT group_concat(quantity, ' ') FROM stock_movements WHERE reason='Modification de la fiche'";
@@ -97,7 +72,7 @@ describe("writing on the stock and accounting pages", () => {
     await session.type(await session.field("Prix d'achat"), "12 000");
     await session.type(await session.field("Prix vente / Comprimé"), "1 500");
     await session.type(await session.field("Stock actuel en"), "12,5");
-    await clickTwice(await session.button("Enregistrer"));
+    await session.clickTwice(await session.button("Enregistrer"), 50);
     await closed("Nouveau médicament");
     expect(await settled("SELECT count(*), stock, purchase_price FROM products WHERE code='MED-200'", "1|12.5|12000.0")).toBe(
       "1|12.5|12000.0",
@@ -112,17 +87,17 @@ describe("writing on the stock and accounting pages", () => {
     await session.click(await session.waitForXPath(`//div[@class="tabs"]/button[normalize-space(.)="Inventaire manuel"]`));
     await session.click(await session.button("Commencer le comptage"));
     const name = await session.text(await session.waitFor(".count-row:not(.head) b"));
-    await retype(await session.find(".count-row:not(.head) input"), "12,5");
+    await session.typeOver(await session.find(".count-row:not(.head) input"), "12,5");
     await session.saveScreenshot("stock-count-window.png");
-    await clickTwice(await session.button("Valider et ajuster le stock"));
+    await session.clickTwice(await session.button("Valider et ajuster le stock"), 50);
     await closed("Inventaire physique du stock");
     expect(await settled("SELECT count(*) FROM stock_counts", "1")).toBe("1");
     expect(query(database, `SELECT stock FROM products WHERE name='${name}'`)).toBe("12.5");
 
     await session.click(await session.waitForXPath(`//tr[.//b[normalize-space(.)="${name}"]]//button[normalize-space(.)="Ajuster"]`));
-    await retype(await session.field("Nouveau stock total en"), "7,25");
+    await session.typeOver(await session.field("Nouveau stock total en"), "7,25");
     await session.type(await session.field("Motif", "textarea"), "Casse");
-    await submitTwiceInOneTask(await session.button("Enregistrer"));
+    await session.submitTwiceInOneTask(await session.button("Enregistrer"));
     await closed("Ajustement manuel du stock");
     expect(await settled(`SELECT stock FROM products WHERE name='${name}'`, "7.25")).toBe("7.25");
     await afterAnyLateWrite();
@@ -140,7 +115,7 @@ describe("writing on the stock and accounting pages", () => {
     await session.click(await session.waitForXPath(`//tr[.//b[normalize-space(.)="VTE-E2E"]]//button[normalize-space(.)="Encaisser"]`));
     const amount = await session.field("Montant (Ar)");
     expect(await session.execute("return arguments[0].value;", [amount])).toBe("666,6");
-    await clickTwice(await session.button("Valider le paiement"));
+    await session.clickTwice(await session.button("Valider le paiement"), 50);
     await closed("Encaisser un paiement");
     expect(await settled("SELECT paid, status FROM sales WHERE reference='VTE-E2E'", "999.9|Payée")).toBe("999.9|Payée");
     expect(query(database, "SELECT count(*), sum(amount) FROM credit_payments")).toBe("1|666.6");
@@ -149,7 +124,7 @@ describe("writing on the stock and accounting pages", () => {
     await choose(await session.field("Client", "select"), query(database, "SELECT id FROM customers WHERE name='Rasoa'"));
     await session.type(await session.field("Montant total (Ar)"), "5 000");
     await session.type(await session.field("Motif / désignation"), "Commande livrée");
-    await submitTwiceInOneTask(await session.button("Enregistrer la dette"));
+    await session.submitTwiceInOneTask(await session.button("Enregistrer la dette"));
     await closed("Nouvelle dette client");
     expect(await settled("SELECT count(*), amount, paid FROM customer_debts", "1|5000.0|0.0")).toBe("1|5000.0|0.0");
 
@@ -157,7 +132,7 @@ describe("writing on the stock and accounting pages", () => {
     await session.click(await session.button("Nouvelle dépense"));
     await session.type(await session.field("Libellé"), "Taxi-brousse");
     await session.type(await session.field("Montant (Ar)"), "12 500");
-    await clickTwice(await session.button("Enregistrer"));
+    await session.clickTwice(await session.button("Enregistrer"), 50);
     await closed("Nouvelle dépense");
     expect(await settled("SELECT count(*), amount FROM expenses", "1|12500.0")).toBe("1|12500.0");
 

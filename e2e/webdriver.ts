@@ -169,8 +169,10 @@ export class Session {
   }
 
   // Two real mouse clicks on the element's centre, `gapMs` apart, as a
-  // hurried person gives them.
+  // hurried person gives them; the element is first brought into view, as
+  // the pointer only reaches what is shown.
   async clickTwice(element: ElementRef, gapMs: number): Promise<void> {
+    await this.execute("arguments[0].scrollIntoView({ block: 'center' }); return null;", [element]);
     const click = [
       { type: "pointerDown", button: 0 },
       { type: "pointerUp", button: 0 },
@@ -190,6 +192,17 @@ export class Session {
 
   type(element: ElementRef, text: string): Promise<void> {
     return this.command("POST", `/element/${element[elementKey]}/value`, { text });
+  }
+
+  // Replaces the field's text by typing, key by key.
+  async typeOver(field: ElementRef, text: string): Promise<void> {
+    await this.execute("arguments[0].focus(); arguments[0].select(); return null;", [field]);
+    await this.type(field, text);
+  }
+
+  // Submits the form holding `element` (or the form itself) twice in one task.
+  async submitTwiceInOneTask(element: ElementRef): Promise<void> {
+    await this.execute("const form = arguments[0].closest('form'); form.requestSubmit(); form.requestSubmit(); return null;", [element]);
   }
 
   // Saves what the window shows as test-artifacts/<name>.
