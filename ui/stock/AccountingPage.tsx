@@ -6,7 +6,6 @@ import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
 import { useLoad } from "../shell/controls/useLoad";
-import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import {
   loadAccounting,
@@ -15,7 +14,6 @@ import {
   saveManualDebt,
   savePayment,
   type AccountingLists,
-  type SaveOutcome,
 } from "./accountingData";
 import { DebtsPanel } from "./DebtsPanel";
 import {
@@ -30,6 +28,7 @@ import { blankExpense, expenseTotal, type Expense } from "./expenseRules";
 import { ExpensesPanel } from "./ExpensesPanel";
 import { ManualDebtModal } from "./ManualDebtModal";
 import { PaymentModal } from "./PaymentModal";
+import { usePageSave } from "./usePageSave";
 
 type AccountingTab = "credits" | "expenses";
 
@@ -68,7 +67,6 @@ export function AccountingPage({ notify = () => undefined, reload }: PageProps) 
   const [debtDraft, setDebtDraft] = useState(() => blankManualDebt(todayIso()));
   const [expenseOpen, setExpenseOpen] = useState(false);
   const [expenseDraft, setExpenseDraft] = useState(() => blankExpense(todayIso()));
-  const writes = useWriteGuard();
   const collect = useCallback((debt: OpenDebt) => setPayment(startDebtPayment(debt, todayIso())), []);
 
   const afterWrite = (message: string) => {
@@ -76,45 +74,29 @@ export function AccountingPage({ notify = () => undefined, reload }: PageProps) 
     accounting.reload();
     void reload?.();
   };
-
-  // One write at a time for the whole page; a second submit while one runs
-  // is ignored. `then` runs only once the record is stored.
-  const submit = (event: FormEvent<HTMLFormElement>, save: () => Promise<SaveOutcome>, failure: string, then: () => string) => {
-    event.preventDefault();
-    void writes.run(async () => {
-      let outcome: SaveOutcome;
-      try {
-        outcome = await save();
-      } catch (error) {
-        notify(`${failure}${errorText(error)}`, "error");
-        return;
-      }
-      if (outcome.kind === "refused") notify(outcome.message, "error");
-      if (outcome.kind === "stored") afterWrite(then());
-    });
-  };
+  const writes = usePageSave(notify, afterWrite);
 
   const recordDebtPayment = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
     if (!payment) return;
-    submit(event, () => savePayment(payment), "Paiement impossible : ", () => {
-      setPayment(null);
-      return "Paiement du crédit enregistré.";
+    void writes.store(() => savePayment(payment), "Paiement impossible : ", () => setPayment(null));
+  };
+
+  const addManualDebt = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    void writes.store(() => saveManualDebt(debtDraft), "Dette impossible : ", () => {
+      setDebtOpen(false);
+      setDebtDraft(blankManualDebt(todayIso()));
     });
   };
 
-  const addManualDebt = (event: FormEvent<HTMLFormElement>) =>
-    submit(event, () => saveManualDebt(debtDraft), "Dette impossible : ", () => {
-      setDebtOpen(false);
-      setDebtDraft(blankManualDebt(todayIso()));
-      return "Dette client enregistrée dans la comptabilité.";
-    });
-
-  const addExpense = (event: FormEvent<HTMLFormElement>) =>
-    submit(event, () => saveExpense(expenseDraft), "Dépense impossible : ", () => {
+  const addExpense = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    void writes.store(() => saveExpense(expenseDraft), "Dépense impossible : ", () => {
       setExpenseOpen(false);
       setExpenseDraft(blankExpense(todayIso()));
-      return "Dépense enregistrée dans SQLite.";
     });
+  };
 
   const deleteExpense = (expense: Expense) =>
     writes.run(async () => {

@@ -7,7 +7,6 @@ import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
 import { SearchBox } from "../shell/controls/SearchBox";
 import { useLoad } from "../shell/controls/useLoad";
-import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import { CorrectionModal } from "./CorrectionModal";
 import { CountModal } from "./CountModal";
@@ -19,7 +18,6 @@ import {
   saveCount,
   saveStockTemplate,
   type InventoryLists,
-  type SaveOutcome,
 } from "./inventoryData";
 import {
   initialCountValues,
@@ -30,6 +28,7 @@ import {
   type InventoryProduct,
 } from "./inventoryRules";
 import { CorrectionsPanel, CountHistory, StockTable } from "./InventoryTables";
+import { usePageSave } from "./usePageSave";
 
 type InventoryTab = "automatic" | "manual";
 
@@ -45,13 +44,13 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
   const [countValues, setCountValues] = useState<CountValues>({});
   const [correction, setCorrection] = useState<CorrectionDraft | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
-  const writes = useWriteGuard();
 
   const afterWrite = (message: string) => {
     notify(message);
     inventory.reload();
     void reload?.();
   };
+  const writes = usePageSave(notify, afterWrite);
 
   // The tables follow the search a frame later, so typing never waits.
   const deferredSearch = useDeferredValue(search);
@@ -65,30 +64,12 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
   const adjust = useCallback((product: InventoryProduct) => setCorrection(startCorrection(product)), []);
   const typeCount = useCallback((id: number, text: string) => setCountValues((values) => ({ ...values, [id]: text })), []);
 
-  // One write at a time; a refusal before writing leaves the window open.
-  const store = (save: () => Promise<SaveOutcome>, failure: string, close: () => void) =>
-    writes.run(async () => {
-      let outcome: SaveOutcome;
-      try {
-        outcome = await save();
-      } catch (error) {
-        notify(`${failure}${errorText(error)}`, "error");
-        return;
-      }
-      if (!outcome.ok) {
-        notify(outcome.message, "error");
-        return;
-      }
-      close();
-      afterWrite(outcome.message);
-    });
-
-  const validateCount = () => store(() => saveCount(lists.products, countValues), "Erreur : ", () => setCounting(false));
+  const validateCount = () => writes.store(() => saveCount(lists.products, countValues), "Erreur : ", () => setCounting(false));
 
   const adjustStock = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
     if (!correction) return;
-    void store(() => saveCorrection(correction), "Ajustement impossible : ", () => setCorrection(null));
+    void writes.store(() => saveCorrection(correction), "Ajustement impossible : ", () => setCorrection(null));
   };
 
   const importStockFile = async (event: ChangeEvent<HTMLInputElement>) => {

@@ -64,7 +64,7 @@ describe("open debts", () => {
     const debt = (await page.loadAccounting()).debts.find((row) => row.debt_source === source);
     if (!debt) throw new Error("debt missing");
     const draft = { ...page.startDebtPayment(debt, "2026-12-17"), amount: String(amount), method: "Mobile Money" };
-    expect(await page.savePayment(draft)).toEqual({ kind: "stored" });
+    expect(await page.savePayment(draft)).toEqual({ kind: "stored", message: "Paiement du crédit enregistré." });
     const own = source === "sale" ? "SELECT paid,status FROM sales" : "SELECT paid,status FROM customer_debts";
     expect(await page.selectRows(own)).toEqual([stored]);
     expect(await page.selectRows(`SELECT date,amount,payment_method,notes FROM ${table}`)).toEqual([
@@ -81,7 +81,7 @@ describe("open debts", () => {
     const draft = page.startDebtPayment(sale, "2026-12-17");
     const outcomes = await Promise.allSettled([page.savePayment(draft), page.savePayment(draft)]);
     expect(outcomes).toEqual([
-      { status: "fulfilled", value: { kind: "stored" } },
+      { status: "fulfilled", value: { kind: "stored", message: "Paiement du crédit enregistré." } },
       { status: "rejected", reason: changedData },
     ]);
     expect(await page.selectRows("SELECT amount FROM credit_payments")).toEqual([{ amount: 6000 }]);
@@ -118,7 +118,7 @@ describe("open debts", () => {
     const [debt] = (await page.loadAccounting()).debts;
     const draft = page.startDebtPayment(debt, "2026-12-17");
     expect(draft.amount).toBe(shown);
-    expect(await page.savePayment(draft)).toEqual({ kind: "stored" });
+    expect(await page.savePayment(draft)).toEqual({ kind: "stored", message: "Paiement du crédit enregistré." });
     const own = source === "sale" ? "SELECT paid,total,status FROM sales" : "SELECT paid,amount total,status FROM customer_debts";
     expect(await page.selectRows(own)).toEqual([{ paid: total, total, status: "Payée" }]);
     expect((await page.loadAccounting()).debts).toEqual([]);

@@ -15,6 +15,7 @@ import {
   type OpenDebt,
 } from "./debtRules";
 import { deleteExpenseQuestion, expenseStatement, type Expense, type ExpenseDraft } from "./expenseRules";
+import type { SaveOutcome } from "./saveOutcome";
 
 export interface Customer {
   id: number;
@@ -38,19 +39,13 @@ export async function loadAccounting(): Promise<AccountingLists> {
   return { debts, customers, expenses };
 }
 
-// What a save did: "stored", "nothing" to record, or the message that
-// refused it before anything was written.
-export type SaveOutcome = { kind: "stored" } | { kind: "nothing" } | { kind: "refused"; message: string };
-
-const stored: SaveOutcome = { kind: "stored" };
-
 // A capped amount of 0 or less is nothing to record.
 export async function savePayment(draft: DebtPaymentDraft): Promise<SaveOutcome> {
   const read = cappedPayment(draft);
   if (!read.ok) return { kind: "refused", message: read.message };
   if (!(read.amount > 0)) return { kind: "nothing" };
   await writeBatch(paymentStatements(draft, read.amount));
-  return stored;
+  return { kind: "stored", message: "Paiement du crédit enregistré." };
 }
 
 export async function saveManualDebt(draft: ManualDebtDraft): Promise<SaveOutcome> {
@@ -58,14 +53,14 @@ export async function saveManualDebt(draft: ManualDebtDraft): Promise<SaveOutcom
   if (!read.ok) return { kind: "refused", message: read.message };
   const { sql, params } = manualDebtStatement(draft, read, makeReference("DET"));
   await writeOne(sql, params);
-  return stored;
+  return { kind: "stored", message: "Dette client enregistrée dans la comptabilité." };
 }
 
 export async function saveExpense(draft: ExpenseDraft): Promise<SaveOutcome> {
   const built = expenseStatement(draft);
   if (!built.ok) return { kind: "refused", message: built.message };
   await writeOne(built.statement.sql, built.statement.params);
-  return stored;
+  return { kind: "stored", message: "Dépense enregistrée dans SQLite." };
 }
 
 // False when the user does not confirm; a row already gone is no failure.

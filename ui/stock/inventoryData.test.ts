@@ -49,7 +49,8 @@ describe("a physical count", () => {
 
     const outcome = await page.saveCount(before.products, values);
 
-    expect(outcome).toMatchObject({ ok: true, message: expect.stringMatching(/^Inventaire INV-[0-9A-Z]+-[0-9A-Z]{4} validé et stock ajusté\.$/) });
+    expect(outcome).toMatchObject({ kind: "stored", message: expect.stringMatching(/^Inventaire INV-[0-9A-Z]+-[0-9A-Z]{4} validé et stock ajusté\.$/) });
+    if (outcome.kind !== "stored") throw new Error("count not stored");
     const reference = outcome.message.split(" ")[1];
     const after = await page.loadInventory();
     expect(after.counts).toMatchObject([{ reference, notes: "Inventaire physique" }]);
@@ -83,7 +84,7 @@ describe("a quick correction", () => {
     const page = await freshPage();
     const [medicine] = (await page.loadInventory()).products;
     expect(await page.saveCorrection({ ...medicine, new_stock: "12,25", reason: "  Casse  " })).toEqual({
-      ok: true,
+      kind: "stored",
       message: "Stock ajusté et mouvement enregistré.",
     });
     expect(await page.selectRows("SELECT stock FROM products WHERE id=$1", [medicine.id])).toEqual([{ stock: 12.25 }]);
@@ -96,7 +97,7 @@ describe("a quick correction", () => {
     const page = await freshPage();
     const [medicine] = (await page.loadInventory()).products;
     expect(await page.saveCorrection({ ...medicine, new_stock: "-1", reason: "x" })).toEqual({
-      ok: false,
+      kind: "refused",
       message: `Nouveau stock total en ${medicine.sale_unit} : nombre illisible (ex. 5 000 ou 12,5)`,
     });
     expect(await page.selectRows("SELECT COUNT(*) n FROM stock_movements")).toEqual([{ n: 0 }]);
@@ -124,12 +125,12 @@ describe("fractional counts and corrections", () => {
         // Two decimals, the correction's own step, typed the French way.
         const typed = (Math.floor(random() * 100000) / 100).toFixed(2).replace(".", ",");
         const outcome = await page.saveCorrection({ ...product, new_stock: typed, reason: "Casse" });
-        expect(outcome.ok).toBe(true);
+        expect(outcome.kind).toBe("stored");
       } else {
         // Any fraction a shelf count may give: thirds, tenths, seven decimals.
         const counted = Math.floor(random() * 3000) / [3, 10, 7][round % 3] + random() * 1e-7;
         const outcome = await page.saveCount(products, { [product.id]: String(counted).replace(".", ",") });
-        expect(outcome.ok).toBe(true);
+        expect(outcome.kind).toBe("stored");
       }
     }
     const rows = await page.selectRows<{ id: number; stock: number; moved: number | null }>(

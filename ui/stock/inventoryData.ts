@@ -14,6 +14,7 @@ import {
   type InventoryProduct,
   type StockCount,
 } from "./inventoryRules";
+import type { SaveOutcome } from "./saveOutcome";
 
 export interface InventoryLists {
   products: InventoryProduct[];
@@ -26,23 +27,21 @@ export async function loadInventory(): Promise<InventoryLists> {
   return { products, counts };
 }
 
-export type SaveOutcome = { ok: true; message: string } | { ok: false; message: string };
-
 // Stores the count of every loaded medicine, or says which field stops it.
 export async function saveCount(products: readonly InventoryProduct[], values: CountValues): Promise<SaveOutcome> {
   const reference = makeReference("INV");
   const batch = countStatements(products, values, reference, todayIso());
-  if (!batch.ok) return batch;
+  if (!batch.ok) return { kind: "refused", message: batch.message };
   await writeBatch(batch.statements);
-  return { ok: true, message: `Inventaire ${reference} validé et stock ajusté.` };
+  return { kind: "stored", message: `Inventaire ${reference} validé et stock ajusté.` };
 }
 
 // Stores the correction, or says why the new stock is refused.
 export async function saveCorrection(draft: CorrectionDraft): Promise<SaveOutcome> {
   const read = readCorrection(draft);
-  if (!read.ok) return read;
+  if (!read.ok) return { kind: "refused", message: read.message };
   await writeBatch(correctionStatements(draft, read.newStock, makeReference("AJS"), todayIso()));
-  return { ok: true, message: "Stock ajusté et mouvement enregistré." };
+  return { kind: "stored", message: "Stock ajusté et mouvement enregistré." };
 }
 
 export interface ImportCounts {
