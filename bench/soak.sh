@@ -17,11 +17,16 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-# GLib's slice allocator hides freed objects from AddressSanitizer.
+# On a sanitizer build, reports land in test-artifacts/soak-sanitizers (the
+# driver drops the host's standard error); leaks are not checked in the window
+# (GTK and WebKit keep process-lifetime allocations). GLib's slice allocator
+# would hide freed objects from AddressSanitizer.
+reports="$PWD/test-artifacts/soak-sanitizers"
+mkdir -p "$reports"
 env -u DBUS_SESSION_BUS_ADDRESS \
   G_DEBUG=fatal-criticals G_SLICE=always-malloc \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}" \
-  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:log_path=$reports/asan}" \
+  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan}" \
   ZANVEK_BUILD_DIR="$build" SOAK_SALES="$sales" SOAK_MIXED="$mixed" \
   xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" \
   npx vitest run --config bench/soak.config.ts --reporter=verbose --silent=false
