@@ -1,20 +1,12 @@
 // @vitest-environment happy-dom
 import { renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
+import { pendingReads } from "./pendingReads";
 import { useLatestRead } from "./useLatestRead";
-
-function deferredReads() {
-  const calls: { resolve: (text: string) => void; reject: (err: Error) => void }[] = [];
-  const read = () =>
-    new Promise<string>((resolve, reject) => {
-      calls.push({ resolve, reject });
-    });
-  return { read, calls };
-}
 
 describe("useLatestRead", () => {
   it("drops an earlier read that answers after a later one, whether it succeeds or fails", async () => {
-    const { read, calls } = deferredReads();
+    const { read, calls } = pendingReads();
     const land = vi.fn();
     const { result } = renderHook(() => useLatestRead(read, land));
     const first = result.current();
@@ -30,7 +22,7 @@ describe("useLatestRead", () => {
   });
 
   it("rejects with the latest read's failure and lands nothing", async () => {
-    const { read, calls } = deferredReads();
+    const { read, calls } = pendingReads();
     const land = vi.fn();
     const { result } = renderHook(() => useLatestRead(read, land));
     const first = result.current();

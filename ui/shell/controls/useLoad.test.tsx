@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
+import { pendingReads } from "./pendingReads";
 import { ReadError } from "./ReadError";
 import { useLoad } from "./useLoad";
 
@@ -18,20 +19,9 @@ function Report({ month, read }: { month: string; read: (month: string) => Promi
   );
 }
 
-function pending() {
-  const calls: { resolve: (text: string) => void; reject: (err: Error) => void }[] = [];
-  const read = vi.fn(
-    () =>
-      new Promise<string>((resolve, reject) => {
-        calls.push({ resolve, reject });
-      }),
-  );
-  return { read, calls };
-}
-
 describe("useLoad and ReadError", () => {
   it("shows why a read failed instead of the loader, and a retry reads again", async () => {
-    const { read, calls } = pending();
+    const { read, calls } = pendingReads();
     render(<Report month="2026-03" read={read} />);
     await act(async () => {});
     expect(screen.getByText("Chargement…")).toBeTruthy();
@@ -48,7 +38,7 @@ describe("useLoad and ReadError", () => {
   });
 
   it("keeps only the latest read, and a failed read drops the figures before it", async () => {
-    const { read, calls } = pending();
+    const { read, calls } = pendingReads();
     const { rerender } = render(<Report month="2026-03" read={read} />);
     await act(async () => {});
     await act(async () => calls[0].resolve("mars"));
