@@ -179,7 +179,7 @@ describe("amounts with cents", () => {
     expect(await saleRow(saleId)).toEqual({ subtotal: total, discount: 0, total, paid, status: "Crédit" });
 
     const outcome = await savePayment(startDebtPayment(await debtOf(saleId), "2026-03-20"));
-    expect(outcome).toEqual({ kind: "stored" });
+    expect(outcome).toEqual({ kind: "stored", message: "Paiement du crédit enregistré." });
     expect(await saleRow(saleId)).toEqual({ subtotal: total, discount: 0, total, paid: total, status: "Payée" });
   });
 
