@@ -37,11 +37,14 @@ describe("the web view", () => {
     // Focused from the page: a click opens the calendar, which takes the keys.
     await session.execute(`document.getElementById("e2e-date").focus(); return null;`);
     typeKeys(findWindow("ZANVEK OFFLINE"), "17/03/2026");
+    // The year fills digit by digit ("0002", "0020", …): wait for all four.
     const value = await eventually(
       () => session.execute<string>(`return document.getElementById("e2e-date").value;`),
-      (typed) => typed !== "",
+      (typed) => typed === "2026-03-17",
     );
     expect(value).toBe("2026-03-17");
+    // A snapshot taken while the field still has the focus never comes back.
+    await session.execute(`document.getElementById("e2e-date").blur(); return null;`);
     await session.saveScreenshot("date-field-fr.png");
     await session.execute(`document.getElementById("e2e-date").remove(); return null;`);
   });
