@@ -1,8 +1,9 @@
 import { Fragment, useState, type FormEvent } from "react";
-import { KeyRound, ShieldQuestion, X } from "lucide-react";
+import { KeyRound, ShieldQuestion } from "lucide-react";
 import { errorText } from "../../db/errors";
 import { Button } from "../controls/Button";
 import { Field } from "../controls/Field";
+import { Modal } from "../controls/Modal";
 import { FormMessage } from "./FormMessage";
 import { getRecoveryQuestion, resetPasswordByAnswer } from "./login";
 import { PASSWORDS_DIFFER } from "./questions";
@@ -52,68 +53,58 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
   };
 
   return (
-    <div className="modal-backdrop">
-      <div className="modal auth-modal" role="dialog" aria-label="Récupération hors ligne">
-        <div className="modal-head">
-          <h2>Récupération hors ligne</h2>
-          <button type="button" className="icon-btn" onClick={onClose}>
-            <X />
-          </button>
-        </div>
-        <div className="modal-body">
-          <form onSubmit={submit}>
-            {/* Keyed by step, so the inputs of step 2 are new and its answer field takes the focus. */}
-            {step === 1 ? (
-              <Fragment key="username">
-                <div className="recovery-intro">
-                  <ShieldQuestion />
-                  <span>
-                    La vérification utilise la question et la réponse secrètes conservées uniquement dans la base SQLite
-                    locale.
-                  </span>
-                </div>
-                <Field label="Nom d’utilisateur" required>
-                  <input
-                    type="text"
-                    value={username}
-                    required
-                    autoFocus
-                    autoComplete="username"
-                    onChange={(event) => setUsername(event.target.value)}
-                  />
-                </Field>
-              </Fragment>
-            ) : (
-              <Fragment key="answer">
-                <div className="secret-question">
-                  <small>Question secrète</small>
-                  <b>{question}</b>
-                </div>
-                <Field label="Réponse secrète" required>
-                  <input type="text" value={answer} required autoFocus onChange={(event) => setAnswer(event.target.value)} />
-                </Field>
-                <div className="form-grid cols2">
-                  <NewPasswordFields
-                    password={newPassword}
-                    confirmation={confirmation}
-                    onPassword={setNewPassword}
-                    onConfirmation={setConfirmation}
-                  />
-                </div>
-              </Fragment>
-            )}
-            <FormMessage message={messageWithWait(message, retry.secondsLeft)} />
-            <div className="modal-actions">
-              <Button variant="ghost" type="button" onClick={onClose}>
-                Annuler
-              </Button>
-              <Button icon={KeyRound} type="submit" disabled={busy || retry.secondsLeft > 0}>
-                {step === 1 ? "Afficher la question" : "Réinitialiser"}
-              </Button>
+    <Modal open title="Récupération hors ligne" onClose={onClose} className="auth-modal" keepOnBackdrop>
+      <form onSubmit={submit}>
+        {/* Keyed by step, so the inputs of step 2 are new and its answer field takes the focus. */}
+        {step === 1 ? (
+          <Fragment key="username">
+            <div className="recovery-intro">
+              <ShieldQuestion />
+              <span>
+                La vérification utilise la question et la réponse secrètes conservées uniquement dans la base SQLite
+                locale.
+              </span>
             </div>
-          </form>
+            <Field label="Nom d’utilisateur" required>
+              <input
+                type="text"
+                value={username}
+                required
+                autoFocus
+                autoComplete="username"
+                onChange={(event) => setUsername(event.target.value)}
+              />
+            </Field>
+          </Fragment>
+        ) : (
+          <Fragment key="answer">
+            <div className="secret-question">
+              <small>Question secrète</small>
+              <b>{question}</b>
+            </div>
+            <Field label="Réponse secrète" required>
+              <input type="text" value={answer} required autoFocus onChange={(event) => setAnswer(event.target.value)} />
+            </Field>
+            <div className="form-grid cols2">
+              <NewPasswordFields
+                password={newPassword}
+                confirmation={confirmation}
+                onPassword={setNewPassword}
+                onConfirmation={setConfirmation}
+              />
+            </div>
+          </Fragment>
+        )}
+        <FormMessage message={messageWithWait(message, retry.secondsLeft)} />
+        <div className="modal-actions">
+          <Button variant="ghost" type="button" onClick={onClose}>
+            Annuler
+          </Button>
+          <Button icon={KeyRound} type="submit" disabled={busy || retry.secondsLeft > 0}>
+            {step === 1 ? "Afficher la question" : "Réinitialiser"}
+          </Button>
         </div>
-      </div>
-    </div>
+      </form>
+    </Modal>
   );
 }

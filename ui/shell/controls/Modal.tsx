@@ -7,6 +7,9 @@ export interface ModalProps {
   children?: ReactNode;
   onClose: () => void;
   wide?: boolean;
+  className?: string;
+  // For forms holding typed secrets: only the close button and Escape close.
+  keepOnBackdrop?: boolean;
 }
 
 const firstField = 'input:not([type="hidden"]):not(:disabled), select:not(:disabled), textarea:not(:disabled)';
@@ -18,7 +21,7 @@ export function Modal({ open = false, ...rest }: ModalProps) {
 
 // Mounted for exactly as long as the dialog is open, so the element that had
 // the focus before it is known, and gets the focus back when it closes.
-function OpenModal({ title, children, onClose, wide = false }: Omit<ModalProps, "open">) {
+function OpenModal({ title, children, onClose, wide = false, className, keepOnBackdrop = false }: Omit<ModalProps, "open">) {
   const [opener] = useState(() => document.activeElement);
   const box = useRef<HTMLDivElement>(null);
   const titleId = useId();
@@ -37,7 +40,7 @@ function OpenModal({ title, children, onClose, wide = false }: Omit<ModalProps, 
   // Only a press that starts on the backdrop itself closes: a drag that began
   // inside the box and ends outside it must not lose the form.
   const pressBackdrop = (event: MouseEvent<HTMLDivElement>) => {
-    if (event.target === event.currentTarget) onClose();
+    if (!keepOnBackdrop && event.target === event.currentTarget) onClose();
   };
   // A dialog opened from inside another closes alone.
   const pressKey = (event: KeyboardEvent<HTMLDivElement>) => {
@@ -50,7 +53,7 @@ function OpenModal({ title, children, onClose, wide = false }: Omit<ModalProps, 
     <div className="modal-backdrop" onMouseDown={pressBackdrop} onKeyDown={pressKey}>
       <div
         ref={box}
-        className={wide ? "modal modal-wide" : "modal"}
+        className={["modal", wide ? "modal-wide" : "", className ?? ""].filter((name) => name !== "").join(" ")}
         role="dialog"
         aria-modal="true"
         aria-labelledby={titleId}

@@ -53,6 +53,17 @@ describe("Modal and ConfirmDialog", () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
+  it("keeps a form of secrets open on a backdrop press; Escape and the cross still close it", () => {
+    const onClose = vi.fn();
+    const { container } = render(<Modal open keepOnBackdrop className="auth-modal" title="Récupération" onClose={onClose} />);
+    expect(container.querySelector(".modal")?.className).toBe("modal auth-modal");
+    fireEvent.mouseDown(container.querySelector(".modal-backdrop")!);
+    expect(onClose).not.toHaveBeenCalled();
+    fireEvent.keyDown(screen.getByRole("dialog", { name: "Récupération" }), { key: "Escape" });
+    fireEvent.click(screen.getByRole("button", { name: "Fermer" }));
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
+
   it("is absent while closed and wide on request", () => {
     const { container, rerender } = render(<Modal title="Fiche" onClose={() => undefined} />);
     expect(container.innerHTML).toBe("");
