@@ -10,4 +10,11 @@ namespace zanvek {
 // only (\b \f \n \r \t or \u00xx); invalid UTF-8 becomes U+FFFD.
 void append_json_string(std::string& out, std::string_view text);
 
+// Appends the JSON text `json` with every non-ASCII character written as a
+// \u escape (a surrogate pair above U+FFFF; invalid UTF-8 as U+FFFD): the same
+// value, in a text a script engine keeps at one byte per character instead of
+// two. Non-ASCII bytes can only stand inside strings of a JSON text, so the
+// escapes are always in place.
+void append_ascii_json(std::string& out, std::string_view json);
+
 }  // namespace zanvek

@@ -32,7 +32,10 @@ void append_real(std::string& out, double value) {
 }  // namespace
 
 SqlRowsJson::SqlRowsJson(sqlite3_stmt* statement)
-    : statement_(statement), count_(sqlite3_column_count(statement)), columns_("[") {
+    : statement_(statement),
+      count_(sqlite3_column_count(statement)),
+      columns_("["),
+      tracked_(static_cast<std::size_t>(count_), 0) {
   for (int column = 0; column < count_; ++column) {
     const char* name = sqlite3_column_name(statement, column);
     if (column > 0) columns_ += ',';
@@ -41,15 +44,20 @@ SqlRowsJson::SqlRowsJson(sqlite3_stmt* statement)
   columns_ += ']';
 }
 
-void SqlRowsJson::append_text(std::string& out, std::string_view text) {
-  const auto found = sent_.find(text);
-  if (found != sent_.end()) {
-    out += '[';
-    append_number(out, found->second);
-    out += ']';
-    return;
+void SqlRowsJson::append_text(std::string& out, int column, std::string_view text) {
+  auto& tracked = tracked_[static_cast<std::size_t>(column)];
+  if (tracked < kTrackedPerColumn) {
+    const auto found = sent_.find(text);
+    if (found != sent_.end()) {
+      out += '[';
+      append_number(out, found->second);
+      out += ']';
+      return;
+    }
+    sent_.emplace(text, strings_sent_);
+    ++tracked;
   }
-  sent_.emplace(text, sent_.size());
+  ++strings_sent_;
   append_json_string(out, text);
 }
 
@@ -66,7 +74,7 @@ void SqlRowsJson::append_row(std::string& out) {
         break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        append_text(out, {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))});
+        append_text(out, column, {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))});
         break;
       }
       case SQLITE_BLOB: {

@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,37 @@ TEST_F(SqlServiceTest, SendsEachTextOnceThenItsRankAmongTheTextsSent) {
   EXPECT_EQ(select("SELECT code, unit, stock, 12 AS twelve FROM products ORDER BY rowid").text,
             R"({"columns":["code","unit","stock","twelve"],"rows":[["A","Boîte",1.0,12],["B",[1],2.0,12],)"
             R"(["C",[0],3.0,12],["D",null,4.0,12],[[2],"12",5.0,12]]})");
+}
+
+TEST_F(SqlServiceTest, RanksStillCountTheTextsOfAColumnThatStoppedBeingLookedUp) {
+  ASSERT_TRUE(execute("CREATE TABLE products (code TEXT, unit TEXT)").ok);
+  ASSERT_TRUE(execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+                      "INSERT INTO products SELECT 'c' || (i % 580), CASE WHEN i < 590 THEN 'u' ELSE 'late' END FROM n")
+                  .ok);
+  const auto answer = nlohmann::json::parse(select("SELECT code, unit FROM products ORDER BY rowid").text);
+  // Read as the page reads it: every text sent as a string takes the next rank.
+  std::vector<std::string> sent;
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const auto& row : answer["rows"]) {
+    std::string cells[2];
+    for (int column = 0; column < 2; ++column) {
+      const auto& cell = row[column];
+      if (cell.is_array()) {
+        cells[column] = sent.at(cell[0].get<std::size_t>());
+      } else {
+        cells[column] = cell.get<std::string>();
+        sent.push_back(cells[column]);
+      }
+    }
+    rows.emplace_back(cells[0], cells[1]);
+  }
+  ASSERT_EQ(rows.size(), 600U);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].first, "c" + std::to_string(i % 580));
+    EXPECT_EQ(rows[i].second, i < 590 ? "u" : "late");
+  }
+  // "late" comes after 591 codes (those past the lookups repeated in full) and "u".
+  EXPECT_EQ(answer["rows"][591][1], nlohmann::json::array({592}));
 }
 
 TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {

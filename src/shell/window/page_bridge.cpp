@@ -6,6 +6,7 @@
 
 #include "main_thread.hpp"
 #include "page_bridge_script.hpp"
+#include "services/json_string.hpp"
 
 namespace zanvek {
 
@@ -27,10 +28,19 @@ std::string origin_of(const char* uri) {
   return origin;
 }
 
+// The answer in ASCII: WebKit carries and parses a text with any other
+// character at two bytes per character, which doubled the cost of a big read.
 std::string envelope(bool ok, const std::string& payload) {
-  if (ok) return R"({"ok":true,"value":)" + payload + "}";
-  return R"({"ok":false,"error":)" +
-         nlohmann::json(payload).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}";
+  std::string text;
+  if (ok) {
+    text = R"({"ok":true,"value":)";
+    append_ascii_json(text, payload);
+  } else {
+    text = R"({"ok":false,"error":)";
+    append_ascii_json(text, nlohmann::json(payload).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  text += '}';
+  return text;
 }
 
 // Answers on the main thread, whatever thread the task finished on. A page
@@ -48,9 +58,15 @@ Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context,
   g_object_ref(context);
   auto held = std::make_shared<Held>(Held{reply, context, *page, std::move(page)});
   return Responder([held](bool ok, std::string payload) {
-    run_on_main_thread([held, text = envelope(ok, payload)] {
+    run_on_main_thread([held, text = envelope(ok, payload)]() mutable {
       if (held->asked_by == *held->page) {
-        JSCValue* value = jsc_value_new_string(held->context, text.c_str());
+        // From bytes: the C-string constructor widens the whole text to UTF-16 first.
+        auto* owned = new std::string(std::move(text));
+        GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                                   +[](gpointer held_text) { delete static_cast<std::string*>(held_text); },
+                                                   owned);
+        JSCValue* value = jsc_value_new_string_from_bytes(held->context, bytes);
+        g_bytes_unref(bytes);
         webkit_script_message_reply_return_value(held->reply, value);
         g_object_unref(value);
       }
