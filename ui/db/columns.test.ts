@@ -190,8 +190,8 @@ describe("the schema", () => {
     expect(statement).toContain("username TEXT NOT NULL COLLATE NOCASE UNIQUE");
   });
 
-  it("creates 16 indexes: the unique account rules, a sale's and a payslip's lines, then the partial ones", () => {
-    expect(indexStatements).toHaveLength(16);
+  it("creates 17 indexes: the unique account rules, a sale's and a payslip's lines, then the partial ones", () => {
+    expect(indexStatements).toHaveLength(17);
     expect(indexStatements[7]).toBe("CREATE INDEX IF NOT EXISTS idx_employees_name ON employees(last_name, first_name)");
     expect(indexStatements[9]).toBe(
       "CREATE UNIQUE INDEX IF NOT EXISTS idx_user_accounts_username ON user_accounts(username COLLATE NOCASE)",
@@ -203,6 +203,8 @@ describe("the schema", () => {
       "CREATE INDEX IF NOT EXISTS idx_sales_open ON sales(total, paid) WHERE ROUND(total * 100) > ROUND(paid * 100)",
       "CREATE INDEX IF NOT EXISTS idx_sale_items_unmended ON sale_items(base_quantity) WHERE base_quantity <= 0",
       "CREATE INDEX IF NOT EXISTS idx_purchase_items_unmended ON purchase_items(base_quantity) WHERE base_quantity <= 0",
+      "CREATE INDEX IF NOT EXISTS idx_products_unmended ON products(id) WHERE purchase_unit IS NULL OR purchase_unit = '' " +
+        "OR sale_unit IS NULL OR sale_unit = '' OR sub_per_purchase <= 0 OR detail_per_sub <= 0",
     ]);
   });
 });

@@ -75,6 +75,7 @@ describe("a new database", () => {
       "idx_customer_debts_customer", "idx_movements_date", "idx_payslips_period", "idx_employees_name",
       "idx_duty_dates", "idx_user_accounts_username", "idx_user_accounts_role", "idx_sale_items_sale",
       "idx_payslip_items_payslip", "idx_sales_open", "idx_sale_items_unmended", "idx_purchase_items_unmended",
+      "idx_products_unmended",
     ]);
 
     const settings = await select<{ key: string; value: string }>("SELECT key, value FROM settings ORDER BY rowid");

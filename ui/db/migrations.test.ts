@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import { loadSqlDatabase } from "../platform";
 import { startTestHost, type TestHost } from "../testing/host";
-import { columnMigrations } from "./migrations";
+import { columnMigrations, fixUpStatements } from "./migrations";
 import { dumpDatabase, freshLayer } from "./test_support";
 
 let host: TestHost | undefined;
@@ -96,7 +96,7 @@ describe("an older database", () => {
     expect(await select("SELECT username, role, must_change_password FROM user_accounts")).toEqual([
       { username: "gerant", role: "seller", must_change_password: 1 },
     ]);
-    expect(await select("SELECT COUNT(*) AS count FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'")).toEqual([{ count: 16 }]);
+    expect(await select("SELECT COUNT(*) AS count FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'")).toEqual([{ count: 17 }]);
     // Not a first run: the settings table held a row.
     expect(await select("SELECT value FROM settings WHERE key = 'pharmacy_name'")).toEqual([{ value: "Pharmacie du Lac" }]);
     expect(await select("SELECT COUNT(*) AS count FROM settings")).toEqual([{ count: 22 }]);
@@ -130,6 +130,22 @@ describe("an older database", () => {
     ]);
     expect(await layer.selectRows("SELECT unit, purchase_unit, sale_unit, stock FROM products")).toEqual([
       { unit: "Unité", purchase_unit: "Boîte", sale_unit: "Unité", stock: 4 },
+    ]);
+  });
+
+  it("is mended through indexes that hold only the rows left to mend, so a start reads no catalogue or history", async () => {
+    await startOn([]);
+    const layer = await freshLayer();
+    await layer.openDatabase();
+    const plans = await Promise.all(
+      fixUpStatements.slice(0, 3).map(async (statement) =>
+        (await layer.selectRows<{ detail: string }>(`EXPLAIN QUERY PLAN ${statement}`)).map((row) => row.detail).join(" | "),
+      ),
+    );
+    expect(plans).toEqual([
+      expect.stringMatching(/^(SCAN|SEARCH) products USING INDEX idx_products_unmended\b/),
+      expect.stringMatching(/^(SCAN|SEARCH) sale_items USING INDEX idx_sale_items_unmended\b/),
+      expect.stringMatching(/^(SCAN|SEARCH) purchase_items USING INDEX idx_purchase_items_unmended\b/),
     ]);
   });
 

@@ -36,6 +36,12 @@ export const columnMigrations: ReadonlyMap<string, readonly [string, string][]> 
   migratedTables.map((name) => [name, addableColumns(tableNamed(name))]),
 );
 
+// The products the first fix-up changes; an index holds exactly these, so a
+// start reads none of the catalogue once it is mended.
+export const unmendedProducts =
+  "purchase_unit IS NULL OR purchase_unit = '' OR sale_unit IS NULL OR sale_unit = '' " +
+  "OR sub_per_purchase <= 0 OR detail_per_sub <= 0";
+
 export const fixUpStatements: readonly string[] = [
   // Older rows had one unit label, `unit`, and no factors.
   "UPDATE products SET purchase_unit = COALESCE(NULLIF(purchase_unit, ''), unit, 'Boîte'), " +
@@ -43,8 +49,7 @@ export const fixUpStatements: readonly string[] = [
     "sub_per_purchase = CASE WHEN sub_per_purchase <= 0 THEN 1 ELSE sub_per_purchase END, " +
     "detail_per_sub = CASE WHEN detail_per_sub <= 0 THEN 1 ELSE detail_per_sub END " +
     // Only the rows it changes: rewriting a whole catalogue at every start is slow.
-    "WHERE purchase_unit IS NULL OR purchase_unit = '' OR sale_unit IS NULL OR sale_unit = '' " +
-    "OR sub_per_purchase <= 0 OR detail_per_sub <= 0",
+    `WHERE ${unmendedProducts}`,
   "UPDATE sale_items SET base_quantity = quantity WHERE base_quantity <= 0",
   "UPDATE purchase_items SET base_quantity = quantity WHERE base_quantity <= 0",
   "UPDATE customers SET created_at = CURRENT_TIMESTAMP WHERE created_at IS NULL OR created_at = ''",

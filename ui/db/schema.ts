@@ -1,9 +1,10 @@
-// The statements that give a database its 23 tables and 16 indexes. All are
+// The statements that give a database its 23 tables and 17 indexes. All are
 // "IF NOT EXISTS" and leave what exists alone; an opening sends only those of
 // the tables and indexes the file lacks, to spare the start-up round trips.
 
 import type { DatabaseHandle } from "./database";
 import { createTableStatement, tables } from "./columns";
+import { unmendedProducts } from "./migrations";
 
 export const schemaStatements: readonly string[] = tables.map(createTableStatement);
 
@@ -40,6 +41,7 @@ const indexes: readonly Index[] = [
   // it no longer reads every line at each start.
   { name: "idx_sale_items_unmended", table: "sale_items", columns: "base_quantity", where: "base_quantity <= 0" },
   { name: "idx_purchase_items_unmended", table: "purchase_items", columns: "base_quantity", where: "base_quantity <= 0" },
+  { name: "idx_products_unmended", table: "products", columns: "id", where: unmendedProducts },
 ];
 
 function indexStatement(index: Index): string {
