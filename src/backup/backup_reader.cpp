@@ -4,6 +4,9 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
 
 namespace zanvek {
 
@@ -13,9 +16,15 @@ using nlohmann::json;
 
 // The values that stand for a table without rows, as for the page: null,
 // false, 0 and the empty text.
-bool empty_looking(const json& value) {
-  return value.is_null() || (value.is_boolean() && !value.get<bool>()) ||
-         (value.is_number() && value.get<double>() == 0) || (value.is_string() && value.get_ref<const std::string&>().empty());
+bool empty_looking(const BackupValue& value) {
+  return std::visit(
+      [](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::nullptr_t>) return true;
+        else if constexpr (std::is_same_v<Held, std::string>) return held.empty();
+        else return held == 0;
+      },
+      value);
 }
 
 // The file a slice at a time: read from a std::istream directly, the parser
@@ -82,7 +91,7 @@ class BackupSax {
   bool number_integer(json::number_integer_t value) { return scalar(value); }
   bool number_unsigned(json::number_unsigned_t value) { return scalar(value); }
   bool number_float(json::number_float_t value, const json::string_t&) { return scalar(value); }
-  bool string(json::string_t& value) { return scalar(std::move(value)); }
+  bool string(json::string_t& value) { return scalar(value); }
   bool binary(json::binary_t&) { return fail(kIncompatibleFileText); }
   bool start_object(std::size_t) { return open(true); }
   bool start_array(std::size_t) { return open(false); }
@@ -99,7 +108,7 @@ class BackupSax {
           return fail("la table " + name + " figure deux fois dans le fichier");
         }
         return true;
-      case Where::row: column_ = std::move(name); return true;
+      case Where::row: column_ = table_->column_index(name); return true;
       default: return true;
     }
   }
@@ -127,12 +136,15 @@ class BackupSax {
   // Accounts that are not a list are not read: the accounts in place stay.
   bool accounts_left_alone() const { return table_ && table_->name == "user_accounts"; }
 
-  bool scalar(json value) {
+  bool scalar(BackupValue value) {
     if (skipping_ > 0) return true;
     switch (where_) {
       case Where::start: return fail(kIncompatibleFileText);
       case Where::top:
-        if (member_ == "app") app_ok_ = value.is_string() && value.get_ref<const std::string&>() == "ZANVEK_OFFLINE";
+        if (member_ == "app") {
+          const auto* text = std::get_if<std::string>(&value);
+          app_ok_ = text && *text == "ZANVEK_OFFLINE";
+        }
         // Anything but an object would restore as 23 empty tables.
         if (member_ == "tables") return fail(kIncompatibleFileText);
         return true;
@@ -143,7 +155,7 @@ class BackupSax {
         return true;
       case Where::rows: return fail("une ligne de la table " + table_name() + " n’est pas un objet");
       case Where::row:
-        if (table_->knows(column_)) keep(std::move(value));
+        if (column_) keep(*column_, std::move(value));
         return true;
       case Where::end: return true;
     }
@@ -151,14 +163,14 @@ class BackupSax {
   }
 
   // Same column twice: its first place, its last value.
-  void keep(json value) {
-    for (auto& [name, kept] : row_) {
-      if (name == column_) {
-        kept = std::move(value);
+  void keep(std::size_t column, BackupValue value) {
+    for (auto& member : row_) {
+      if (member.column == column) {
+        member.value = std::move(value);
         return;
       }
     }
-    row_.emplace_back(column_, std::move(value));
+    row_.push_back({column, std::move(value)});
   }
 
   bool open(bool object) {
@@ -190,8 +202,8 @@ class BackupSax {
         where_ = Where::row;
         return true;
       case Where::row:
-        if (!table_->knows(column_)) break;
-        return fail("la colonne " + column_ + " d’une ligne de la table " + table_name() +
+        if (!column_) break;
+        return fail("la colonne " + std::string(table_->known_columns[*column_]) + " d’une ligne de la table " + table_name() +
                     " ne tient pas une valeur simple (texte, nombre, booléen ou null)");
       case Where::end: break;
     }
@@ -230,7 +242,7 @@ class BackupSax {
   std::string member_;
   const BackupTable* table_ = nullptr;
   std::set<std::string> tables_met_;
-  std::string column_;
+  std::optional<std::size_t> column_;  // the known column the coming value is for
   BackupRow row_;
   bool app_ok_ = false;
   bool tables_object_ = false;

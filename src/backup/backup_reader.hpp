@@ -1,23 +1,30 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <istream>
 #include <string>
-#include <utility>
+#include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "backup_tables.hpp"
 #include "sql_records.hpp"
 
 namespace zanvek {
 
+// A value of the file as the JSON gives it.
+using BackupValue = std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string>;
+
+struct BackupMember {
+  std::size_t column;  // place in the table's known columns
+  BackupValue value;
+};
+
 // One row of the file: its members that name known columns, in the order in
 // which they first stand in the row, each with its last value (as the page's
-// JSON reading kept them). Values are null, booleans, numbers or strings.
-using BackupRow = std::vector<std::pair<std::string, nlohmann::json>>;
+// JSON reading kept them).
+using BackupRow = std::vector<BackupMember>;
 
 // Receives the rows of known tables while the file is read. May throw
 // std::runtime_error, which ends the reading with its text.

@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "backup_reader.hpp"
 
@@ -11,7 +12,10 @@ struct Recorder final : BackupRowSink {
   std::vector<std::string> rows;
   void row(const BackupTable& table, const BackupRow& row) override {
     std::string text(table.name);
-    for (const auto& [column, value] : row) text += " " + column + "=" + value.dump();
+    for (const auto& [column, value] : row) {
+      text += " " + std::string(table.known_columns[column]) + "=" +
+              std::visit([](const auto& held) { return nlohmann::json(held).dump(); }, value);
+    }
     rows.push_back(text);
   }
 };

@@ -5,17 +5,18 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <map>
 #include <stdexcept>
+#include <type_traits>
 #include <string>
+#include <unordered_map>
+#include <variant>
 
+#include "backup_read_ahead.hpp"
 #include "sqlite_handles.hpp"
 
 namespace zanvek {
 
 namespace {
-
-using nlohmann::json;
 
 void check(sqlite3* db, int code) {
   if (code != SQLITE_OK && code != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
@@ -25,30 +26,36 @@ void execute(sqlite3* db, const std::string& sql) { check(db, sqlite3_exec(db, s
 
 // Binds as the page's path stored it: there the value went through a JavaScript
 // number, so an integral number is an integer and a text keeps no ".0".
-int bind(sqlite3_stmt* statement, int position, const json& value) {
-  switch (value.type()) {
-    case json::value_t::boolean: return sqlite3_bind_int64(statement, position, value.get<bool>() ? 1 : 0);
-    case json::value_t::number_integer: return sqlite3_bind_int64(statement, position, value.get<std::int64_t>());
-    case json::value_t::number_unsigned: {
-      const auto number = value.get<std::uint64_t>();
-      if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return sqlite3_bind_int64(statement, position, static_cast<std::int64_t>(number));
-      }
-      return sqlite3_bind_double(statement, position, static_cast<double>(number));
-    }
-    case json::value_t::number_float: {
-      const double number = value.get<double>();
-      if (std::trunc(number) == number && std::fabs(number) < 9.2e18) {
-        return sqlite3_bind_int64(statement, position, static_cast<std::int64_t>(number));
-      }
-      return sqlite3_bind_double(statement, position, number);
-    }
-    case json::value_t::string: {
-      const auto& text = value.get_ref<const std::string&>();
-      return sqlite3_bind_text64(statement, position, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    default: return sqlite3_bind_null(statement, position);
+int bind_number(sqlite3_stmt* statement, int position, double number) {
+  if (std::trunc(number) == number && std::fabs(number) < 9.2e18) {
+    return sqlite3_bind_int64(statement, position, static_cast<std::int64_t>(number));
   }
+  return sqlite3_bind_double(statement, position, number);
+}
+
+// Texts are bound without a copy: the row outlives the step.
+int bind(sqlite3_stmt* statement, int position, const BackupValue& value) {
+  return std::visit(
+      [&](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::nullptr_t>) {
+          return sqlite3_bind_null(statement, position);
+        } else if constexpr (std::is_same_v<Held, bool>) {
+          return sqlite3_bind_int64(statement, position, held ? 1 : 0);
+        } else if constexpr (std::is_same_v<Held, std::int64_t>) {
+          return sqlite3_bind_int64(statement, position, held);
+        } else if constexpr (std::is_same_v<Held, std::uint64_t>) {
+          if (held <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return sqlite3_bind_int64(statement, position, static_cast<std::int64_t>(held));
+          }
+          return sqlite3_bind_double(statement, position, static_cast<double>(held));
+        } else if constexpr (std::is_same_v<Held, double>) {
+          return bind_number(statement, position, held);
+        } else {
+          return sqlite3_bind_text64(statement, position, held.data(), held.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+      },
+      value);
 }
 
 class Inserter final : public BackupRowSink {
@@ -72,22 +79,19 @@ class Inserter final : public BackupRowSink {
 
  private:
   // The rows of a table nearly always name the same columns: the statement
-  // made for the last such row is taken again when the names match.
+  // made for the last such row is taken again when the columns match.
   sqlite3_stmt* statement_for(const BackupTable& table, const BackupRow& row) {
-    auto& kept = last_[table.name];
-    const bool same = kept.columns.size() == row.size() &&
-                      std::equal(row.begin(), row.end(), kept.columns.begin(),
-                                 [](const auto& member, const std::string& column) { return member.first == column; });
+    auto& kept = last_[&table];
+    const bool same = std::equal(row.begin(), row.end(), kept.columns.begin(), kept.columns.end(),
+                                 [](const BackupMember& member, std::size_t column) { return member.column == column; });
     if (same) return kept.statement.get();
     std::string names;
     std::string places;
-    std::vector<std::string> columns;
+    std::vector<std::size_t> columns;
     for (std::size_t i = 0; i < row.size(); ++i) {
-      // The file's text is used only to pick the known name it equals.
-      const auto known = std::find(table.known_columns.begin(), table.known_columns.end(), row[i].first);
-      names += (i ? "," : "") + std::string(*known);
+      names += (i ? "," : "") + std::string(table.known_columns[row[i].column]);
       places += (i ? ",?" : "?") + std::to_string(i + 1);
-      columns.emplace_back(*known);
+      columns.push_back(row[i].column);
     }
     const std::string sql = "INSERT INTO " + std::string(table.name) + " (" + names + ") VALUES (" + places + ")";
     sqlite3_stmt* raw = nullptr;
@@ -99,16 +103,18 @@ class Inserter final : public BackupRowSink {
   }
 
   struct Prepared {
-    std::vector<std::string> columns;
+    std::vector<std::size_t> columns;
     StatementHandle statement;
   };
 
   sqlite3* db_;
   bool accounts_emptied_ = false;
-  std::map<std::string_view, Prepared> last_;
+  std::unordered_map<const BackupTable*, Prepared> last_;
 };
 
-Outcome<BackupSummary> read_file(const std::filesystem::path& file, BackupRowSink* sink, const BackupProgress& progress) {
+// Opens the file for `reading`, which is told the bytes read for the progress.
+template <typename Reading>
+Outcome<BackupSummary> read_file(const std::filesystem::path& file, const BackupProgress& progress, Reading reading) {
   std::error_code error;
   const auto size = std::filesystem::file_size(file, error);
   std::ifstream in(file, std::ios::binary);
@@ -116,13 +122,13 @@ Outcome<BackupSummary> read_file(const std::filesystem::path& file, BackupRowSin
   const std::function<void(std::uint64_t)> consumed = [&](std::uint64_t bytes) {
     if (progress) progress(bytes, size);
   };
-  return read_backup(in, sink, consumed);
+  return reading(in, consumed);
 }
 
 }  // namespace
 
 Outcome<BackupSummary> check_backup_file(const std::filesystem::path& file, const BackupProgress& progress) {
-  return read_file(file, nullptr, progress);
+  return read_file(file, progress, [](std::istream& in, const auto& consumed) { return read_backup(in, nullptr, consumed); });
 }
 
 Outcome<BackupSummary> restore_backup(sqlite3* db, const std::filesystem::path& file, const BackupProgress& progress) {
@@ -136,7 +142,8 @@ Outcome<BackupSummary> restore_backup(sqlite3* db, const std::filesystem::path& 
       Outcome<BackupSummary> read = Failure{};
       {
         Inserter inserter(db);
-        read = read_file(file, &inserter, progress);
+        read = read_file(file, progress,
+                         [&](std::istream& in, const auto& consumed) { return read_backup_ahead(in, inserter, consumed); });
       }
       if (const auto* failure = std::get_if<Failure>(&read)) throw std::runtime_error(failure->text);
       execute(db, "COMMIT");

@@ -4,8 +4,10 @@
 
 namespace zanvek {
 
-bool BackupTable::knows(std::string_view column) const {
-  return std::find(known_columns.begin(), known_columns.end(), column) != known_columns.end();
+std::optional<std::size_t> BackupTable::column_index(std::string_view column) const {
+  const auto found = std::find(known_columns.begin(), known_columns.end(), column);
+  if (found == known_columns.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - known_columns.begin());
 }
 
 const std::vector<BackupTable>& backup_tables() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +11,8 @@ struct BackupTable {
   // The columns the schema creates: the only names a restore puts into an INSERT.
   std::vector<std::string_view> known_columns;
 
-  bool knows(std::string_view column) const;
+  // Where `column` stands among the known columns, if it is one.
+  std::optional<std::size_t> column_index(std::string_view column) const;
 };
 
 // The 23 tables in the order of the file.

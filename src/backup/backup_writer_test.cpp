@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "backup_tables.hpp"
+#include "backup_test_schema.hpp"
 #include "backup_writer.hpp"
 #include "js_json_text.hpp"
 #include "services/json_string.hpp"
-#include "sqlite_handles.hpp"
 
 namespace zanvek {
 namespace {
@@ -51,20 +51,6 @@ TEST(JsString, EscapesOnlyQuotesBackslashesAndControls) {
   out.clear();
   append_json_string(out, "a\xff" "b");
   EXPECT_EQ(out, "\"a\xef\xbf\xbd" "b\"");
-}
-
-SqliteHandle schema_db() {
-  sqlite3* raw = nullptr;
-  sqlite3_open(":memory:", &raw);
-  SqliteHandle db(raw);
-  for (const auto& table : backup_tables()) {
-    std::string sql = "CREATE TABLE " + std::string(table.name) + " (";
-    for (std::size_t i = 0; i < table.known_columns.size(); ++i) {
-      sql += (i ? "," : "") + std::string(table.known_columns[i]);
-    }
-    sqlite3_exec(db.get(), (sql + ")").c_str(), nullptr, nullptr, nullptr);
-  }
-  return db;
 }
 
 TEST(BackupWriter, LaysTheFileOutWithTwoSpacesAndEmptyTablesAsEmptyLists) {

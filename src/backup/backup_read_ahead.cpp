@@ -1,0 +1,151 @@
+#include "backup_read_ahead.hpp"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <thread>
+#include <utility>
+
+namespace zanvek {
+
+namespace {
+
+// A batch is sent when it holds this many rows or this many bytes of text,
+// whichever comes first; at most kBatchesAhead wait for the sink.
+constexpr std::size_t kBatchRows = 1024;
+constexpr std::size_t kBatchTextBytes = std::size_t{1} << 20;
+constexpr std::size_t kBatchesAhead = 4;
+
+struct Batch {
+  // The first `size` rows are this batch's; the others keep their storage for
+  // the next filling.
+  std::vector<std::pair<const BackupTable*, BackupRow>> rows;
+  std::size_t size = 0;
+};
+
+// Batches from the reading thread to the sink's, and back once emptied.
+class BatchQueue {
+ public:
+  // False once the sink's side asked the reading to stop.
+  bool push(Batch batch, std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait(lock, stop, [this] { return full_.size() < kBatchesAhead; })) return false;
+    full_.push_back(std::move(batch));
+    changed_.notify_all();
+    return true;
+  }
+
+  // Nothing once the reading has ended and every batch was taken.
+  std::optional<Batch> pop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !full_.empty() || ended_; });
+    if (full_.empty()) return std::nullopt;
+    Batch batch = std::move(full_.front());
+    full_.pop_front();
+    changed_.notify_all();
+    return batch;
+  }
+
+  void end() {
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+  }
+
+  void give_back(Batch batch) {
+    batch.size = 0;
+    const std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(batch));
+  }
+
+  Batch take_spare() {
+    const std::lock_guard lock(mutex_);
+    if (spare_.empty()) return {};
+    Batch batch = std::move(spare_.back());
+    spare_.pop_back();
+    return batch;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  std::deque<Batch> full_;
+  std::vector<Batch> spare_;
+  bool ended_ = false;
+};
+
+// The reading thread's sink: gathers the rows into batches for the queue.
+class Handoff final : public BackupRowSink {
+ public:
+  Handoff(BatchQueue& queue, std::stop_token stop) : queue_(queue), stop_(std::move(stop)) {}
+
+  void row(const BackupTable& table, const BackupRow& row) override {
+    if (batch_.size == batch_.rows.size()) batch_.rows.emplace_back();
+    auto& [kept_table, kept_row] = batch_.rows[batch_.size++];
+    kept_table = &table;
+    kept_row = row;
+    for (const auto& member : row) {
+      if (const auto* text = std::get_if<std::string>(&member.value)) text_bytes_ += text->size();
+    }
+    if (batch_.size < kBatchRows && text_bytes_ < kBatchTextBytes) return;
+    // The text is never shown: the sink's side has its own reason to stop.
+    if (!send()) throw std::runtime_error("reading stopped");
+  }
+
+  // Sends the rows gathered so far; false if the sink's side stopped.
+  bool send() {
+    if (batch_.size == 0) return true;
+    if (!queue_.push(std::move(batch_), stop_)) return false;
+    batch_ = queue_.take_spare();
+    text_bytes_ = 0;
+    return true;
+  }
+
+ private:
+  BatchQueue& queue_;
+  std::stop_token stop_;
+  Batch batch_;
+  std::size_t text_bytes_ = 0;
+};
+
+}  // namespace
+
+Outcome<BackupSummary> read_backup_ahead(std::istream& in, BackupRowSink& sink,
+                                         const std::function<void(std::uint64_t)>& consumed) {
+  BatchQueue queue;
+  Outcome<BackupSummary> read = Failure{};
+  std::exception_ptr thrown;
+  std::optional<Failure> sink_failure;
+  {
+    // Leaving this block, by the end or by an exception, stops and joins it.
+    std::jthread reader([&](std::stop_token stop) {
+      try {
+        Handoff handoff(queue, std::move(stop));
+        read = read_backup(in, &handoff, consumed);
+        // The rows before a fault of the file go too: a fault of the sink
+        // among them comes first in the file.
+        handoff.send();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+      queue.end();
+    });
+    try {
+      while (auto batch = queue.pop()) {
+        for (std::size_t i = 0; i < batch->size; ++i) sink.row(*batch->rows[i].first, batch->rows[i].second);
+        queue.give_back(std::move(*batch));
+      }
+    } catch (const std::runtime_error& error) {
+      sink_failure = Failure{error.what()};
+    }
+  }
+  if (thrown) std::rethrow_exception(thrown);
+  if (sink_failure) return *sink_failure;
+  return read;
+}
+
+}  // namespace zanvek

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "backup_tables.hpp"
+#include "sqlite_handles.hpp"
+
+namespace zanvek {
+
+// A database in memory with the 23 tables, each with its known columns and no
+// constraint.
+inline SqliteHandle schema_db() {
+  sqlite3* raw = nullptr;
+  sqlite3_open(":memory:", &raw);
+  SqliteHandle db(raw);
+  for (const auto& table : backup_tables()) {
+    std::string sql = "CREATE TABLE " + std::string(table.name) + " (";
+    for (std::size_t i = 0; i < table.known_columns.size(); ++i) {
+      sql += (i ? "," : "") + std::string(table.known_columns[i]);
+    }
+    sqlite3_exec(db.get(), (sql + ")").c_str(), nullptr, nullptr, nullptr);
+  }
+  return db;
+}
+
+}  // namespace zanvek
