@@ -1,6 +1,6 @@
 // The root of the interface: start-up, which screen shows, the navigation of
 // the logged-in role, the notices and the page contract.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { isInApp } from "../platform";
 import { firstRunPrompt } from "./accounts/firstRun";
 import { FirstRunScreen } from "./accounts/FirstRunScreen";
@@ -31,14 +31,14 @@ export function App() {
   const [reloadCount, setReloadCount] = useState(0);
   const [account, setAccount] = useState<SessionAccount | null>(null);
   const [profileOpen, setProfileOpen] = useState(false);
-  const [firstRun, setFirstRun] = useState(firstRunPrompt.current);
+  // The opening may ask before this screen subscribes: the store is read as it stands.
+  const firstRun = useSyncExternalStore(firstRunPrompt.subscribe, firstRunPrompt.current);
   const [restarted, setRestarted] = useState(() => restartNotice(window.location.search));
   const openingSettled = useRef(false);
 
   const board = useMemo(() => createNoticeBoard(setToast), []);
   useEffect(() => board.dispose, [board]);
 
-  useEffect(() => firstRunPrompt.subscribe(setFirstRun), []);
   // The host ended the session (a restore replaced the accounts): log in again.
   useEffect(() => onSessionEnded(() => setAccount(null)), []);
 
@@ -144,7 +144,9 @@ export function App() {
           onLogout={logout}
         />
         <main>
-          <Page key={shownKey} {...pageProps} />
+          <Suspense fallback={null}>
+            <Page key={shownKey} {...pageProps} />
+          </Suspense>
         </main>
       </div>
       {sidebarOpen && <div className="side-overlay" onClick={() => setSidebarOpen(false)} />}
