@@ -1,5 +1,6 @@
 #include "backup_read_ahead.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -14,18 +15,24 @@ namespace zanvek {
 
 namespace {
 
-// A batch is sent when it holds this many rows or this many bytes of text,
-// whichever comes first; at most kBatchesAhead wait for the sink.
-constexpr std::size_t kBatchRows = 1024;
+// A batch is sent when it holds kBackupRunRows rows or this many bytes of
+// text, whichever comes first; at most kBatchesAhead wait for the sink.
 constexpr std::size_t kBatchTextBytes = std::size_t{1} << 20;
 constexpr std::size_t kBatchesAhead = 4;
 
+// Rows of one run.
 struct Batch {
+  const BackupTable* table = nullptr;
   // The first `size` rows are this batch's; the others keep their storage for
   // the next filling.
-  std::vector<std::pair<const BackupTable*, BackupRow>> rows;
+  std::vector<BackupRow> rows;
   std::size_t size = 0;
 };
+
+bool same_columns(const BackupRow& one, const BackupRow& other) {
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                    [](const BackupMember& a, const BackupMember& b) { return a.column == b.column; });
+}
 
 // Batches from the reading thread to the sink's, and back once emptied.
 class BatchQueue {
@@ -84,16 +91,14 @@ class Handoff final : public BackupRowSink {
   Handoff(BatchQueue& queue, std::stop_token stop) : queue_(queue), stop_(std::move(stop)) {}
 
   void row(const BackupTable& table, const BackupRow& row) override {
+    if (batch_.size > 0 && (batch_.table != &table || !same_columns(batch_.rows.front(), row))) send_or_stop();
+    batch_.table = &table;
     if (batch_.size == batch_.rows.size()) batch_.rows.emplace_back();
-    auto& [kept_table, kept_row] = batch_.rows[batch_.size++];
-    kept_table = &table;
-    kept_row = row;
+    batch_.rows[batch_.size++] = row;
     for (const auto& member : row) {
       if (const auto* text = std::get_if<std::string>(&member.value)) text_bytes_ += text->size();
     }
-    if (batch_.size < kBatchRows && text_bytes_ < kBatchTextBytes) return;
-    // The text is never shown: the sink's side has its own reason to stop.
-    if (!send()) throw std::runtime_error("reading stopped");
+    if (batch_.size == kBackupRunRows || text_bytes_ >= kBatchTextBytes) send_or_stop();
   }
 
   // Sends the rows gathered so far; false if the sink's side stopped.
@@ -106,6 +111,11 @@ class Handoff final : public BackupRowSink {
   }
 
  private:
+  void send_or_stop() {
+    // The text is never shown: the sink's side has its own reason to stop.
+    if (!send()) throw std::runtime_error("reading stopped");
+  }
+
   BatchQueue& queue_;
   std::stop_token stop_;
   Batch batch_;
@@ -114,7 +124,7 @@ class Handoff final : public BackupRowSink {
 
 }  // namespace
 
-Outcome<BackupSummary> read_backup_ahead(std::istream& in, BackupRowSink& sink,
+Outcome<BackupSummary> read_backup_ahead(std::istream& in, BackupRunSink& sink,
                                          const std::function<void(std::uint64_t)>& consumed) {
   BatchQueue queue;
   Outcome<BackupSummary> read = Failure{};
@@ -136,7 +146,7 @@ Outcome<BackupSummary> read_backup_ahead(std::istream& in, BackupRowSink& sink,
     });
     try {
       while (auto batch = queue.pop()) {
-        for (std::size_t i = 0; i < batch->size; ++i) sink.row(*batch->rows[i].first, batch->rows[i].second);
+        sink.rows(*batch->table, std::span<const BackupRow>(batch->rows.data(), batch->size));
         queue.give_back(std::move(*batch));
       }
     } catch (const std::runtime_error& error) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 #include <string>
@@ -58,56 +59,78 @@ int bind(sqlite3_stmt* statement, int position, const BackupValue& value) {
       value);
 }
 
-class Inserter final : public BackupRowSink {
+// One INSERT of many rows costs little more than one of a single row: rows
+// of a run go in by whole statements of up to kBackupRunRows rows.
+class Inserter final : public BackupRunSink {
  public:
-  explicit Inserter(sqlite3* db) : db_(db) {}
+  explicit Inserter(sqlite3* db)
+      : db_(db), variables_(static_cast<std::size_t>(sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1))) {}
 
-  void row(const BackupTable& table, const BackupRow& row) override {
+  void rows(const BackupTable& table, std::span<const BackupRow> rows) override {
     // The accounts in place stay unless the file brings at least one.
     if (table.name == "user_accounts" && !accounts_emptied_) {
       execute(db_, "DELETE FROM user_accounts");
       accounts_emptied_ = true;
     }
-    sqlite3_stmt* statement = statement_for(table, row);
+    auto& kept = statements_for(table, rows.front());
+    const std::size_t many = std::min(kBackupRunRows, variables_ / rows.front().size());
+    while (many > 1 && rows.size() >= many) {
+      if (!kept.many) kept.many = prepare(table, rows.front(), many);
+      insert(kept.many.get(), rows.first(many));
+      rows = rows.subspan(many);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) insert(kept.one.get(), rows.subspan(i, 1));
+  }
+
+ private:
+  struct Prepared {
+    std::vector<std::size_t> columns;
+    StatementHandle one;
+    StatementHandle many;  // made once a run is long enough
+  };
+
+  void insert(sqlite3_stmt* statement, std::span<const BackupRow> rows) {
     int position = 1;
-    for (const auto& [column, value] : row) check(db_, bind(statement, position++, value));
+    for (const auto& row : rows) {
+      for (const auto& member : row) check(db_, bind(statement, position++, member.value));
+    }
     const int stepped = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     check(db_, stepped);
   }
 
- private:
-  // The rows of a table nearly always name the same columns: the statement
-  // made for the last such row is taken again when the columns match.
-  sqlite3_stmt* statement_for(const BackupTable& table, const BackupRow& row) {
+  // The rows of a table nearly always name the same columns: the statements
+  // made for the last such rows are taken again when the columns match.
+  Prepared& statements_for(const BackupTable& table, const BackupRow& row) {
     auto& kept = last_[&table];
     const bool same = std::equal(row.begin(), row.end(), kept.columns.begin(), kept.columns.end(),
                                  [](const BackupMember& member, std::size_t column) { return member.column == column; });
-    if (same) return kept.statement.get();
-    std::string names;
-    std::string places;
-    std::vector<std::size_t> columns;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      names += (i ? "," : "") + std::string(table.known_columns[row[i].column]);
-      places += (i ? ",?" : "?") + std::to_string(i + 1);
-      columns.push_back(row[i].column);
-    }
-    const std::string sql = "INSERT INTO " + std::string(table.name) + " (" + names + ") VALUES (" + places + ")";
-    sqlite3_stmt* raw = nullptr;
+    if (same) return kept;
     kept = Prepared{};
-    check(db_, sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr));
-    kept.statement.reset(raw);
-    kept.columns = std::move(columns);
-    return raw;
+    for (const auto& member : row) kept.columns.push_back(member.column);
+    kept.one = prepare(table, row, 1);
+    return kept;
   }
 
-  struct Prepared {
-    std::vector<std::size_t> columns;
-    StatementHandle statement;
-  };
+  // INSERT INTO table (columns of `row`) VALUES (?,…),… for `count` rows.
+  StatementHandle prepare(const BackupTable& table, const BackupRow& row, std::size_t count) {
+    std::string names;
+    std::string places;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      names += (i ? "," : "") + std::string(table.known_columns[row[i].column]);
+      places += i ? ",?" : "(?";
+    }
+    places += ')';
+    std::string sql = "INSERT INTO " + std::string(table.name) + " (" + names + ") VALUES " + places;
+    for (std::size_t i = 1; i < count; ++i) sql += "," + places;
+    sqlite3_stmt* raw = nullptr;
+    check(db_, sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr));
+    return StatementHandle(raw);
+  }
 
   sqlite3* db_;
+  std::size_t variables_;  // the most parameters a statement may have
   bool accounts_emptied_ = false;
   std::unordered_map<const BackupTable*, Prepared> last_;
 };

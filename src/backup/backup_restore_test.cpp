@@ -9,13 +9,14 @@
 namespace zanvek {
 namespace {
 
-// Rows enough for many batches of the reading thread, and one text long
-// enough to fill a batch alone.
+// Rows enough for many statements of many rows, one naming other columns
+// amid them, and one text long enough to fill a batch alone.
 std::string many_categories() {
   std::string rows;
   for (int id = 1; id <= 20'000; ++id) {
     rows += (id > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id) + R"(,"name":"Catégorie )" +
             std::to_string(id) + "\"}";
+    if (id == 10'000) rows += R"(,{"name":"Sans numéro"})";
   }
   return rows + R"(,{"id":20001,"name":")" + std::string(3'000'000, 'x') + "\"}";
 }
@@ -68,8 +69,8 @@ TEST(BackupRestore, AFaultLateInABigFileChangesNothingAndGivesTheFirstFaultInThe
 TEST(BackupRestore, TheSameBigFileWithoutFaultIsRestoredWhole) {
   const auto db = schema_db();
   sqlite3_exec(db.get(), "INSERT INTO categories VALUES (1, 'Avant')", nullptr, nullptr, nullptr);
-  EXPECT_EQ(restored(db.get(), file_of(many_categories())), "20002 rows");
-  EXPECT_EQ(categories(db.get()), "20001 Catégorie 1");
+  EXPECT_EQ(restored(db.get(), file_of(many_categories())), "20003 rows");
+  EXPECT_EQ(categories(db.get()), "20002 Catégorie 1");
 }
 
 }  // namespace
