@@ -16,9 +16,11 @@ namespace zanvek {
 namespace {
 
 // A batch is sent when it holds kBackupRunRows rows or this many bytes of
-// text, whichever comes first; at most kBatchesAhead wait for the sink.
+// text, whichever comes first.
 constexpr std::size_t kBatchTextBytes = std::size_t{1} << 20;
-constexpr std::size_t kBatchesAhead = 4;
+// The batches waiting for the sink hold about this much at most (one batch
+// always may wait): enough to read on while the sink empties the tables.
+constexpr std::size_t kBytesAhead = std::size_t{32} << 20;
 
 // Rows of one run.
 struct Batch {
@@ -27,6 +29,7 @@ struct Batch {
   // the next filling.
   std::vector<BackupRow> rows;
   std::size_t size = 0;
+  std::size_t bytes = 0;  // about what its rows hold
 };
 
 bool same_columns(const BackupRow& one, const BackupRow& other) {
@@ -40,7 +43,9 @@ class BatchQueue {
   // False once the sink's side asked the reading to stop.
   bool push(Batch batch, std::stop_token stop) {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait(lock, stop, [this] { return full_.size() < kBatchesAhead; })) return false;
+    const auto room = [&] { return full_.empty() || bytes_ + batch.bytes <= kBytesAhead; };
+    if (!changed_.wait(lock, stop, room)) return false;
+    bytes_ += batch.bytes;
     full_.push_back(std::move(batch));
     changed_.notify_all();
     return true;
@@ -53,6 +58,7 @@ class BatchQueue {
     if (full_.empty()) return std::nullopt;
     Batch batch = std::move(full_.front());
     full_.pop_front();
+    bytes_ -= batch.bytes;
     changed_.notify_all();
     return batch;
   }
@@ -65,6 +71,7 @@ class BatchQueue {
 
   void give_back(Batch batch) {
     batch.size = 0;
+    batch.bytes = 0;
     const std::lock_guard lock(mutex_);
     spare_.push_back(std::move(batch));
   }
@@ -82,6 +89,7 @@ class BatchQueue {
   std::condition_variable_any changed_;
   std::deque<Batch> full_;
   std::vector<Batch> spare_;
+  std::size_t bytes_ = 0;  // of the batches in `full_`
   bool ended_ = false;
 };
 
@@ -95,9 +103,12 @@ class Handoff final : public BackupRowSink {
     batch_.table = &table;
     if (batch_.size == batch_.rows.size()) batch_.rows.emplace_back();
     batch_.rows[batch_.size++] = row;
+    std::size_t text_bytes = 0;
     for (const auto& member : row) {
-      if (const auto* text = std::get_if<std::string>(&member.value)) text_bytes_ += text->size();
+      if (const auto* text = std::get_if<std::string>(&member.value)) text_bytes += text->size();
     }
+    text_bytes_ += text_bytes;
+    batch_.bytes += text_bytes + row.size() * sizeof(BackupMember);
     if (batch_.size == kBackupRunRows || text_bytes_ >= kBatchTextBytes) send_or_stop();
   }
 

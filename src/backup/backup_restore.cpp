@@ -66,7 +66,17 @@ class Inserter final : public BackupRunSink {
   explicit Inserter(sqlite3* db)
       : db_(db), variables_(static_cast<std::size_t>(sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1))) {}
 
+  // Every table but the accounts, once; the file is read on meanwhile.
+  void empty_tables() {
+    if (tables_emptied_) return;
+    for (const auto table : restore_delete_order()) {
+      if (table != "user_accounts") execute(db_, "DELETE FROM " + std::string(table));
+    }
+    tables_emptied_ = true;
+  }
+
   void rows(const BackupTable& table, std::span<const BackupRow> rows) override {
+    empty_tables();
     // The accounts in place stay unless the file brings at least one.
     if (table.name == "user_accounts" && !accounts_emptied_) {
       execute(db_, "DELETE FROM user_accounts");
@@ -131,6 +141,7 @@ class Inserter final : public BackupRunSink {
 
   sqlite3* db_;
   std::size_t variables_;  // the most parameters a statement may have
+  bool tables_emptied_ = false;
   bool accounts_emptied_ = false;
   std::unordered_map<const BackupTable*, Prepared> last_;
 };
@@ -159,14 +170,13 @@ Outcome<BackupSummary> restore_backup(sqlite3* db, const std::filesystem::path& 
     execute(db, "BEGIN IMMEDIATE");
     try {
       execute(db, "PRAGMA defer_foreign_keys = ON");
-      for (const auto table : restore_delete_order()) {
-        if (table != "user_accounts") execute(db, "DELETE FROM " + std::string(table));
-      }
       Outcome<BackupSummary> read = Failure{};
       {
         Inserter inserter(db);
         read = read_file(file, progress,
                          [&](std::istream& in, const auto& consumed) { return read_backup_ahead(in, inserter, consumed); });
+        // A file without rows empties the tables too.
+        if (std::holds_alternative<BackupSummary>(read)) inserter.empty_tables();
       }
       if (const auto* failure = std::get_if<Failure>(&read)) throw std::runtime_error(failure->text);
       execute(db, "COMMIT");
