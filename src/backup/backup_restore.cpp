@@ -59,8 +59,9 @@ int bind(sqlite3_stmt* statement, int position, const BackupValue& value) {
       value);
 }
 
-// One INSERT of many rows costs little more than one of a single row: rows
-// of a run go in by whole statements of up to kBackupRunRows rows.
+// A statement per row opens and searches the table and its indexes anew for
+// every row, three times the cost of a plain INSERT … SELECT: the rows of a
+// run go in by statements of up to kBackupRunRows rows.
 class Inserter final : public BackupRunSink {
  public:
   explicit Inserter(sqlite3* db)
