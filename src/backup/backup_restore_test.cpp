@@ -48,7 +48,11 @@ TEST(BackupRestore, AFaultLateInABigFileChangesNothingAndGivesTheFirstFaultInThe
   const std::string unreadable = R"({"nom":"x"})";
   const std::string no_column = "une ligne de la table categories ne nomme aucune colonne connue";
   const std::string duplicate = "UNIQUE constraint failed: categories.id";
+  // More than the reading may keep ahead of the inserts: an early fault stops it.
+  std::string long_rows = refused + "," + refused;
+  for (int i = 0; i < 16; ++i) long_rows += R"(,{"name":")" + std::string(3'000'000, 'y') + "\"}";
   const std::pair<std::string, std::string> cases[] = {
+      {file_of(long_rows), duplicate},
       {file_of(rows + "," + refused), duplicate},
       {file_of(rows + "," + unreadable), no_column},
       {file_of(rows + "," + refused + "," + unreadable), duplicate},
