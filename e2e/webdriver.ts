@@ -66,11 +66,7 @@ export class Session {
       method: "POST",
       body: JSON.stringify({
         capabilities: {
-          alwaysMatch: {
-            "webkitgtk:browserOptions": { binary, args: ["--automation"] },
-            // A page's code loads on its first visit: a lookup waits for it a while, as a person would.
-            timeouts: { implicit: 3000 },
-          },
+          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
         },
       }),
     });

@@ -1,6 +1,6 @@
 // The root of the interface: start-up, which screen shows, the navigation of
 // the logged-in role, the notices and the page contract.
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { isInApp } from "../platform";
 import { firstRunPrompt } from "./accounts/firstRun";
 import { FirstRunScreen } from "./accounts/FirstRunScreen";
@@ -144,9 +144,7 @@ export function App() {
           onLogout={logout}
         />
         <main>
-          <Suspense fallback={null}>
-            <Page key={shownKey} {...pageProps} />
-          </Suspense>
+          <Page key={shownKey} {...pageProps} />
         </main>
       </div>
       {sidebarOpen && <div className="side-overlay" onClick={() => setSidebarOpen(false)} />}
