@@ -8,7 +8,7 @@ import { buildDir, isolatedHome, Session } from "../e2e/webdriver";
 import { pharmacyDatabase, pharmacyHome } from "./pharmacy";
 import { median } from "./window";
 
-const runs = 7;
+const runs = 15;
 
 // Epoch time at which the page first shows the login form.
 const loginVisible = `
