@@ -89,6 +89,16 @@ describe("the frame", () => {
     await screen.findByText("Connexion");
   });
 
+  it("shows the login at once, with the pharmacy's name, when the opening was over before it", async () => {
+    host = await startTestHost();
+    vi.resetModules();
+    const { App } = await import("./App");
+    render(<App opened={{ pharmacy_name: "Pharmacie du Lac" }} />);
+    expect(screen.getByText("Connexion")).toBeTruthy();
+    expect(screen.getByText("Pharmacie du Lac")).toBeTruthy();
+    expect(screen.queryByText("Chargement des données locales…")).toBeNull();
+  });
+
   it("keeps a failed opening on the loading screen with its reason", async () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     await renderFreshApp();

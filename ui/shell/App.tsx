@@ -21,20 +21,25 @@ import { pageComponents } from "./pages";
 import { Sidebar } from "./Sidebar";
 import { openInterfaceDatabase, readSettings, restartNotice, startFailureText } from "./startup";
 
-export function App() {
+export interface AppProps {
+  // The settings of an opening already over before the frame is first shown.
+  opened?: Settings;
+}
+
+export function App({ opened }: AppProps) {
   const [pageKey, setPageKey] = useState<PageKey>("dashboard");
-  const [ready, setReady] = useState(false);
+  const [ready, setReady] = useState(opened !== undefined);
   const [startFailure, setStartFailure] = useState<string>();
   const [sidebarOpen, setSidebarOpen] = useState(false);
   const [toast, setToast] = useState<Notice | null>(null);
-  const [settings, setSettings] = useState<Settings>({});
+  const [settings, setSettings] = useState<Settings>(opened ?? {});
   const [reloadCount, setReloadCount] = useState(0);
   const [account, setAccount] = useState<SessionAccount | null>(null);
   const [profileOpen, setProfileOpen] = useState(false);
   // The opening may ask before this screen subscribes: the store is read as it stands.
   const firstRun = useSyncExternalStore(firstRunPrompt.subscribe, firstRunPrompt.current);
   const [restarted, setRestarted] = useState(() => restartNotice(window.location.search));
-  const openingSettled = useRef(false);
+  const openingSettled = useRef(opened !== undefined);
 
   const board = useMemo(() => createNoticeBoard(setToast), []);
   useEffect(() => board.dispose, [board]);
@@ -43,6 +48,7 @@ export function App() {
   useEffect(() => onSessionEnded(() => setAccount(null)), []);
 
   useEffect(() => {
+    if (opened !== undefined) return undefined;
     let live = true;
     openInterfaceDatabase()
       .finally(() => {
@@ -61,7 +67,7 @@ export function App() {
     return () => {
       live = false;
     };
-  }, []);
+  }, [opened]);
 
   useEffect(() => {
     if (!isInApp()) return undefined;

@@ -17,6 +17,18 @@ export async function readSettings(): Promise<Settings> {
   return Object.fromEntries(rows.map((row) => [String(row.key), String(row.value ?? "")]));
 }
 
+// The settings when the opening and their read end within `graceMs`; else
+// undefined, and the frame shows its loading screen (or the failure) itself.
+// A quick start then draws the login at once: the loading screen's frame,
+// drawn between the opening's replies, delayed it by a tenth of a second.
+export function settingsWithin(graceMs: number): Promise<Settings | undefined> {
+  const opened = openInterfaceDatabase()
+    .then(readSettings)
+    .catch(() => undefined);
+  const late = new Promise<undefined>((done) => setTimeout(() => done(undefined), graceMs));
+  return Promise.race([opened, late]);
+}
+
 // An error object reads as its kind and message, a shell text as itself.
 export function startFailureText(failure: unknown): string {
   return `Impossible d'ouvrir SQLite : ${String(failure)}`;
