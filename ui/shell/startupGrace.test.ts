@@ -22,6 +22,8 @@ describe("the opening before the first screen", () => {
   it("gives nothing while the first start waits for its passwords", async () => {
     host = await startTestHost();
     const { settingsWithin, firstRunPrompt } = await freshStartup();
+    void settingsWithin(0);
+    await vi.waitFor(() => expect(firstRunPrompt.current()).not.toBeNull(), { timeout: 15_000 });
     expect(await settingsWithin(300)).toBeUndefined();
     expect(firstRunPrompt.current()?.accounts.map((account) => account.username)).toEqual(["gerant", "stock", "vendeur"]);
   });
