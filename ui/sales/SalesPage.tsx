@@ -4,13 +4,13 @@ import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
 import { readNumberField } from "../shell/controls/numberRules";
+import { useLatestRead } from "../shell/controls/useLatestRead";
 import { useLoad } from "../shell/controls/useLoad";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import { errorText } from "../db/errors";
 import { makeReference, todayIso } from "../db/format";
 import type { SaleFormat } from "../db/units";
-import type { SqlRow } from "../platform";
 import { CartPanel } from "./CartPanel";
 import { ProductPicker } from "./ProductPicker";
 import { SaleDetailWindow, SalesHistory, type ReprintKind, type SaleDetail } from "./SalesHistory";
@@ -38,6 +38,10 @@ function unreadableQuantity(cart: readonly CartLine[]): string | null {
     if (!reading.ok) return reading.message;
   }
   return null;
+}
+
+async function saleDetailOf(sale: SaleRow): Promise<SaleDetail> {
+  return { sale, items: await readSaleLines(sale.id) };
 }
 
 export function SalesPage({ settings = {}, notify = () => undefined, reload = async () => undefined }: PageProps) {
@@ -160,15 +164,14 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
     void checkout.run(checkoutSale);
   };
 
+  // Two quick clicks in the history: the window shows the sale clicked last.
+  const readSaleDetail = useLatestRead(saleDetailOf, setDetailSale);
   const openSaleDetail = async (sale: SaleRow) => {
-    let items: SqlRow[];
     try {
-      items = await readSaleLines(sale.id);
+      await readSaleDetail(sale);
     } catch (error) {
       notify(`Lecture impossible : ${errorText(error)}`, "error");
-      return;
     }
-    setDetailSale({ sale, items });
   };
 
   const reprint = async (detail: SaleDetail, kind: ReprintKind) => {
