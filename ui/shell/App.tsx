@@ -19,7 +19,7 @@ import { createNoticeBoard, type Notice } from "./notices";
 import { pagePropsFor, type Settings } from "./pageContract";
 import { pageComponents } from "./pages";
 import { Sidebar } from "./Sidebar";
-import { openInterfaceDatabase, readSettings, restartNotice, startFailureText } from "./startup";
+import { openingSettings, readSettings, restartNotice, startFailureText } from "./startup";
 
 export interface AppProps {
   // The settings of an opening already over before the frame is first shown.
@@ -50,11 +50,10 @@ export function App({ opened }: AppProps) {
   useEffect(() => {
     if (opened !== undefined) return undefined;
     let live = true;
-    openInterfaceDatabase()
+    openingSettings()
       .finally(() => {
         openingSettled.current = true;
       })
-      .then(readSettings)
       .then((map) => {
         if (!live) return;
         setSettings(map);

@@ -17,14 +17,21 @@ export async function readSettings(): Promise<Settings> {
   return Object.fromEntries(rows.map((row) => [String(row.key), String(row.value ?? "")]));
 }
 
+let opening: Promise<Settings> | undefined;
+
+// The opening followed by the first read of the settings, once per page: the
+// frame and the wait before its first screen share it.
+export function openingSettings(): Promise<Settings> {
+  opening ??= openInterfaceDatabase().then(readSettings);
+  return opening;
+}
+
 // The settings when the opening and their read end within `graceMs`; else
 // undefined, and the frame shows its loading screen (or the failure) itself.
 // A quick start then draws the login at once: the loading screen's frame,
 // drawn between the opening's replies, delayed it by a tenth of a second.
 export function settingsWithin(graceMs: number): Promise<Settings | undefined> {
-  const opened = openInterfaceDatabase()
-    .then(readSettings)
-    .catch(() => undefined);
+  const opened = openingSettings().catch(() => undefined);
   const late = new Promise<undefined>((done) => setTimeout(() => done(undefined), graceMs));
   return Promise.race([opened, late]);
 }

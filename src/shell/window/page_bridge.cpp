@@ -37,7 +37,7 @@ std::string envelope(bool ok, const std::string& payload) {
     append_ascii_json(text, payload);
   } else {
     text = R"({"ok":false,"error":)";
-    append_ascii_json(text, nlohmann::json(payload).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    text += nlohmann::json(payload).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
   }
   text += '}';
   return text;
