@@ -137,11 +137,13 @@ describe("an older database", () => {
     await startOn([]);
     const layer = await freshLayer();
     await layer.openDatabase();
-    const plans = await Promise.all(
-      fixUpStatements.slice(0, 3).map(async (statement) =>
-        (await layer.selectRows<{ detail: string }>(`EXPLAIN QUERY PLAN ${statement}`)).map((row) => row.detail).join(" | "),
-      ),
-    );
+    // One after the other, on the connection that made the indexes: an EXPLAIN
+    // never checks the schema, so a connection opened before them plans without.
+    const plans: string[] = [];
+    for (const statement of fixUpStatements.slice(0, 3)) {
+      const rows = await layer.selectRows<{ detail: string }>(`EXPLAIN QUERY PLAN ${statement}`);
+      plans.push(rows.map((row) => row.detail).join(" | "));
+    }
     expect(plans).toEqual([
       expect.stringMatching(/^(SCAN|SEARCH) products USING INDEX idx_products_unmended\b/),
       expect.stringMatching(/^(SCAN|SEARCH) sale_items USING INDEX idx_sale_items_unmended\b/),
