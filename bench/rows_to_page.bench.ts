@@ -1,10 +1,12 @@
 // Rows to the page: the whole catalogue of the generated pharmacy read through
-// the SQL service in the real window (the parsed answer), and through
-// selectRows on the real test host (the row objects callers get), against the
-// same query on the raw SQLite C API. Prints figures; asserts nothing.
+// the SQL service in the real window, up to the row objects callers get (the
+// interface's own decoder, bundled for the window), and through selectRows on
+// the real test host, against the same query on the raw SQLite C API. Prints
+// figures; asserts nothing.
 import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { build, type Rollup } from "vite";
 import { it } from "vitest";
 import { freshLayer } from "../ui/db/test_support";
 import { startTestHost } from "../ui/testing/host";
@@ -13,24 +15,39 @@ import { figure, median, rawQuery, windowOn } from "./window";
 
 const query = "SELECT * FROM products ORDER BY name";
 
+// ui/sqlAnswer.ts as a script defining `sqlAnswer`.
+async function decoderScript(): Promise<string> {
+  const built = (await build({
+    configFile: false,
+    logLevel: "silent",
+    build: { write: false, minify: false, lib: { entry: "ui/sqlAnswer.ts", formats: ["iife"], name: "sqlAnswer" } },
+  })) as Rollup.RollupOutput[];
+  return built[0].output[0].code;
+}
+
 it("prints the time of rows to the page against the raw SELECT", async () => {
   const db = await pharmacyDatabase({ medicines: 20_000, years: 1 });
+  const decoder = await decoderScript();
   const { session } = await windowOn(db);
   try {
-    const answer = await session.executeAsync<{ times: number[]; count: number }>(
-      `const times = [];
+    const answer = await session.executeAsync<{ times: number[]; parsed: number[]; count: number }>(
+      `${decoder}
+      const times = [];
+      const parsed = [];
       let count = 0;
       for (let run = 0; run < 7; run++) {
         const started = performance.now();
         const answer = await window.__ZANVEK__.invoke("sql|select", { db: "sqlite:zanvek.db", query: arguments[0], values: [] });
+        parsed.push(performance.now() - started);
+        count = sqlAnswer.rowObjects(answer).length;
         times.push(performance.now() - started);
-        count = answer.rows.length;
       }
-      return { times, count };`,
+      return { times, parsed, count };`,
       [query],
     );
     const raw = rawQuery(db, query, [], 7).ms;
     console.log(figure(`rows to the page, ${answer.count} products (all columns)`, median(answer.times), raw));
+    console.log(figure("  of which the answer carried and parsed", median(answer.parsed), raw));
   } finally {
     await session.close();
   }

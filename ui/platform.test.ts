@@ -56,6 +56,32 @@ describe("the platform module against the real host", () => {
     ]);
   });
 
+  it("reads back every value of columns of every mix, long or short", async () => {
+    const db = await loadSqlDatabase("sqlite:zanvek.db");
+    const many = <T,>(make: (row: number) => T): T[] => Array.from({ length: 150 }, (_, row) => make(row));
+    const columns: Record<string, (string | number | null)[]> = {
+      units: many((row) => (row % 7 === 0 ? null : ["Boîte", "Flacon", ""][row % 3])),
+      names: many((row) => (row === 3 ? null : row === 4 ? "" : `Sirop « ${row} » "é" \\ \n 😀`)),
+      lots: many((row) => (row === 120 ? "a\x7fb" : row === 5 ? null : `LOT-${row}`)),
+      codes: many((row) => (row === 149 ? 12 : row === 0 ? null : String(row))),
+      prices: many((row) => (row % 2 ? row * 1.5 : -row - 1)),
+      factors: many(() => 10),
+      expiries: many((row) => `Péremption le ${2000 + (row % 100)}-12-31`),
+    };
+    const names = Object.keys(columns);
+    await db.execute(`CREATE TABLE mixed (${names.join(", ")})`);
+    const placeholders = many((row) => `(${names.map((_, column) => `$${row * names.length + column + 1}`).join(", ")})`);
+    await db.execute(
+      `INSERT INTO mixed VALUES ${placeholders.join(", ")}`,
+      many((row) => row).flatMap((row) => names.map((name) => columns[name][row])),
+    );
+    const expected = many((row) => row).map((row) => Object.fromEntries(names.map((name) => [name, columns[name][row]])));
+
+    expect(await db.select("SELECT * FROM mixed ORDER BY rowid")).toEqual(expected);
+    expect(await db.select("SELECT * FROM mixed ORDER BY rowid LIMIT 2")).toEqual(expected.slice(0, 2));
+    expect(await db.select("SELECT * FROM mixed WHERE 0")).toEqual([]);
+  });
+
   it("rejects a failing statement with SQLite's message", async () => {
     const db = await loadSqlDatabase("sqlite:zanvek.db");
     await db.execute("CREATE TABLE codes (code TEXT UNIQUE)");

@@ -2,6 +2,8 @@
 // interface reaches the window shell, its services and the application's
 // commands through these functions only.
 
+import { rowObjects, type SqlRow } from "./sqlAnswer";
+
 export interface HostBridge {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
 }
@@ -44,7 +46,7 @@ export interface SqlExecuteResult {
   lastInsertId: number;
 }
 
-export type SqlRow = Record<string, string | number | null>;
+export type { SqlRow };
 
 export interface SqlDatabase {
   readonly name: string;
@@ -61,46 +63,6 @@ export async function loadSqlDatabase(db: string): Promise<SqlDatabase> {
     select: <T,>(query: string, values: unknown[] = []) =>
       invokeCommand<T[]>("sql|select", { db: name, query, values }, rowObjects),
   };
-}
-
-// The service sends the column names once, each row as a list of values, and
-// each text once: a later cell holding the same text is [n], the n-th text
-// sent as a string in the answer (row then column order). A third of the text
-// of one object per row, and far less for the page to parse.
-interface SqlRowsAnswer {
-  columns: string[];
-  rows: (string | number | null | [number])[][];
-}
-
-function isRowsAnswer(answer: unknown): answer is SqlRowsAnswer {
-  return (
-    typeof answer === "object" &&
-    answer !== null &&
-    "columns" in answer &&
-    "rows" in answer &&
-    Array.isArray(answer.columns) &&
-    Array.isArray(answer.rows)
-  );
-}
-
-// Each row as an object from column name to value, keys in result order.
-function rowObjects(answer: unknown): SqlRow[] {
-  if (!isRowsAnswer(answer)) throw new Error("Réponse illisible du service SQL.");
-  const { columns, rows } = answer;
-  const texts: string[] = [];
-  return rows.map((values) => {
-    const row: SqlRow = {};
-    for (let i = 0; i < columns.length; i++) {
-      const value = values[i];
-      if (Array.isArray(value)) {
-        row[columns[i]] = texts[value[0]];
-      } else {
-        if (typeof value === "string") texts.push(value);
-        row[columns[i]] = value;
-      }
-    }
-    return row;
-  });
 }
 
 // ---- dialogs ----

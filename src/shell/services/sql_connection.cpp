@@ -139,16 +139,10 @@ std::string SqlConnection::select(const std::string& query, const nlohmann::json
   auto statement = prepare(query);
   bind_values(statement.get(), values);
   SqlRowsJson rows(statement.get());
-  std::string out = R"({"columns":)" + rows.columns() + R"(,"rows":[)";
-  const auto first_row = out.size();
   int status = SQLITE_ROW;
-  while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    if (out.size() > first_row) out += ',';
-    rows.append_row(out);
-  }
+  while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) rows.add_row();
   if (status != SQLITE_DONE) fail();
-  out += "]}";
-  return out;
+  return rows.take();
 }
 
 }  // namespace zanvek

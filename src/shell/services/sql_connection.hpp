@@ -29,8 +29,7 @@ class SqlConnection {
   // -> {"rowsAffected": n, "lastInsertId": id}
   nlohmann::ordered_json execute(const std::string& query, const nlohmann::json& values);
 
-  // Runs one query. The compact JSON text {"columns": [name, …], "rows":
-  // [[value, …], …]}, both in result order, values as SqlRowsJson writes them.
+  // Runs one query: its rows as SqlRowsJson writes them, in result order.
   std::string select(const std::string& query, const nlohmann::json& values);
 
  private:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "shell_rig.hpp"
+#include "sql_column_json.hpp"
 #include "sqlite_handles.hpp"
 
 namespace zanvek {
@@ -14,6 +16,42 @@ namespace {
 using testing::ShellRig;
 
 const nlohmann::json kDb = "sqlite:zanvek.db";
+
+// The rows of a read as lists of values, each column decoded from its form.
+nlohmann::json rows_of(const testing::Answer& answer) {
+  if (!answer.ok) return answer.text;
+  const auto result = answer.value();
+  const auto count = result["count"].get<std::size_t>();
+  auto rows = nlohmann::json::array();
+  for (std::size_t row = 0; row < count; ++row) rows.push_back(nlohmann::json::array());
+  for (const auto& column : result["data"]) {
+    nlohmann::json values = nlohmann::json::array();
+    if (column.contains("v")) {
+      values = column["v"];
+    } else if (column.contains("k")) {
+      const auto& alphabet = SqlColumnJson::kKeyAlphabet;
+      const auto picks = column["i"].get<std::string>();
+      const std::size_t width = column["k"].size() <= alphabet.size() ? 1 : 2;
+      EXPECT_EQ(picks.size(), width * count);
+      for (std::size_t at = 0; at + width <= picks.size(); at += width) {
+        const auto place = width == 1 ? alphabet.find(picks[at])
+                                      : alphabet.find(picks[at]) * alphabet.size() + alphabet.find(picks[at + 1]);
+        values.push_back(column["k"][place]);
+      }
+    } else {
+      const auto joined = column["j"].get<std::string>();
+      for (std::size_t start = 0; values.size() < count;) {
+        const auto end = std::min(joined.find('\x7f', start), joined.size());
+        values.push_back(joined.substr(start, end - start));
+        start = end + 1;
+      }
+      for (const auto& row : column["n"]) values[row.get<std::size_t>()] = nullptr;
+    }
+    EXPECT_EQ(values.size(), count);
+    for (std::size_t row = 0; row < count && row < values.size(); ++row) rows[row].push_back(values[row]);
+  }
+  return rows;
+}
 
 class SqlServiceTest : public ::testing::Test {
  protected:
@@ -51,12 +89,12 @@ TEST(SqlServiceLoad, RefusesNamesOutsideTheDataFolder) {
 }
 
 TEST_F(SqlServiceTest, EveryConnectionHasTheSettingsOfTheApplication) {
-  EXPECT_EQ(select("PRAGMA foreign_keys").text, R"({"columns":["foreign_keys"],"rows":[[1]]})");
-  EXPECT_EQ(select("PRAGMA synchronous").text, R"({"columns":["synchronous"],"rows":[[2]]})");
-  EXPECT_EQ(select("PRAGMA busy_timeout").text, R"({"columns":["timeout"],"rows":[[15000]]})");
+  EXPECT_EQ(rows_of(select("PRAGMA foreign_keys")), R"([[1]])"_json);
+  EXPECT_EQ(rows_of(select("PRAGMA synchronous")), R"([[2]])"_json);
+  EXPECT_EQ(rows_of(select("PRAGMA busy_timeout")), R"([[15000]])"_json);
 }
 
-TEST_F(SqlServiceTest, ReturnsColumnsOnceAndRowsAsListsOfTypedValuesInResultOrder) {
+TEST_F(SqlServiceTest, ReturnsColumnsOnceAndTypedValuesInResultOrder) {
   ASSERT_TRUE(execute("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, price REAL, stock INTEGER, "
                       "lot TEXT, photo BLOB)")
                   .ok);
@@ -64,52 +102,66 @@ TEST_F(SqlServiceTest, ReturnsColumnsOnceAndRowsAsListsOfTypedValuesInResultOrde
                                 {"Amoxicilline « 500 »", 3500.25, -12, nullptr});
   EXPECT_EQ(inserted.text, R"({"rowsAffected":1,"lastInsertId":1})");
 
-  EXPECT_EQ(select("SELECT stock, name, price, lot, id, photo, price * 2 AS double_price FROM products").text,
-            R"({"columns":["stock","name","price","lot","id","photo","double_price"],)"
-            R"("rows":[[-12,"Amoxicilline « 500 »",3500.25,null,1,{"blob":[0,255]},7000.5]]})");
-  EXPECT_EQ(select("SELECT id, name FROM products WHERE id = $1", {99}).text, R"({"columns":["id","name"],"rows":[]})");
+  const auto answer = select("SELECT stock, name, price, lot, id, photo, price * 2 AS double_price FROM products");
+  EXPECT_EQ(answer.value()["columns"], R"(["stock","name","price","lot","id","photo","double_price"])"_json);
+  EXPECT_EQ(rows_of(answer), R"([[-12,"Amoxicilline « 500 »",3500.25,null,1,{"blob":[0,255]},7000.5]])"_json);
+  // A whole REAL keeps its ".0": the page reads it as the real it is stored as.
+  EXPECT_NE(select("SELECT price - 0.25 AS whole FROM products").text.find("3500.0"), std::string::npos);
+  EXPECT_EQ(select("SELECT id, name FROM products WHERE id = $1", {99}).text,
+            R"({"columns":["id","name"],"count":0,"data":[{"k":[],"i":""},{"k":[],"i":""}]})");
 }
 
-TEST_F(SqlServiceTest, SendsEachTextOnceThenItsRankAmongTheTextsSent) {
-  ASSERT_TRUE(execute("CREATE TABLE products (code TEXT, unit TEXT, stock REAL)").ok);
-  ASSERT_TRUE(execute("INSERT INTO products VALUES ('A', 'Boîte', 1), ('B', 'Boîte', 2), ('C', 'A', 3), "
-                      "('D', NULL, 4), ('B', '12', 5)")
+TEST_F(SqlServiceTest, WritesEachColumnInItsShortestForm) {
+  const auto answer = select("SELECT column1 AS code, column2 AS unit, column3 AS price FROM (VALUES "
+                             "('A', 'Boîte', 2.5), ('B', 'Boîte', 2.5), ('C', NULL, 2.5), ('D', 'Boîte', 2.5))");
+  std::string expected = R"({"columns":["code","unit","price"],"count":4,"data":[{"j":"A|B|C|D","n":[]},)"
+                         R"({"k":["Boîte",null],"i":"  ! "},{"k":[2.5],"i":"    "}]})";
+  std::replace(expected.begin(), expected.end(), '|', '\x7f');
+  EXPECT_EQ(answer.text, expected);
+
+  ASSERT_TRUE(execute("CREATE TABLE products (code TEXT, unit TEXT, stock REAL, lot TEXT, expiry TEXT)").ok);
+  ASSERT_TRUE(execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                      "INSERT INTO products SELECT CASE i WHEN 7 THEN NULL ELSE 'c' || i END, "
+                      "CASE i % 3 WHEN 0 THEN 'Boîte' WHEN 1 THEN 'Flacon' END, i / 2.0, "
+                      "'lot' || char(CASE WHEN i = 40 THEN 127 ELSE 32 END) || i, '2027-' || (100 + i % 120) FROM n")
                   .ok);
-  // Texts sent: "A" 0, "Boîte" 1, "B" 2, "C" 3, "D" 4, "12" 5; the number 12 stays a number.
-  EXPECT_EQ(select("SELECT code, unit, stock, 12 AS twelve FROM products ORDER BY rowid").text,
-            R"({"columns":["code","unit","stock","twelve"],"rows":[["A","Boîte",1.0,12],["B",[1],2.0,12],)"
-            R"(["C",[0],3.0,12],["D",null,4.0,12],[[2],"12",5.0,12]]})");
+  const auto all = select("SELECT code, unit, stock, lot, expiry FROM products ORDER BY rowid");
+  const auto forms = all.value()["data"];
+  // Distinct codes joined, their null listed apart; three units, one
+  // character each; distinct numbers as values; a text holding DEL cannot be
+  // joined; 120 dates, two characters each.
+  EXPECT_EQ(forms[0]["n"], R"([7])"_json);
+  EXPECT_EQ(forms[1]["i"].get<std::string>().size(), 1000U);
+  EXPECT_TRUE(forms[2].contains("v"));
+  EXPECT_TRUE(forms[3].contains("v"));
+  EXPECT_EQ(forms[4]["k"].size(), 120U);
+  EXPECT_EQ(forms[4]["i"].get<std::string>().size(), 2000U);
+  const auto rows = rows_of(all);
+  ASSERT_EQ(rows.size(), 1000U);
+  EXPECT_EQ(rows[0], R"(["c0","Boîte",0.0,"lot 0","2027-100"])"_json);
+  EXPECT_EQ(rows[7], R"([null,"Flacon",3.5,"lot 7","2027-107"])"_json);
+  EXPECT_EQ(rows[40], R"(["c40","Flacon",20.0,"lot\u007f40","2027-140"])"_json);
+  EXPECT_EQ(rows[998], R"(["c998",null,499.0,"lot 998","2027-138"])"_json);
 }
 
-TEST_F(SqlServiceTest, RanksStillCountTheTextsOfAColumnThatStoppedBeingLookedUp) {
-  ASSERT_TRUE(execute("CREATE TABLE products (code TEXT, unit TEXT)").ok);
-  ASSERT_TRUE(execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
-                      "INSERT INTO products SELECT 'c' || (i % 580), CASE WHEN i < 590 THEN 'u' ELSE 'late' END FROM n")
+TEST_F(SqlServiceTest, ReadsBackEveryValueOfAColumnThatChangesFormLate) {
+  ASSERT_TRUE(execute("CREATE TABLE cells (value)").ok);
+  // Texts and nulls, joined until a number comes and then rewritten as
+  // values; later a text holding DEL and an empty text.
+  ASSERT_TRUE(execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+                      "INSERT INTO cells SELECT CASE WHEN i % 10 = 3 THEN NULL WHEN i = 150 THEN 42 "
+                      "WHEN i = 200 THEN 'a' || char(127) || 'b' WHEN i = 201 THEN '' ELSE 'é \"' || i || '\" \\' END FROM n")
                   .ok);
-  const auto answer = nlohmann::json::parse(select("SELECT code, unit FROM products ORDER BY rowid").text);
-  // Read as the page reads it: every text sent as a string takes the next rank.
-  std::vector<std::string> sent;
-  std::vector<std::pair<std::string, std::string>> rows;
-  for (const auto& row : answer["rows"]) {
-    std::string cells[2];
-    for (int column = 0; column < 2; ++column) {
-      const auto& cell = row[column];
-      if (cell.is_array()) {
-        cells[column] = sent.at(cell[0].get<std::size_t>());
-      } else {
-        cells[column] = cell.get<std::string>();
-        sent.push_back(cells[column]);
-      }
-    }
-    rows.emplace_back(cells[0], cells[1]);
+  const auto rows = rows_of(select("SELECT value FROM cells ORDER BY rowid"));
+  ASSERT_EQ(rows.size(), 300U);
+  for (int i = 0; i < 300; ++i) {
+    nlohmann::json expected = i % 10 == 3 ? nlohmann::json(nullptr)
+                              : i == 150  ? nlohmann::json(42)
+                              : i == 200  ? nlohmann::json("a\x7f" "b")
+                              : i == 201  ? nlohmann::json("")
+                                          : nlohmann::json("é \"" + std::to_string(i) + "\" \\");
+    EXPECT_EQ(rows[i][0], expected) << i;
   }
-  ASSERT_EQ(rows.size(), 600U);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].first, "c" + std::to_string(i % 580));
-    EXPECT_EQ(rows[i].second, i < 590 ? "u" : "late");
-  }
-  // "late" comes after 591 codes (those past the lookups repeated in full) and "u".
-  EXPECT_EQ(answer["rows"][591][1], nlohmann::json::array({592}));
 }
 
 TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
@@ -119,10 +171,10 @@ TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
     bool ok;
     const char* text;
   } cases[] = {
-      {"SELECT $2 AS b, $1 AS a, $2 AS again", {10, "deux"}, true, R"({"columns":["b","a","again"],"rows":[["deux",10,[0]]]})"},
-      {"SELECT $1 AS t, $3 AS f", {true, "unused", false}, true, R"({"columns":["t","f"],"rows":[[1,0]]})"},
-      {"SELECT ? AS a, ? AS b", {1.5, nullptr}, true, R"({"columns":["a","b"],"rows":[[1.5,null]]})"},
-      {"SELECT $1 AS list", {nlohmann::json::array({1, "x"})}, true, R"({"columns":["list"],"rows":[["[1,\"x\"]"]]})"},
+      {"SELECT $2 AS b, $1 AS a, $2 AS again", {10, "deux"}, true, R"([["deux",10,"deux"]])"},
+      {"SELECT $1 AS t, $3 AS f", {true, "unused", false}, true, R"([[1,0]])"},
+      {"SELECT ? AS a, ? AS b", {1.5, nullptr}, true, R"([[1.5,null]])"},
+      {"SELECT $1 AS list", {nlohmann::json::array({1, "x"})}, true, R"([["[1,\"x\"]"]])"},
       {"SELECT $2 AS b", {1}, false, "no value for parameter $2: 1 value(s) given"},
       {"SELECT $1 AS a", {1, 2}, false, "the query takes 1 value(s) but 2 were given"},
       {"SELECT :name AS a", {1}, false, "unsupported parameter :name: use $1, $2, …"},
@@ -130,7 +182,7 @@ TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
   for (const auto& [query, values, ok, text] : cases) {
     const auto answer = select(query, values);
     EXPECT_EQ(answer.ok, ok) << query;
-    EXPECT_EQ(answer.text, text) << query;
+    EXPECT_EQ(rows_of(answer), ok ? nlohmann::json::parse(text) : nlohmann::json(text)) << query;
   }
 }
 
@@ -150,7 +202,7 @@ TEST_F(SqlServiceTest, RejectsFailuresWithSqliteMessageAndRunsNothingOfAMultiSta
 
   const auto two = execute("INSERT INTO codes VALUES ('MED-002'); INSERT INTO codes VALUES ('MED-003')");
   EXPECT_EQ(two.text, "the query holds more than one statement");
-  EXPECT_EQ(select("SELECT count(*) AS n FROM codes").text, R"({"columns":["n"],"rows":[[1]]})");
+  EXPECT_EQ(rows_of(select("SELECT count(*) AS n FROM codes")), R"([[1]])"_json);
   EXPECT_EQ(execute("  -- nothing\n").text, "the query holds no statement");
 }
 
@@ -167,10 +219,10 @@ TEST_F(SqlServiceTest, ReadsGoOnWhileAnotherConnectionHoldsAWriteTransaction) {
                          nullptr),
             SQLITE_OK);
 
-  EXPECT_EQ(select("SELECT total FROM sales ORDER BY id").text, R"({"columns":["total"],"rows":[[1000.0]]})");
+  EXPECT_EQ(rows_of(select("SELECT total FROM sales ORDER BY id")), R"([[1000.0]])"_json);
 
   ASSERT_EQ(sqlite3_exec(writer.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(select("SELECT total FROM sales ORDER BY id").text, R"({"columns":["total"],"rows":[[1000.0],[2500.0]]})");
+  EXPECT_EQ(rows_of(select("SELECT total FROM sales ORDER BY id")), R"([[1000.0],[2500.0]])"_json);
 }
 
 TEST_F(SqlServiceTest, RejectsArgumentsOfTheWrongShape) {
@@ -202,7 +254,7 @@ TEST_F(SqlServiceTest, CloseEndsThePool) {
   EXPECT_EQ(select("SELECT 1 AS one").text, "database sqlite:zanvek.db not loaded");
   EXPECT_EQ(rig_.call("sql|close", {{"db", kDb}}).text, "database sqlite:zanvek.db not loaded");
   ASSERT_TRUE(rig_.call("sql|load", {{"db", kDb}}).ok);
-  EXPECT_EQ(select("SELECT 1 AS one").text, R"({"columns":["one"],"rows":[[1]]})");
+  EXPECT_EQ(rows_of(select("SELECT 1 AS one")), R"([[1]])"_json);
 }
 
 }  // namespace
