@@ -138,7 +138,7 @@ nlohmann::ordered_json SqlConnection::execute(const std::string& query, const nl
 std::string SqlConnection::select(const std::string& query, const nlohmann::json& values) {
   auto statement = prepare(query);
   bind_values(statement.get(), values);
-  SqlRowsJson rows(statement.get());
+  SqlRowsJson rows(statement.get(), read_columns_);
   int status = SQLITE_ROW;
   while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) rows.add_row();
   if (status != SQLITE_DONE) fail();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sql_rows_json.hpp"
 #include "sqlite_handles.hpp"
 
 namespace zanvek {
@@ -37,6 +38,7 @@ class SqlConnection {
   [[noreturn]] void fail() const;
 
   SqliteHandle db_;
+  SqlRowsJson::ReadColumns read_columns_;
 };
 
 }  // namespace zanvek

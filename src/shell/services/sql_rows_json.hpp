@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
-
-#include "sql_column_json.hpp"
 
 namespace zanvek {
 
@@ -18,18 +17,33 @@ namespace zanvek {
 // carrying and the parsing cost several times the query itself.
 class SqlRowsJson {
  public:
-  explicit SqlRowsJson(sqlite3_stmt* statement);
+  // One column's values as read: per row its type and the integer, the
+  // real's bits or the end in `bytes` of its text or blob.
+  struct ReadColumn {
+    std::vector<std::uint8_t> types;
+    std::vector<std::int64_t> values;
+    std::string bytes;
+  };
+  // Where the values wait to be written, kept by the caller from one result
+  // to the next: taking fresh memory for every big result cost more, in page
+  // faults, than reading the values.
+  using ReadColumns = std::vector<ReadColumn>;
 
-  // Adds the statement's current row.
+  SqlRowsJson(sqlite3_stmt* statement, ReadColumns& storage);
+
+  // Keeps the statement's current row.
   void add_row();
 
-  // The whole text; the builder is left empty.
+  // The whole text; the builder is left empty. The columns of a big result
+  // are written on several threads: writing them cost more than the query.
   std::string take();
 
  private:
+  static std::string column_json(const ReadColumn& column);
+
   sqlite3_stmt* statement_;
   std::string names_;
-  std::vector<SqlColumnJson> columns_;
+  ReadColumns& columns_;
   std::size_t count_ = 0;
 };
 
