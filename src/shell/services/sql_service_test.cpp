@@ -164,6 +164,34 @@ TEST_F(SqlServiceTest, ReadsBackEveryValueOfAColumnThatChangesFormLate) {
   }
 }
 
+TEST_F(SqlServiceTest, ABigResultComesBackWholeAndInOrderReadAfterRead) {
+  ASSERT_TRUE(execute("CREATE TABLE lines (id INTEGER PRIMARY KEY, lot TEXT, unit TEXT, price REAL)").ok);
+  ASSERT_TRUE(execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                      "INSERT INTO lines SELECT i, 'LOT-' || i, CASE i % 4 WHEN 0 THEN NULL ELSE 'u' || (i % 4) END, "
+                      "i * 0.25 FROM n")
+                  .ok);
+  // Big enough to be written on several threads; each read reuses what the
+  // connection kept from the last, with fewer or more columns.
+  for (const char* query : {"SELECT id, lot, unit, price FROM lines ORDER BY id DESC", "SELECT lot FROM lines",
+                            "SELECT id, lot, unit, price FROM lines ORDER BY id DESC"}) {
+    const auto rows = rows_of(select(query));
+    ASSERT_EQ(rows.size(), 20000U) << query;
+    for (std::size_t at = 0; at < rows.size(); at += 997) {
+      const auto& row = rows[at];
+      if (row.size() == 1) {
+        EXPECT_EQ(row[0], "LOT-" + std::to_string(at + 1));
+        continue;
+      }
+      const auto id = static_cast<int>(20000 - at);
+      ASSERT_EQ(row.size(), 4U);
+      EXPECT_EQ(row[0], id);
+      EXPECT_EQ(row[1], "LOT-" + std::to_string(id));
+      EXPECT_EQ(row[2], id % 4 == 0 ? nlohmann::json(nullptr) : nlohmann::json("u" + std::to_string(id % 4)));
+      EXPECT_EQ(row[3], id * 0.25);
+    }
+  }
+}
+
 TEST_F(SqlServiceTest, BindsDollarNToTheNthValue) {
   const struct {
     const char* query;
