@@ -98,12 +98,15 @@ void SqlRowsJson::add_row() {
         break;
       case SQLITE_TEXT:
       case SQLITE_BLOB: {
-        // The value before its size: asking for it may convert it.
+        // The value before its size: asking for it may convert it. An empty
+        // blob comes as a null pointer.
         const auto* bytes = type == SQLITE_TEXT
                                 ? static_cast<const void*>(sqlite3_column_text(statement_, column))
                                 : sqlite3_column_blob(statement_, column);
-        read.bytes.append(static_cast<const char*>(bytes),
-                          static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+        if (bytes) {
+          read.bytes.append(static_cast<const char*>(bytes),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+        }
         read.values.push_back(static_cast<std::int64_t>(read.bytes.size()));
         break;
       }

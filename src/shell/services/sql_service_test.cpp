@@ -102,9 +102,11 @@ TEST_F(SqlServiceTest, ReturnsColumnsOnceAndTypedValuesInResultOrder) {
                                 {"Amoxicilline « 500 »", 3500.25, -12, nullptr});
   EXPECT_EQ(inserted.text, R"({"rowsAffected":1,"lastInsertId":1})");
 
-  const auto answer = select("SELECT stock, name, price, lot, id, photo, price * 2 AS double_price FROM products");
-  EXPECT_EQ(answer.value()["columns"], R"(["stock","name","price","lot","id","photo","double_price"])"_json);
-  EXPECT_EQ(rows_of(answer), R"([[-12,"Amoxicilline « 500 »",3500.25,null,1,{"blob":[0,255]},7000.5]])"_json);
+  const auto answer =
+      select("SELECT stock, name, price, lot, id, photo, price * 2 AS double_price, x'' AS empty FROM products");
+  EXPECT_EQ(answer.value()["columns"], R"(["stock","name","price","lot","id","photo","double_price","empty"])"_json);
+  EXPECT_EQ(rows_of(answer),
+            R"([[-12,"Amoxicilline « 500 »",3500.25,null,1,{"blob":[0,255]},7000.5,{"blob":[]}]])"_json);
   // A whole REAL keeps its ".0": the page reads it as the real it is stored as.
   EXPECT_NE(select("SELECT price - 0.25 AS whole FROM products").text.find("3500.0"), std::string::npos);
   EXPECT_EQ(select("SELECT id, name FROM products WHERE id = $1", {99}).text,
