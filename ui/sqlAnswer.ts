@@ -39,15 +39,16 @@ function columnValues(column: unknown, count: number): SqlValue[] {
     values = column.v;
   } else if (Array.isArray(column.k) && typeof column.i === "string") {
     const { k: keys, i: picks } = column as { k: SqlValue[]; i: string };
+    const width = keys.length <= keyAlphabet.length ? 1 : 2;
+    if (picks.length !== count * width) throw unreadable();
     values = new Array(count);
-    if (keys.length <= keyAlphabet.length) {
+    if (width === 1) {
       for (let row = 0; row < count; row++) values[row] = keys[keyPlace[picks.charCodeAt(row)]];
     } else {
       for (let row = 0, at = 0; row < count; row++, at += 2) {
         values[row] = keys[keyPlace[picks.charCodeAt(at)] * keyAlphabet.length + keyPlace[picks.charCodeAt(at + 1)]];
       }
     }
-    if (picks.length !== count * (keys.length <= keyAlphabet.length ? 1 : 2)) throw unreadable();
   } else if (typeof column.j === "string" && Array.isArray(column.n)) {
     values = count === 0 ? [] : column.j.split("\x7f");
     for (const row of column.n as number[]) values[row] = null;

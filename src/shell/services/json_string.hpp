@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,13 @@ void append_json_string(std::string& out, std::string_view text);
 // two. Non-ASCII bytes can only stand inside strings of a JSON text, so the
 // escapes are always in place.
 void append_ascii_json(std::string& out, std::string_view json);
+
+// Appends a number as std::to_chars writes it; a double as the shortest text
+// that reads back as the same value.
+template <typename Number>
+void append_json_number(std::string& out, Number value) {
+  char buffer[32];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
 
 }  // namespace zanvek

@@ -1,6 +1,6 @@
 #include "sql_column_json.hpp"
 
-#include <charconv>
+#include <algorithm>
 
 #include "json_string.hpp"
 
@@ -23,11 +23,6 @@ bool plain(std::string_view text) {
     if (c < 0x20 || c == '"' || c == '\\' || c == kJoin || (c & 0x80) != 0) return false;
   }
   return true;
-}
-
-void append_number(std::string& out, std::size_t value) {
-  char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 }  // namespace
@@ -185,7 +180,6 @@ void SqlColumnJson::move_to(std::string& out) {
       out[at++] = kKeyAlphabet[place % base];
     }
     out += "\"}";
-    *this = SqlColumnJson{};
     return;
   }
   if (keyed_) stop_keying();
@@ -195,7 +189,7 @@ void SqlColumnJson::move_to(std::string& out) {
     out += R"(","n":[)";
     for (std::size_t i = 0; i < nulls_.size(); ++i) {
       if (i > 0) out += ',';
-      append_number(out, nulls_[i]);
+      append_json_number(out, nulls_[i]);
     }
     out += "]}";
   } else {
@@ -203,7 +197,6 @@ void SqlColumnJson::move_to(std::string& out) {
     out += body_;
     out += "]}";
   }
-  *this = SqlColumnJson{};
 }
 
 }  // namespace zanvek

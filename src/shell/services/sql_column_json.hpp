@@ -35,7 +35,7 @@ class SqlColumnJson {
   // What move_to will append, give or take a few bytes.
   std::size_t size() const;
 
-  // Appends the column and releases what it held.
+  // Appends the column; the builder is spent.
   void move_to(std::string& out);
 
  private:

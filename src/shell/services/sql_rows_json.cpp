@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -23,13 +22,6 @@ constexpr std::size_t kMostThreads = 4;
 constexpr std::size_t kKeptBytes = 4U << 20;
 constexpr std::size_t kKeptRows = 256U << 10;
 
-template <typename Number>
-void append_number(std::string& out, Number value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  out.append(buffer, end);
-}
-
 // Shortest text that reads back as the same double; a whole REAL keeps its
 // ".0" so that it reads as the real it is stored as. Whole amounts, most
 // prices, are written as integers: the shortest-text search costs ten times
@@ -40,12 +32,12 @@ void append_real(std::string& out, double value) {
     return;
   }
   if (value != 0 && std::trunc(value) == value && std::abs(value) < 1e15) {
-    append_number(out, static_cast<std::int64_t>(value));
+    append_json_number(out, static_cast<std::int64_t>(value));
     out += ".0";
     return;
   }
   const auto start = out.size();
-  append_number(out, value);
+  append_json_number(out, value);
   if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
 }
 
@@ -53,7 +45,7 @@ void append_blob(std::string& out, const std::uint8_t* bytes, std::size_t size) 
   out += R"({"blob":[)";
   for (std::size_t i = 0; i < size; ++i) {
     if (i > 0) out += ',';
-    append_number(out, static_cast<unsigned>(bytes[i]));
+    append_json_number(out, static_cast<unsigned>(bytes[i]));
   }
   out += "]}";
 }
@@ -127,7 +119,7 @@ std::string SqlRowsJson::column_json(const ReadColumn& read) {
     token.clear();
     switch (read.types[row]) {
       case SQLITE_INTEGER:
-        append_number(token, value);
+        append_json_number(token, value);
         column.add_token(token);
         break;
       case SQLITE_FLOAT:
@@ -188,7 +180,7 @@ std::string SqlRowsJson::take() {
   out += R"({"columns":)";
   out += names_;
   out += R"(,"count":)";
-  append_number(out, count_);
+  append_json_number(out, count_);
   out += R"(,"data":[)";
   for (std::size_t column = 0; column < parts.size(); ++column) {
     if (column > 0) out += ',';
