@@ -1,10 +1,14 @@
 // The start-up bench's baseline: a bare GTK + WebKitGTK window showing a
 // static login page. With --automation WebKitWebDriver drives it as it drives
-// the application, so both are timed the same way.
+// the application, so both are timed the same way. It draws as the
+// application does (in software without a GPU): WebKit's default, GL on a
+// software driver, would make the baseline half a second slower than it needs to be.
 #include <cstring>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include "rendering_policy.hpp"
 
 namespace {
 
@@ -26,6 +30,7 @@ int main(int argc, char** argv) {
   WebKitWebContext* context = webkit_web_context_get_default();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "is-controlled-by-automation", automation, nullptr));
+  zanvek::choose_rendering(webkit_web_view_get_settings(view));
   if (automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), view);
