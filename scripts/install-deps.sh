@@ -12,6 +12,9 @@ packages=(
   nodejs npm
   xvfb xauth webkit2gtk-driver xdotool x11-utils tesseract-ocr tesseract-ocr-fra
   python3 openssl poppler-utils sqlite3 imagemagick locales
+  # The interface's second face, Arial, as Debian has it: its metric twin
+  # Liberation Sans. Without it every text style also looks up two faces more.
+  fonts-liberation2
   # Remakes the import test files (ui/catalogue/fixtures/make.sh).
   libreoffice-calc-nogui
 )
