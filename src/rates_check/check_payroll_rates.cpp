@@ -2,14 +2,14 @@
 
 #include <exception>
 
-#include "rates_check.hpp"
+#include "rates_engine.hpp"
 
 namespace zanvek {
 
 void check_payroll_rates(CommandRequest request) {
   using namespace rates;
   try {
-    const auto outcome = run_rates_check(check_setup(request.app->rates_overrides()));
+    const auto outcome = loaded_rates_engine().run(check_setup(request.app->rates_overrides()));
     if (const auto* error = std::get_if<ErrorText>(&outcome)) {
       request.responder.reject(error->text);
     } else {
