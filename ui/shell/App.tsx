@@ -17,9 +17,9 @@ import { Header } from "./Header";
 import { guardPageKey, type PageKey } from "./navigation";
 import { createNoticeBoard, type Notice } from "./notices";
 import { pagePropsFor, type Settings } from "./pageContract";
-import { pageComponents } from "./pages";
 import { Sidebar } from "./Sidebar";
 import { openingSettings, readSettings, restartNotice, startFailureText } from "./startup";
+import { usePages } from "./usePages";
 
 export interface AppProps {
   // The settings of an opening already over before the frame is first shown.
@@ -40,6 +40,7 @@ export function App({ opened }: AppProps) {
   const firstRun = useSyncExternalStore(firstRunPrompt.subscribe, firstRunPrompt.current);
   const [restarted, setRestarted] = useState(() => restartNotice(window.location.search));
   const openingSettled = useRef(opened !== undefined);
+  const pages = usePages(ready);
 
   const board = useMemo(() => createNoticeBoard(setToast), []);
   useEffect(() => board.dispose, [board]);
@@ -122,7 +123,12 @@ export function App({ opened }: AppProps) {
   }
   if (account.mustChangePassword) return <FirstUseScreen account={account} onUpdated={setAccount} />;
 
-  const Page = pageComponents[shownKey];
+  let page = null;
+  if (pages && "failure" in pages) page = <LoadingScreen failure={pages.failure} />;
+  else if (pages) {
+    const Page = pages.components[shownKey];
+    page = <Page key={shownKey} {...pageProps} />;
+  }
   const logout = () => {
     setAccount(null);
     setProfileOpen(false);
@@ -148,9 +154,7 @@ export function App({ opened }: AppProps) {
           onProfile={() => setProfileOpen(true)}
           onLogout={logout}
         />
-        <main>
-          <Page key={shownKey} {...pageProps} />
-        </main>
+        <main>{page}</main>
       </div>
       {sidebarOpen && <div className="side-overlay" onClick={() => setSidebarOpen(false)} />}
       {toastLayer}
