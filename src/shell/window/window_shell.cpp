@@ -1,5 +1,6 @@
 #include "window_shell.hpp"
 
+#include <iostream>
 #include <memory>
 
 #include "app_scheme.hpp"
@@ -7,6 +8,7 @@
 #include "event_hub.hpp"
 #include "french_locale.hpp"
 #include "gtk_dialogs.hpp"
+#include "interface_font.hpp"
 #include "main_thread.hpp"
 #include "page_bridge.hpp"
 #include "page_lock.hpp"
@@ -69,11 +71,13 @@ constexpr const char* kRestartedMarker = "restarted";
 std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, ApplicationContext context,
                                                 WindowShellOptions options) {
   use_french_locale();
+  AppFolders folders = user_app_folders(context.config.identifier);
+  if (const auto failure = alias_interface_font(folders.cache)) std::cerr << "police de l’interface : " << *failure << '\n';
   if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open a display for the window (is DISPLAY set?)");
   if (context.config.windows.empty()) return std::string("no window in the configuration");
   const WindowSettings& settings = context.config.windows.front();
 
-  auto app = std::make_shared<WindowAppHandle>(user_app_folders(context.config.identifier));
+  auto app = std::make_shared<WindowAppHandle>(std::move(folders));
   EventHub events;
   GtkDialogs dialogs;
   ShellCore core(builder, context, app, dialogs, events);
