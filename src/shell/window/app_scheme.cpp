@@ -69,6 +69,16 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
+void load_app_page(WebKitWebView* view, const EmbeddedAssets& assets, const std::string& path) {
+  const std::string address = std::string(kAppOrigin) + "/" + path;
+  if (const auto html = get_embedded_asset(assets, "/" + path)) {
+    webkit_web_view_load_html(view, html->c_str(), address.c_str());
+  } else {
+    // No such file: the scheme answers the address with its own fallbacks.
+    webkit_web_view_load_uri(view, address.c_str());
+  }
+}
+
 void register_app_scheme(WebKitWebContext* context, const EmbeddedAssets& assets, TaskRuntime& runtime) {
   const std::string scheme(kAppScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request, new SchemeServer{&assets, &runtime},

@@ -106,7 +106,7 @@ std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, App
 
   const std::string start_page = std::string(kAppOrigin) + "/" + settings.url;
   reload_when_page_dies(view, start_page + "?" + kRestartedMarker);
-  webkit_web_view_load_uri(view, start_page.c_str());
+  load_app_page(view, context.assets, settings.url);
   gtk_widget_show_all(window);
   gtk_main();
 
