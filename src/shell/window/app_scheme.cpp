@@ -44,20 +44,8 @@ void finish(WebKitURISchemeRequest* request, AppResponse response) {
   webkit_uri_scheme_request_finish_with_response(request, reply.get());
 }
 
-// Compressed size up to which a file is answered at once on the main thread.
-// Waiting for a worker's answer to come back there held the start page up to
-// 20 ms behind the window's first drawing; a large file still decompresses on
-// a worker.
-constexpr std::size_t kServedAtOnce = 16 * 1024;
-
 void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* server = static_cast<SchemeServer*>(data);
-  const AssetEntry* entry = find_asset_entry(*server->assets, webkit_uri_scheme_request_get_path(request));
-  // A path with no file of its own gets the start page, small too.
-  if (!entry || entry->data.size() <= kServedAtOnce) {
-    finish(request, serve_app_protocol_request(*server->assets, webkit_uri_scheme_request_get_uri(request)));
-    return;
-  }
   auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(GObjectPtr<WebKitURISchemeRequest>::share(request));
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   const EmbeddedAssets* assets = server->assets;

@@ -10,8 +10,8 @@
 namespace zanvek {
 
 // Serves the embedded interface files on the application's own origin, a
-// custom scheme registered as secure so that WebCrypto is available. Large
-// files are decoded on the run time's workers, small ones at once.
+// custom scheme registered as secure so that WebCrypto is available. Each
+// request is decoded on the run time's workers, never on the main thread.
 void register_app_scheme(WebKitWebContext* context, const EmbeddedAssets& assets, TaskRuntime& runtime);
 
 // Opens the interface's page `path` ("index.html") at its address on that
