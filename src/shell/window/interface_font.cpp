@@ -25,6 +25,8 @@ std::string xml_text(const std::string& text) {
 
 }  // namespace
 
+std::filesystem::path system_font_config() { return std::filesystem::path(ZANVEK_FONTCONFIG_CONFDIR) / "fonts.conf"; }
+
 std::string interface_font_config(const std::filesystem::path& system_config) {
   // The alias comes first, so that the system's metric aliases then take
   // Arial on to its installed twin (Liberation Sans on Debian).
@@ -50,7 +52,7 @@ std::optional<std::string> alias_interface_font(const std::filesystem::path& fol
   if (error) return "cannot create " + folder.string() + ": " + error.message();
   {
     std::ofstream out(written, std::ios::binary | std::ios::trunc);
-    out << interface_font_config(std::filesystem::path(ZANVEK_FONTCONFIG_CONFDIR) / "fonts.conf");
+    out << interface_font_config(system_font_config());
     if (!out.flush()) return "cannot write " + written.string();
   }
   // Whole or not at all: another window may be reading it as it starts.

@@ -6,6 +6,9 @@
 
 namespace zanvek {
 
+// The system's own fontconfig file, which ours includes.
+std::filesystem::path system_font_config();
+
 // The fontconfig configuration of our processes: the system's own, with
 // "Segoe UI", the interface's first face, accepting Arial where it is missing.
 // The page then finds its face at the first lookup instead of the second,

@@ -56,7 +56,7 @@ TEST_F(InterfaceFont, SegoeUiGetsArialsFaceAndEveryOtherFamilyKeepsTheSystemsOwn
   ASSERT_STREQ(g_getenv("FONTCONFIG_FILE"), written.c_str());
 
   const ConfigHandle ours = load_config(written);
-  const ConfigHandle system = load_config(std::filesystem::path(ZANVEK_FONTCONFIG_CONFDIR) / "fonts.conf");
+  const ConfigHandle system = load_config(system_font_config());
   ASSERT_TRUE(ours && system);
   const std::string arial = matched_file(system.get(), "Arial");
   ASSERT_FALSE(arial.empty());
