@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { it } from "vitest";
 import { startTestHost, type TestHost } from "../ui/testing/host";
-import { freshLayer } from "../ui/db/test_support";
+import { freshLayer } from "../ui/db/testing/dataHelpers";
 
 const runs = 5;
 const catalogueSize = 20_000;

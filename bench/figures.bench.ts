@@ -3,8 +3,8 @@
 // against the same reads one after the other on the raw SQLite C API.
 // Prints figures; asserts nothing.
 import { it } from "vitest";
-import { dashboardReads } from "../ui/documents/dashboardFigures";
-import { periodReportReads } from "../ui/documents/reportFigures";
+import { dashboardReads } from "../ui/reports/dashboardFigures";
+import { periodReportReads } from "../ui/reports/reportFigures";
 import { isoDay } from "../ui/db/format";
 import { pharmacyDatabase } from "./pharmacy";
 import { figure, logInAsManager, median, pageHelpers, rawQuery, windowOn } from "./window";

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { build, type Rollup } from "vite";
 import { it } from "vitest";
-import { freshLayer } from "../ui/db/test_support";
+import { freshLayer } from "../ui/db/testing/dataHelpers";
 import { startTestHost } from "../ui/testing/host";
 import { pharmacyDatabase } from "./pharmacy";
 import { figure, median, rawQuery, windowOn } from "./window";

@@ -4,10 +4,10 @@
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { closeCatalogue, freshCatalogue } from "./catalogueHost";
+import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
 import { blankProduct, formFromRow, readProduct, type ProductForm, type ProductValues } from "./productForm";
 import { excelTemplateBytes, wordTemplateBytes } from "./importTemplates";
-import { docxBytes, xlsxBytes } from "./testFiles";
+import { docxBytes, xlsxBytes } from "./testing/testFiles";
 
 afterEach(closeCatalogue);
 

@@ -6,7 +6,7 @@ import { importProgressText, importSummary } from "./catalogueFiles";
 import { importTemplateRow } from "./importFormat";
 import { excelTemplateBytes, wordTemplateBytes, wordTemplateHtml } from "./importTemplates";
 import type { ProductRow } from "./productRow";
-import { sampleProduct } from "./sampleProduct";
+import { sampleProduct } from "./testing/sampleProduct";
 
 const header =
   "Code;Nom;Nom générique;Catégorie;Forme;Dosage;Conditionnement achat;Sous-conditionnement;Unité détail;Sous-conditionnements par achat;Détails par sous-conditionnement;Prix achat;Prix détail;Prix sous-conditionnement;Prix conditionnement;Stock en détail;Stock lisible;Stock minimum;Lot;Date péremption";

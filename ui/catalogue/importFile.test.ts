@@ -6,7 +6,7 @@ import { parseHtmlTable, readImportFile } from "./importFile";
 import { wordTemplateBytes } from "./importTemplates";
 import { importTemplateRow } from "./importFormat";
 import type { ImportRow } from "./importRow";
-import { chosenFile, docxBytes, xlsxBytes } from "./testFiles";
+import { chosenFile, docxBytes, xlsxBytes } from "./testing/testFiles";
 
 const pairs = (rows: ImportRow[]) => rows.map((row) => [...row]);
 

@@ -6,8 +6,8 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import type { ProductRow } from "./productRow";
-import { closeCatalogue, freshCatalogue } from "./catalogueHost";
-import { xlsxBytes } from "./testFiles";
+import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
+import { xlsxBytes } from "./testing/testFiles";
 
 afterEach(closeCatalogue);
 

@@ -12,7 +12,7 @@ import {
   type ProductForm,
   type ProductValues,
 } from "./productForm";
-import { sampleProduct } from "./sampleProduct";
+import { sampleProduct } from "./testing/sampleProduct";
 
 const form = (changes: Partial<ProductForm>): ProductForm => ({
   ...blankProduct,

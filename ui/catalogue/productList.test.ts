@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { batchCell, expiryWatched, medicineCell, packagingCell, priceCell, searchProducts, stateBadge, stockCell } from "./productList";
 import type { ProductRow } from "./productRow";
-import { sampleProduct } from "./sampleProduct";
+import { sampleProduct } from "./testing/sampleProduct";
 
 const product = (changes: Partial<ProductRow>): ProductRow => ({ ...sampleProduct, ...changes });
 const now = new Date(Date.UTC(2027, 0, 1, 15, 30));

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
-import { freshLayer, recordCalls } from "./test_support";
+import { freshLayer, recordCalls } from "./testing/dataHelpers";
 
 let host: TestHost | undefined;
 

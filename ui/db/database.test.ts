@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import rateSources from "../../config/rates_sources.json";
 import { startTestHost, type TestHost } from "../testing/host";
-import { dumpDatabase, freshLayer, recordCalls } from "./test_support";
+import { dumpDatabase, freshLayer, recordCalls } from "./testing/dataHelpers";
 
 let host: TestHost | undefined;
 const folders: string[] = [];

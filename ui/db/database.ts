@@ -3,12 +3,11 @@
 // start-up sequence; every later call gets that same outcome, success or
 // failure, for as long as the page lives.
 
-import { loadSqlDatabase, type SqlDatabase } from "../platform";
+import { loadSqlDatabase } from "../platform";
+import type { DatabaseHandle } from "./handle";
 import { migrateColumns } from "./migrations";
 import { createIndexes, createTables, presentSchema } from "./schema";
 import { seedFirstRun, seedLegalSettings, seedPayrollDefaults } from "./seeds";
-
-export type DatabaseHandle = SqlDatabase;
 
 export type StartupStep = (db: DatabaseHandle) => Promise<void>;
 

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { csvCell, csvCellText, formatDate, formatMoney, formatNumber, makeReference, payslipNumber, todayIso } from "./format";
 
-// Runs under every zone that time_zones.test.ts starts it in.
+// Runs under every zone that timeZones.test.ts starts it in.
 const zone = Intl.DateTimeFormat().resolvedOptions().timeZone;
 
 describe("formatMoney", () => {

@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { loadSqlDatabase } from "../platform";
 import { startTestHost, type TestHost } from "../testing/host";
 import { columnMigrations, fixUpStatements } from "./migrations";
-import { dumpDatabase, freshLayer } from "./test_support";
+import { dumpDatabase, freshLayer } from "./testing/dataHelpers";
 
 let host: TestHost | undefined;
 let dataDir = "";

@@ -3,7 +3,7 @@
 // fix-ups give older rows the values the current model expects. Nothing is
 // ever dropped, renamed or retyped.
 
-import type { DatabaseHandle } from "./database";
+import type { DatabaseHandle } from "./handle";
 import { addableColumns, tableNamed } from "./columns";
 
 const migratedTables = [

@@ -2,7 +2,7 @@
 // "IF NOT EXISTS" and leave what exists alone; an opening sends only those of
 // the tables and indexes the file lacks, to spare the start-up round trips.
 
-import type { DatabaseHandle } from "./database";
+import type { DatabaseHandle } from "./handle";
 import { createTableStatement, tables } from "./columns";
 import { unmendedProducts } from "./migrations";
 

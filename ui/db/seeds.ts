@@ -3,7 +3,7 @@
 // and add only what is missing, so values users have edited stay.
 
 import rateSources from "../../config/rates_sources.json";
-import type { DatabaseHandle } from "./database";
+import type { DatabaseHandle } from "./handle";
 
 type SettingRow = readonly [key: string, value: string];
 

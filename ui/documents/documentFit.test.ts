@@ -1,7 +1,7 @@
 // Every document drawn from a real pharmacy's hardest data, read back word by
 // word: everything on the paper, nothing printed over anything else.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startDocumentHost, type DocumentHost } from "./documentHost";
+import { startDocumentHost, type DocumentHost } from "./testing/documentHost";
 import { printPayslip, type PayslipItem } from "./payslip";
 import {
   overlappingWords,
@@ -14,7 +14,7 @@ import {
   writePageImages,
   type PrintableBox,
   type WordBox,
-} from "./pdfReadBack";
+} from "../testing/pdfReadBack";
 import { printInvoiceA4, printThermalTicket, type ReceiptLine, type ReceiptSale } from "./receipts";
 import { printStockState } from "./stockState";
 import { printTableReport } from "./tableReport";

@@ -1,8 +1,8 @@
 // Payslips drawn, saved through the real host and read back.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startDocumentHost, type DocumentHost } from "./documentHost";
+import { startDocumentHost, type DocumentHost } from "./testing/documentHost";
 import { printPayslip, type PayslipRecord } from "./payslip";
-import { pdfInfo, pdfPageTexts, pdfText, pdfWords, wordAt } from "./pdfReadBack";
+import { pdfInfo, pdfPageTexts, pdfText, pdfWords, wordAt } from "../testing/pdfReadBack";
 
 let documents: DocumentHost;
 

@@ -1,7 +1,7 @@
 // Invoices and tickets drawn, saved through the real host and read back.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startDocumentHost, type DocumentHost } from "./documentHost";
-import { pdfInfo, pdfPageTexts, pdfText, pdfWords, wordAt } from "./pdfReadBack";
+import { startDocumentHost, type DocumentHost } from "./testing/documentHost";
+import { pdfInfo, pdfPageTexts, pdfText, pdfWords, wordAt } from "../testing/pdfReadBack";
 import { printInvoiceA4, printThermalTicket, type ReceiptLine, type ReceiptSale } from "./receipts";
 
 let documents: DocumentHost;

@@ -2,8 +2,8 @@
 import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { jsPDF } from "jspdf";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startDocumentHost, type DocumentHost } from "./documentHost";
-import { pdfText } from "./pdfReadBack";
+import { startDocumentHost, type DocumentHost } from "./testing/documentHost";
+import { pdfText } from "../testing/pdfReadBack";
 import { savePdf } from "./savePdf";
 
 let documents: DocumentHost;

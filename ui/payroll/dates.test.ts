@@ -1,5 +1,5 @@
 // The dates the staff page proposes and shows, run in each zone by
-// time_zones.test.ts.
+// timeZones.test.ts.
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { newDraft } from "./payslips";
 import { lastCheckText } from "./rates";

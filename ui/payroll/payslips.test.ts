@@ -5,7 +5,7 @@ import { startTestHost, type TestHost } from "../testing/host";
 import type { SqlRow } from "../platform";
 import { chooseEmployee, draftPreview, employeeForPrint, newDraft, printSettings, setLineAmount, type PayslipDraft } from "./payslips";
 import { editRate } from "./rates";
-import { freshModules, noticeLog } from "./test_support";
+import { freshModules, noticeLog } from "./testing/dataHelpers";
 
 let host: TestHost;
 

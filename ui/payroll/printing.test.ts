@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
 import { draftPreview, newDraft, setLineAmount } from "./payslips";
-import { freshModules } from "./test_support";
+import { freshModules } from "./testing/dataHelpers";
 
 let host: TestHost;
 let folder: string;

@@ -3,7 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
 import { lastCheckText, rateLabel, ratesCheckStatements, readRates, type PayrollRatesResult } from "./rates";
-import { freshModules, noticeLog } from "./test_support";
+import { freshModules, noticeLog } from "./testing/dataHelpers";
 
 let host: TestHost;
 

@@ -2,7 +2,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
 import { blankEmployee, blankPayrollField, matchesSearch, normaliseFieldCode } from "./register";
-import { freshModules, noticeLog } from "./test_support";
+import { freshModules, noticeLog } from "./testing/dataHelpers";
 
 let host: TestHost;
 

@@ -3,7 +3,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { boxOfBlisters } from "./fixtures";
+import { boxOfBlisters } from "./testing/fixtures";
 import { MedicinePicker } from "./MedicinePicker";
 import { searchEntries } from "./productSearch";
 

@@ -10,7 +10,7 @@ import {
   typeCartQuantity,
   type CartLine,
 } from "./cart";
-import { boxOfBlisters } from "./fixtures";
+import { boxOfBlisters } from "./testing/fixtures";
 import type { ProductRow } from "./products";
 
 function formatOf(product: ProductRow, key: string) {

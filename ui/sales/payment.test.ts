@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { addToCart, type CartLine } from "./cart";
-import { boxOfBlisters } from "./fixtures";
+import { boxOfBlisters } from "./testing/fixtures";
 import {
   initialPdfMode,
   isThermalMode,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { boxOfBlisters } from "./fixtures";
+import { boxOfBlisters } from "./testing/fixtures";
 import { matchingProducts, searchEntries } from "./productSearch";
 
 describe("matchingProducts", () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { saleFormats } from "../db/units";
 import { addToCart, setCartQuantity, type CartLine } from "./cart";
-import { boxOfBlisters } from "./fixtures";
+import { boxOfBlisters } from "./testing/fixtures";
 import { saleTotals } from "./payment";
 import { checkoutRefusal, saleRecord, saleStatements } from "./saleBatch";
 

@@ -6,9 +6,9 @@ import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { pdfInfo, pdfText } from "../documents/pdfReadBack";
+import { pdfInfo, pdfText } from "../testing/pdfReadBack";
 import type { TestHost } from "../testing/host";
-import { recordDialogs } from "./recordedDialogs";
+import { recordDialogs } from "./testing/recordedDialogs";
 
 let host: TestHost;
 let folder: string;

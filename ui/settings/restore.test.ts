@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
-import { recordDialogs } from "./recordedDialogs";
+import { recordDialogs } from "./testing/recordedDialogs";
 
 let host: TestHost;
 let folder: string;

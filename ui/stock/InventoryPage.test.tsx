@@ -6,7 +6,7 @@ import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { pdfText } from "../documents/pdfReadBack";
+import { pdfText } from "../testing/pdfReadBack";
 import type { TestHost } from "../testing/host";
 
 // The first read opens and seeds a new database: slow on a busy machine.

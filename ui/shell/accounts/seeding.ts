@@ -1,5 +1,5 @@
 // Every role without an account gets its seeded account at each opening.
-import type { DatabaseHandle } from "../../db/database";
+import type { DatabaseHandle } from "../../db/handle";
 import type { FirstRunAccount, FirstRunPasswordSource } from "./firstRun";
 import { defaultAccounts, roleLabels } from "./roles";
 import { hashSecret, newSalt } from "./secrets";

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { pendingReads } from "./pendingReads";
+import { pendingReads } from "../testing/pendingReads";
 import { useLatestRead } from "./useLatestRead";
 
 describe("useLatestRead", () => {

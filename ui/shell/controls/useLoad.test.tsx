@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { pendingReads } from "./pendingReads";
+import { pendingReads } from "../testing/pendingReads";
 import { ReadError } from "./ReadError";
 import { useLoad } from "./useLoad";
 

@@ -9,7 +9,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import type { SqlStatement } from "../db/access";
 import { todayIso } from "../db/format";
 import type { TestHost } from "../testing/host";
-import { pdfText } from "./pdfReadBack";
+import { pdfText } from "../testing/pdfReadBack";
 
 let host: TestHost | undefined;
 let folder: string | undefined;

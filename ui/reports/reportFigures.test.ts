@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import type { SqlStatement } from "../db/access";
 import { startTestHost, type TestHost } from "../testing/host";
 import { defaultPeriod, periodIsValid } from "./reportFigures";
-import { dayPlus, freshFigures, productStatement, saleStatement, utcToday } from "./figureFixtures";
+import { dayPlus, freshFigures, productStatement, saleStatement, utcToday } from "./testing/figureFixtures";
 
 let host: TestHost | undefined;
 

@@ -1,7 +1,7 @@
 // The page component of each key.
 import type { ComponentType } from "react";
-import { DashboardPage } from "../documents/DashboardPage";
-import { ReportsPage } from "../documents/ReportsPage";
+import { DashboardPage } from "../reports/DashboardPage";
+import { ReportsPage } from "../reports/ReportsPage";
 import { DutyPage } from "../settings/DutyPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { StaffPage } from "../payroll/StaffPage";
@@ -11,8 +11,8 @@ import { SalesPage } from "../sales/SalesPage";
 import { AccountingPage } from "../stock/AccountingPage";
 import { InventoryPage } from "../stock/InventoryPage";
 import { ProductsPage } from "../catalogue/ProductsPage";
-import type { PageKey } from "./navigation";
-import type { PageProps } from "./pageContract";
+import type { PageKey } from "../shell/navigation";
+import type { PageProps } from "../shell/pageContract";
 
 export const pageComponents: Readonly<Record<PageKey, ComponentType<PageProps>>> = Object.freeze({
   dashboard: DashboardPage,

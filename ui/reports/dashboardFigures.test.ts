@@ -4,7 +4,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { todayIso } from "../db/format";
 import { startTestHost, type TestHost } from "../testing/host";
-import { dayPlus, freshFigures, productStatement, saleStatement, utcToday, type SaleFixture } from "./figureFixtures";
+import { dayPlus, freshFigures, productStatement, saleStatement, utcToday, type SaleFixture } from "./testing/figureFixtures";
 
 let host: TestHost | undefined;
 

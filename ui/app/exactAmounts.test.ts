@@ -9,12 +9,12 @@ import { saleFormats, type SaleFormatKey } from "../db/units";
 import { startTestHost, type TestHost } from "../testing/host";
 import { openDebtsSql, startDebtPayment, type OpenDebt } from "../stock/debtRules";
 import { savePayment } from "../stock/accountingData";
-import { addToCart, setCartQuantity, type CartLine } from "./cart";
-import { saleTotals, type PaymentFields } from "./payment";
-import type { ProductRow } from "./products";
-import { saleRecord } from "./saleBatch";
-import { recordSale } from "./salesData";
-import { blankPurchaseLine, purchaseStatements, updatePurchaseLine } from "./supply";
+import { addToCart, setCartQuantity, type CartLine } from "../sales/cart";
+import { saleTotals, type PaymentFields } from "../sales/payment";
+import type { ProductRow } from "../sales/products";
+import { saleRecord } from "../sales/saleBatch";
+import { recordSale } from "../sales/salesData";
+import { blankPurchaseLine, purchaseStatements, updatePurchaseLine } from "../sales/supply";
 
 let host: TestHost;
 let customerId: number;

@@ -3,7 +3,7 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { startTestHost, type TestHost } from "../testing/host";
+import { startTestHost, type TestHost } from "../../testing/host";
 
 export interface SaveDialogCall {
   title: unknown;

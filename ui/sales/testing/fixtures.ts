@@ -1,5 +1,5 @@
 // Medicines as the counter loads them, for the tables of tests.
-import type { ProductRow } from "./products";
+import type { ProductRow } from "../products";
 
 // A box of 2 blisters of 10 tablets.
 export function boxOfBlisters(overrides: Partial<ProductRow> = {}): ProductRow {

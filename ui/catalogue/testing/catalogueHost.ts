@@ -4,8 +4,8 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { vi } from "vitest";
-import type { TestHost } from "../testing/host";
-import type { ProductRow } from "./productRow";
+import type { TestHost } from "../../testing/host";
+import type { ProductRow } from "../productRow";
 import { chosenFile } from "./testFiles";
 
 let host: TestHost | undefined;
@@ -13,16 +13,16 @@ let folder: string | undefined;
 
 export async function freshCatalogue() {
   vi.resetModules();
-  const { startTestHost } = await import("../testing/host");
+  const { startTestHost } = await import("../../testing/host");
   const started = await startTestHost();
   host = started;
   const saved = mkdtempSync(join(tmpdir(), "zanvek-catalogue-"));
   folder = saved;
-  const data = await import("./catalogueData");
-  const imports = await import("./importProducts");
-  const files = await import("./catalogueFiles");
-  const { readImportFile } = await import("./importFile");
-  const { selectRows } = await import("../db/access");
+  const data = await import("../catalogueData");
+  const imports = await import("../importProducts");
+  const files = await import("../catalogueFiles");
+  const { readImportFile } = await import("../importFile");
+  const { selectRows } = await import("../../db/access");
   const importFile = async (name: string, bytes: Uint8Array) => imports.importProducts(await readImportFile(chosenFile(name, bytes)));
   const product = async (code: string) => (await selectRows("SELECT * FROM products WHERE code=$1", [code]))[0];
   const products = () => selectRows<ProductRow>("SELECT * FROM products ORDER BY code");

@@ -1,14 +1,14 @@
 // Helpers for the data tests of this folder: a fresh page life of the layer,
 // a record of what reaches the host, and a dump of a whole database.
 import { vi } from "vitest";
-import type { SqlDatabase, SqlRow } from "../platform";
-import type { TestHost } from "../testing/host";
+import type { SqlDatabase, SqlRow } from "../../platform";
+import type { TestHost } from "../../testing/host";
 
 // The layer as a newly loaded page has it: no opening, an idle queue.
 export async function freshLayer() {
   vi.resetModules();
-  const database = await import("./database");
-  const access = await import("./access");
+  const database = await import("../database");
+  const access = await import("../access");
   return { ...database, ...access };
 }
 

@@ -4,7 +4,7 @@
 import { selectRows } from "../db/access";
 import { readNumber } from "../db/numbers";
 import type { SqlRow } from "../platform";
-import { lowStockSql, nearExpirySql, unitCostSql } from "./stockRules";
+import { lowStockSql, nearExpirySql, unitCostSql } from "../db/stockRules";
 
 export interface BestSeller {
   product_id: number | null;

@@ -2,6 +2,6 @@ import { rerunInTimeZones } from "../testing/timeZones";
 
 // The host and the test each read their zone once: the day, month and expiry figures run again.
 rerunInTimeZones("dashboard and report figures in each time zone", [
-  "ui/documents/dashboardFigures.test.ts",
-  "ui/documents/reportFigures.test.ts",
+  "ui/reports/dashboardFigures.test.ts",
+  "ui/reports/reportFigures.test.ts",
 ]);

@@ -21,8 +21,8 @@ import {
   type ReportDocumentButton,
   type ReportDocumentKey,
 } from "./reportView";
-import { printStockState } from "./stockState";
-import { printTableReport } from "./tableReport";
+import { printStockState } from "../documents/stockState";
+import { printTableReport } from "../documents/tableReport";
 
 function printTable(document: TableDocument, settings: Settings | undefined): Promise<string | null> {
   return printTableReport(document.title, document.columns, document.rows, settings, document.footRow);

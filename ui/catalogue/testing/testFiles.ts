@@ -1,7 +1,7 @@
 // Real import files for the tests, made by the spreadsheet library: XLSX
 // workbooks, and DOCX documents zipped by its own zip writer.
 import * as XLSX from "@e965/xlsx";
-import type { ChosenFile } from "./importFile";
+import type { ChosenFile } from "../importFile";
 
 export function chosenFile(name: string, bytes: Uint8Array | string): ChosenFile {
   const data = typeof bytes === "string" ? new TextEncoder().encode(bytes) : bytes;

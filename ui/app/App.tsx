@@ -2,23 +2,23 @@
 // the logged-in role, the notices and the page contract.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { isInApp } from "../platform";
-import { firstRunPrompt } from "./accounts/firstRun";
-import { FirstRunScreen } from "./accounts/FirstRunScreen";
-import { FirstUseScreen } from "./accounts/FirstUseScreen";
-import { LoginScreen } from "./accounts/LoginScreen";
-import { ProfileModal } from "./accounts/ProfileModal";
-import { onSessionEnded } from "./accounts/sessionEnd";
-import type { SessionAccount } from "./accounts/session";
-import { interceptWindowClose } from "./closing/windowClose";
-import { LoadingScreen } from "./controls/LoadingScreen";
-import { Toast } from "./controls/Toast";
-import { useLatestRead } from "./controls/useLatestRead";
-import { Header } from "./Header";
-import { guardPageKey, type PageKey } from "./navigation";
-import { createNoticeBoard, type Notice } from "./notices";
-import { pagePropsFor, type Settings } from "./pageContract";
-import { Sidebar } from "./Sidebar";
-import { openingSettings, readSettings, restartNotice, startFailureText } from "./startup";
+import { firstRunPrompt } from "../shell/accounts/firstRun";
+import { FirstRunScreen } from "../shell/accounts/FirstRunScreen";
+import { FirstUseScreen } from "../shell/accounts/FirstUseScreen";
+import { LoginScreen } from "../shell/accounts/LoginScreen";
+import { ProfileModal } from "../shell/accounts/ProfileModal";
+import { onSessionEnded } from "../shell/accounts/sessionEnd";
+import type { SessionAccount } from "../shell/accounts/session";
+import { interceptWindowClose } from "./windowClose";
+import { LoadingScreen } from "../shell/controls/LoadingScreen";
+import { Toast } from "../shell/controls/Toast";
+import { useLatestRead } from "../shell/controls/useLatestRead";
+import { Header } from "../shell/Header";
+import { guardPageKey, type PageKey } from "../shell/navigation";
+import { createNoticeBoard, type Notice } from "../shell/notices";
+import { pagePropsFor, type Settings } from "../shell/pageContract";
+import { Sidebar } from "../shell/Sidebar";
+import { openingSettings, readSettings, restartNotice, startFailureText } from "../shell/startup";
 import { usePages } from "./usePages";
 
 export interface AppProps {

@@ -4,10 +4,10 @@ import { vi } from "vitest";
 
 export async function freshModules() {
   vi.resetModules();
-  const access = await import("../db/access");
-  const actions = await import("./actions");
-  const load = await import("./load");
-  await (await import("../db/database")).openDatabase();
+  const access = await import("../../db/access");
+  const actions = await import("../actions");
+  const load = await import("../load");
+  await (await import("../../db/database")).openDatabase();
   return { ...access, ...actions, ...load };
 }
 

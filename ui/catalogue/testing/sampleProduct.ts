@@ -1,5 +1,5 @@
 // A stored medicine for the table tests: the first sample of a new database.
-import type { ProductRow } from "./productRow";
+import type { ProductRow } from "../productRow";
 
 export const sampleProduct: ProductRow = {
   id: 1,

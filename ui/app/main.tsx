@@ -1,8 +1,8 @@
-import { firstSettings } from "./shell/firstSettings";
+import { firstSettings } from "./firstSettings";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./shell/App";
-import "./shell/styles.css";
+import { App } from "./App";
+import "../shell/styles.css";
 
 const root = document.getElementById("root");
 if (root) {

@@ -1,10 +1,10 @@
 // The close flow wired to the real window, dialogs, backup and write queue.
-import { runInWriteQueue } from "../../db/access";
-import { askOkCancel, destroyWindow, invokeCommand, onCloseRequested } from "../../platform";
-import { exportBackup } from "../../settings/backup";
-import type { Notify } from "../notices";
-import { installCloseHandling } from "./closeRegistration";
-import { createCloseFlow, QUESTION_TITLE } from "./closeFlow";
+import { runInWriteQueue } from "../db/access";
+import { askOkCancel, destroyWindow, invokeCommand, onCloseRequested } from "../platform";
+import { exportBackup } from "../settings/backup";
+import type { Notify } from "../shell/notices";
+import { installCloseHandling } from "../shell/closing/closeRegistration";
+import { createCloseFlow, QUESTION_TITLE } from "../shell/closing/closeFlow";
 
 const logError = (message: string, failure: unknown) => console.error(message, failure);
 

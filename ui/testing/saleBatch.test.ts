@@ -2,7 +2,7 @@
 // command on a real database: stored whole, or not at all.
 import { afterEach, describe, expect, it } from "vitest";
 import { invokeCommand, type SqlRow } from "../platform";
-import { freshLayer } from "../db/test_support";
+import { freshLayer } from "../db/testing/dataHelpers";
 import { startTestHost, type TestHost } from "./host";
 
 let host: TestHost | undefined;

@@ -1,7 +1,7 @@
 // Rows for the figure tests, written as the pages of the pharmacy write them:
 // each set as one batch through the real host.
 import { vi } from "vitest";
-import type { SqlStatement } from "../db/access";
+import type { SqlStatement } from "../../db/access";
 
 export function dayPlus(isoDate: string, days: number): string {
   const day = new Date(`${isoDate}T00:00:00Z`);
@@ -16,9 +16,9 @@ export function utcToday(): string {
 // A fresh page life of the data layer and of the figure modules above it.
 export async function freshFigures() {
   vi.resetModules();
-  const access = await import("../db/access");
-  const dashboard = await import("./dashboardFigures");
-  const reports = await import("./reportFigures");
+  const access = await import("../../db/access");
+  const dashboard = await import("../dashboardFigures");
+  const reports = await import("../reportFigures");
   return { ...access, ...dashboard, ...reports };
 }
 

@@ -3,7 +3,7 @@
 
 import { selectRows } from "../db/access";
 import type { SqlRow } from "../platform";
-import { lowStockSql, nearExpirySql, unitCostSql } from "./stockRules";
+import { lowStockSql, nearExpirySql, unitCostSql } from "../db/stockRules";
 
 export interface DashboardIndicators {
   products: number;
