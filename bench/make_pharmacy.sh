@@ -6,4 +6,4 @@ set -euo pipefail
 folder=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
 ZANVEK_PHARMACY_FOLDER="$folder" ZANVEK_PHARMACY_MEDICINES="${2:-20000}" ZANVEK_PHARMACY_YEARS="${3:-3}" \
-  npx vitest run --config vitest.bench.config.ts --silent=false bench/make_pharmacy.bench.ts
+  npx vitest run --config vitest.bench.config.ts --silent=false bench/makePharmacy.bench.ts

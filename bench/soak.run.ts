@@ -7,7 +7,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { it } from "vitest";
 import { eventually } from "../e2e/eventually";
-import { hostProcess, pageProcess, residentKiB } from "../e2e/page_process";
+import { hostProcess, pageProcess, residentKiB } from "../e2e/pageProcess";
 import { accountOf, databaseIn, firstLogin, giveFirstPasswords } from "../e2e/pharmacy";
 import { hostBinary, isolatedHome, Session } from "../e2e/webdriver";
 import { findWindow, requestClose, visibleWindow } from "../e2e/x11";

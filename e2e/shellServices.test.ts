@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
-import { screenText } from "./screen_text";
+import { screenText } from "./screenText";
 import { answerDialog, findWindow, requestClose, visibleWindow } from "./x11";
 
 

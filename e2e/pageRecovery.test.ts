@@ -3,9 +3,9 @@
 // French notice, and nothing stored is lost.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { hostProcess, pageProcess, pressKeys, typeKeys } from "./page_process";
+import { hostProcess, pageProcess, pressKeys, typeKeys } from "./pageProcess";
 import { accountOf, databaseIn, firstLogin, giveFirstPasswords, query } from "./pharmacy";
-import { screenText } from "./screen_text";
+import { screenText } from "./screenText";
 import { isolatedHome, Session } from "./webdriver";
 import { answerDialog, findWindow, visibleWindow } from "./x11";
 

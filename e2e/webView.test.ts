@@ -2,7 +2,7 @@
 // and no way to reload the interface or move through its history.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { pressKeys, typeKeys } from "./page_process";
+import { pressKeys, typeKeys } from "./pageProcess";
 import { isolatedHome, Session } from "./webdriver";
 import { findWindow } from "./x11";
 
