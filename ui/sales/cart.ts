@@ -118,10 +118,6 @@ export function settleCartQuantities(cart: readonly CartLine[]): CartLine[] {
   return cart.reduce<CartLine[]>((current, line) => setCartQuantity(current, line.lineKey, line.qtyText), [...cart]);
 }
 
-export function hasUnreadableQuantity(cart: readonly CartLine[]): boolean {
-  return cart.some((line) => parseTypedNumber(line.qtyText).state === "unreadable");
-}
-
 export function removeCartLine(cart: readonly CartLine[], lineKey: string): CartLine[] {
   return cart.filter((line) => line.lineKey !== lineKey);
 }

@@ -65,7 +65,3 @@ export function navItemsOfRole(role: string | undefined): NavItem[] {
 export function guardPageKey(role: string | undefined, key: string): PageKey {
   return pagesOfRole(role).find((allowed) => allowed === key) ?? "dashboard";
 }
-
-export function pageLabel(key: PageKey): string {
-  return navItems.find(([itemKey]) => itemKey === key)?.[1] ?? key;
-}
