@@ -6,6 +6,7 @@
 # interface before the host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/node-env.sh
 build="${ZANVEK_BUILD_DIR:-build}"
 for program in "$build"/bin/*_bench; do
   echo "== $(basename "$program")"

@@ -7,6 +7,7 @@
 # Default: 2,000 sales on build/. Not part of CI (it runs for hours).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/node-env.sh
 sales=2000 build=build mixed=0
 while [ $# -gt 0 ]; do
   case "$1" in
