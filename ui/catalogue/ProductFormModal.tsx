@@ -4,6 +4,8 @@ import { formatMoney, formatNumber } from "../db/format";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
+import { bindFields } from "../shell/controls/fieldBinding";
+import { inputText } from "../shell/controls/fieldText";
 import { NumberField } from "../shell/controls/NumberField";
 import { TextField } from "../shell/controls/TextField";
 import {
@@ -31,13 +33,9 @@ export interface ProductFormModalProps {
   onClose: () => void;
 }
 
-function shown(value: FormValue): string {
-  return value === null ? "" : String(value);
-}
-
 // A stored 0 shows as an empty optional price.
 function shownOptionalPrice(value: FormValue): string {
-  return value === 0 ? "" : shown(value);
+  return value === 0 ? "" : inputText(value);
 }
 
 type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "form">;
@@ -47,27 +45,20 @@ export function ProductFormModal(props: ProductFormModalProps) {
   const prices = formPrices(form);
   const labels = productLabels(form);
 
-  const input = (key: ProductFormKey, extra: InputProps = {}) => (
-    <input
-      type="text"
-      {...extra}
-      value={shown(form[key])}
-      onChange={(event) => onChange({ [key]: event.target.value })}
-    />
-  );
-  const number = (key: NumberKey, extra: { hint?: string; placeholder?: string } = {}, display = shown) => (
+  const fields = bindFields(form, onChange);
+  const input = (key: ProductFormKey, extra: InputProps = {}) => <input type="text" {...extra} {...fields.input(key)} />;
+  type Display = (value: FormValue) => string;
+  const number = (key: NumberKey, extra: { hint?: string; placeholder?: string } = {}, display: Display = inputText) => (
     <NumberField
       label={labels[key]}
       {...numberFields[key].rules}
       required={numberFields[key].required}
       {...extra}
+      {...fields.text(key)}
       value={display(form[key])}
-      onChange={(text) => onChange({ [key]: text })}
     />
   );
-  const required = (key: "code" | "name") => (
-    <TextField label={labels[key]} value={shown(form[key])} onChange={(text) => onChange({ [key]: text })} />
-  );
+  const required = (key: "code" | "name") => <TextField label={labels[key]} {...fields.text(key)} />;
   const optionalPrice = { placeholder: "Calcul automatique si vide" };
 
   const submit = (event: FormEvent<HTMLFormElement>) => {
@@ -116,7 +107,7 @@ export function ProductFormModal(props: ProductFormModalProps) {
                 type="text"
                 required
                 placeholder="Comprimé, ml, gramme…"
-                value={shown(form.sale_unit)}
+                value={inputText(form.sale_unit)}
                 onChange={(event) => onChange({ sale_unit: event.target.value, unit: event.target.value })}
               />
             </Field>
@@ -145,7 +136,7 @@ export function ProductFormModal(props: ProductFormModalProps) {
             {number("min_stock")}
             <Field label="Code-barres">{input("barcode")}</Field>
             <Field label="Fournisseur">
-              <select value={shown(form.supplier_id)} onChange={(event) => onChange({ supplier_id: event.target.value })}>
+              <select {...fields.input("supplier_id")}>
                 <option value="">Non défini</option>
                 {suppliers.map((supplier) => (
                   <option key={supplier.id} value={String(supplier.id)}>
@@ -160,19 +151,11 @@ export function ProductFormModal(props: ProductFormModalProps) {
         </div>
 
         <label className="checkbox">
-          <input
-            type="checkbox"
-            checked={Number(form.fractional_sale) === 1}
-            onChange={(event) => onChange({ fractional_sale: event.target.checked ? 1 : 0 })}
-          />
+          <input type="checkbox" {...fields.tick("fractional_sale")} />
           <span>Autoriser les quantités décimales (ex. 0,5 litre)</span>
         </label>
         <label className="checkbox">
-          <input
-            type="checkbox"
-            checked={Number(form.prescription_required) === 1}
-            onChange={(event) => onChange({ prescription_required: event.target.checked ? 1 : 0 })}
-          />
+          <input type="checkbox" {...fields.tick("prescription_required")} />
           <span>Délivrance sur ordonnance recommandée</span>
         </label>
 

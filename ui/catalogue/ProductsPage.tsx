@@ -10,7 +10,7 @@ import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
 import { SearchBox } from "../shell/controls/SearchBox";
 import { useLoad } from "../shell/controls/useLoad";
-import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { usePageSave } from "../shell/controls/usePageSave";
 import type { PageProps } from "../shell/pageContract";
 import { CatalogueButtons } from "./CatalogueButtons";
 import {
@@ -46,12 +46,14 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
   const [form, setForm] = useState<ProductForm>({ ...blankProduct });
   const [editedId, setEditedId] = useState<number | null>(null);
   const [removing, setRemoving] = useState<ProductRow | null>(null);
-  const writes = useWriteGuard();
-
   const afterChange = () => {
-    catalogue.reload();
+    void catalogue.reload();
     void reload?.();
   };
+  const writes = usePageSave(notify, (message) => {
+    notify(message);
+    afterChange();
+  });
 
   const openProductForm = useCallback((row: ProductRow | null) => {
     setEditedId(row === null ? null : row.id);
@@ -62,22 +64,16 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
   // The fields have already refused what they cannot take; what still blocks
   // the save here is told, and nothing is written.
   const submitProduct = () =>
-    writes.run(async () => {
-      const read = readProduct(form);
-      if (!read.ok) {
-        notify(Object.values(read.problems).join(" ; "), "error");
-        return;
-      }
-      try {
+    writes.store(
+      async () => {
+        const read = readProduct(form);
+        if (!read.ok) return { kind: "refused", message: Object.values(read.problems).join(" ; ") };
         await saveProduct(read.values, editedId);
-      } catch (error) {
-        notify(saveFailureText(error), "error");
-        return;
-      }
-      notify(editedId === null ? "Médicament ajouté au stock." : "Médicament modifié.");
-      setFormOpen(false);
-      afterChange();
-    });
+        return { kind: "stored", message: editedId === null ? "Médicament ajouté au stock." : "Médicament modifié." };
+      },
+      saveFailureText,
+      () => setFormOpen(false),
+    );
 
   // A failed removal shows nothing: the confirmation stays open and the
   // medicine stays in the list.

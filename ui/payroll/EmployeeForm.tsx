@@ -5,7 +5,7 @@ import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { NumberField } from "../shell/controls/NumberField";
 import { TextField } from "../shell/controls/TextField";
-import { inputText, numberText } from "./formValues";
+import { bindFields } from "../shell/controls/fieldBinding";
 import { baseSalaryRules, contractTypes, employeeLabels, wholeRules, type EmployeeRecord } from "./register";
 
 export interface EmployeeFormProps {
@@ -20,13 +20,7 @@ export interface EmployeeFormProps {
 
 export function EmployeeForm({ open, busy, record, onChange, onSubmit, onClose }: EmployeeFormProps) {
   const edited = record.id !== undefined && record.id !== null;
-  const bind = (key: string) => ({
-    value: inputText(record[key]),
-    onChange: (event: { target: { value: string } }) => onChange({ ...record, [key]: event.target.value }),
-  });
-  const set = (key: string) => (value: string) => onChange({ ...record, [key]: value });
-  const text = (key: string) => ({ value: inputText(record[key]), onChange: set(key) });
-  const number = (key: string) => ({ value: numberText(record[key]), onChange: set(key) });
+  const { input: bind, text, number } = bindFields(record, onChange);
   return (
     <Modal open={open} title={edited ? "Modifier le personnel" : "Nouveau personnel"} onClose={onClose}>
       <form onSubmit={onSubmit}>

@@ -5,7 +5,7 @@ import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { NumberField } from "../shell/controls/NumberField";
 import { TextField } from "../shell/controls/TextField";
-import { inputText, isTicked, numberText } from "./formValues";
+import { bindFields } from "../shell/controls/fieldBinding";
 import { payrollFieldLabels, wholeRules, type PayrollFieldRecord } from "./register";
 
 export interface PayrollFieldFormProps {
@@ -19,23 +19,12 @@ export interface PayrollFieldFormProps {
 }
 
 export function PayrollFieldForm({ open, busy, record, onChange, onSubmit, onClose }: PayrollFieldFormProps) {
-  const bind = (key: string) => ({
-    value: inputText(record[key]),
-    onChange: (event: { target: { value: string } }) => onChange({ ...record, [key]: event.target.value }),
-  });
-  const tick = (key: string) => ({
-    checked: isTicked(record[key]),
-    onChange: (event: { target: { checked: boolean } }) => onChange({ ...record, [key]: event.target.checked ? 1 : 0 }),
-  });
+  const { input: bind, text, number, tick } = bindFields(record, onChange);
   return (
     <Modal open={open} title="Rubrique de paie" onClose={onClose}>
       <form onSubmit={onSubmit}>
         <div className="form-grid cols2">
-          <TextField
-            label={payrollFieldLabels.label}
-            value={inputText(record.label)}
-            onChange={(label) => onChange({ ...record, label })}
-          />
+          <TextField label={payrollFieldLabels.label} {...text("label")} />
           <Field label="Code">
             <input type="text" placeholder="Créé automatiquement" {...bind("code")} />
           </Field>
@@ -48,8 +37,7 @@ export function PayrollFieldForm({ open, busy, record, onChange, onSubmit, onClo
           <NumberField
             label={payrollFieldLabels.defaultAmount}
             {...wholeRules}
-            value={numberText(record.default_amount)}
-            onChange={(amount) => onChange({ ...record, default_amount: amount })}
+            {...number("default_amount")}
           />
         </div>
         <div className="check-row">

@@ -2,8 +2,7 @@ import { Pen, Plus } from "lucide-react";
 import { formatMoney } from "../db/format";
 import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
-import { kindSign } from "./formValues";
-import { fieldTypeLabel } from "./register";
+import { fieldTypeLabel, kindSign } from "./register";
 
 export interface PayrollFieldsProps {
   fields: readonly SqlRow[];

@@ -7,7 +7,9 @@ import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { NumberField } from "../shell/controls/NumberField";
 import type { PayslipAmounts } from "./computation";
-import { inputText, isTicked, kindSign, numberText } from "./formValues";
+import { bindFields } from "../shell/controls/fieldBinding";
+import { inputText, numberText } from "../shell/controls/fieldText";
+import { kindSign } from "./register";
 import { amountRules, baseSalaryLabel, chooseEmployee, setLineAmount, type PayslipDraft } from "./payslips";
 
 export interface PayslipFormProps {
@@ -40,6 +42,7 @@ function PreviewCell({ label, amount, deducted = false }: { label: string; amoun
 }
 
 export function PayslipForm({ open, busy, draft, preview, employees, onChange, onSubmit, onClose }: PayslipFormProps) {
+  const { input, number, tick } = bindFields(draft, onChange);
   return (
     <Modal open={open} title="Nouveau bulletin de paie" onClose={onClose} wide>
       <form onSubmit={onSubmit}>
@@ -57,22 +60,12 @@ export function PayslipForm({ open, busy, draft, preview, employees, onChange, o
             </select>
           </Field>
           <Field label="Période">
-            <input type="month" required value={draft.period} onChange={(event) => onChange({ ...draft, period: event.target.value })} />
+            <input type="month" required {...input("period")} />
           </Field>
           <Field label="Date de paiement">
-            <input
-              type="date"
-              required
-              value={draft.pay_date}
-              onChange={(event) => onChange({ ...draft, pay_date: event.target.value })}
-            />
+            <input type="date" required {...input("pay_date")} />
           </Field>
-          <NumberField
-            label={baseSalaryLabel}
-            {...amountRules}
-            value={numberText(draft.base_salary)}
-            onChange={(base) => onChange({ ...draft, base_salary: base })}
-          />
+          <NumberField label={baseSalaryLabel} {...amountRules} {...number("base_salary")} />
         </div>
         <h3 className="form-section-title">Avantages, indemnités et retenues</h3>
         <div className="pay-items">
@@ -96,11 +89,7 @@ export function PayslipForm({ open, busy, draft, preview, employees, onChange, o
         <div className="check-row social-checks">
           {switches.map(([key, label]) => (
             <label key={key}>
-              <input
-                type="checkbox"
-                checked={isTicked(draft[key])}
-                onChange={(event) => onChange({ ...draft, [key]: event.target.checked ? 1 : 0 })}
-              />
+              <input type="checkbox" {...tick(key)} />
               {label}
             </label>
           ))}

@@ -3,7 +3,7 @@ import { Globe, RefreshCw, Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { NumberField } from "../shell/controls/NumberField";
-import { numberText } from "./formValues";
+import { numberText } from "../shell/controls/fieldText";
 import { lastCheckText, rateLabel, rateRules, type PresentationSettings, type StoredRateRow } from "./rates";
 
 export interface RatesTabProps {

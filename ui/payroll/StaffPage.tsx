@@ -1,13 +1,12 @@
 // "Personnel & paie": one state for the four tabs, filled by one load after
 // every stored write of the page.
-import { useCallback, useEffect, useMemo, useState, type FormEvent } from "react";
+import { useCallback, useMemo, useState, type FormEvent } from "react";
 import { BadgeDollarSign, Calculator, Globe, Plus, SlidersHorizontal, Users, type LucideIcon } from "lucide-react";
-import { errorText } from "../db/errors";
 import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
-import { useLatestRead } from "../shell/controls/useLatestRead";
+import { useLoad } from "../shell/controls/useLoad";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
 import * as actions from "./actions";
@@ -21,7 +20,14 @@ import { printStoredPayslip } from "./printing";
 import { draftPreview, newDraft, type PayslipDraft } from "./payslips";
 import { editRate, readRates, type PresentationSettings, type StoredRateRow } from "./rates";
 import { RatesTab } from "./RatesTab";
-import { blankEmployee, blankPayrollField, type EmployeeRecord, type PayrollFieldRecord } from "./register";
+import {
+  blankEmployee,
+  blankPayrollField,
+  employeeRecord,
+  payrollFieldRecord,
+  type EmployeeRecord,
+  type PayrollFieldRecord,
+} from "./register";
 import { StaffRegister } from "./StaffRegister";
 
 type Tab = "staff" | "slips" | "fields" | "rates";
@@ -41,14 +47,27 @@ interface FormState<T> {
 const silent = () => undefined;
 const nothingToReload = async () => undefined;
 
+const noPayroll: PayrollData = { employees: [], fields: [], payslips: [], rateRows: [], presentation: {} };
+
+// What the rates tab has typed over one read; a later read replaces it.
+interface Edits<T> {
+  over: T;
+  value: T;
+}
+
+function edited<T>(edits: Edits<T> | null, read: T): T {
+  return edits !== null && edits.over === read ? edits.value : read;
+}
+
 export function StaffPage({ settings = {}, notify = silent, reload = nothingToReload }: PageProps) {
   const [tab, setTab] = useState<Tab>("staff");
-  const [employees, setEmployees] = useState<SqlRow[]>([]);
-  const [fields, setFields] = useState<SqlRow[]>([]);
-  const [payslips, setPayslips] = useState<SqlRow[]>([]);
-  const [rateRows, setRateRows] = useState<StoredRateRow[]>([]);
-  const [presentation, setPresentation] = useState<PresentationSettings>({});
-  const [readError, setReadError] = useState<string | null>(null);
+  // A failed read shows why in place of the tab, rather than old figures.
+  const payroll = useLoad(readPayrollData, []);
+  const { employees, fields, payslips, ...read } = payroll.data ?? noPayroll;
+  const [rateEdits, setRateEdits] = useState<Edits<StoredRateRow[]> | null>(null);
+  const [presentationEdits, setPresentationEdits] = useState<Edits<PresentationSettings> | null>(null);
+  const rateRows = edited(rateEdits, read.rateRows);
+  const presentation = edited(presentationEdits, read.presentation);
   const [employeeForm, setEmployeeForm] = useState<FormState<EmployeeRecord>>({ open: false, record: blankEmployee });
   const [fieldForm, setFieldForm] = useState<FormState<PayrollFieldRecord>>({ open: false, record: blankPayrollField });
   const [payslipOpen, setPayslipOpen] = useState(false);
@@ -58,32 +77,7 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
   // One write of the page at a time; the online check has its own state.
   const writing = useWriteGuard();
   const presenting = useWriteGuard();
-
-  const landPayroll = useCallback((data: PayrollData) => {
-    setEmployees(data.employees);
-    setFields(data.fields);
-    setPayslips(data.payslips);
-    setRateRows(data.rateRows);
-    setPresentation(data.presentation);
-    setReadError(null);
-  }, []);
-  // The first read may answer after the one that follows a save: only the
-  // latest lands.
-  const readLatest = useLatestRead(readPayrollData, landPayroll);
-
-  // A failed read shows why in place of the tab, rather than old figures.
-  const loadPayroll = useCallback(async () => {
-    try {
-      await readLatest();
-    } catch (error) {
-      setReadError(errorText(error));
-    }
-  }, [readLatest]);
-
-  // Once when the page is shown; later loads follow the page's own writes.
-  useEffect(() => {
-    void loadPayroll();
-  }, [loadPayroll]);
+  const loadPayroll = payroll.reload;
 
   const page = { notify, loadPayroll };
   const preview = useMemo(() => draftPreview(draft, employees, rateRows), [draft, employees, rateRows]);
@@ -122,7 +116,7 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
     if (await writing.run(() => actions.validatePayslip(draft, preview, page))) setPayslipOpen(false);
   };
 
-  const editEmployee = useCallback((employee: SqlRow) => setEmployeeForm({ open: true, record: { ...employee } }), []);
+  const editEmployee = useCallback((employee: SqlRow) => setEmployeeForm({ open: true, record: employeeRecord(employee) }), []);
   const runWrite = writing.run;
   const removeEmployee = useCallback(
     (employee: SqlRow) => void runWrite(() => actions.removeEmployee(employee, { notify, loadPayroll })),
@@ -152,7 +146,7 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
   };
 
   const content = () => {
-    if (readError !== null) return <ReadError reason={readError} onRetry={() => void loadPayroll()} />;
+    if (payroll.error !== null) return <ReadError reason={payroll.error} onRetry={() => void loadPayroll()} />;
     switch (tab) {
       case "staff":
         return (
@@ -171,7 +165,7 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
           <PayrollFields
             fields={fields}
             onCreate={() => setFieldForm({ open: true, record: { ...blankPayrollField } })}
-            onEdit={(field) => setFieldForm({ open: true, record: { ...field } })}
+            onEdit={(field) => setFieldForm({ open: true, record: payrollFieldRecord(field) })}
           />
         );
       case "rates":
@@ -182,8 +176,10 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
             checking={checkingRates}
             savingRates={writing.busy}
             savingPresentation={presenting.busy}
-            onEditRate={(key, value) => setRateRows((rows) => editRate(rows, key, value))}
-            onEditPresentation={(key, value) => setPresentation((map) => ({ ...map, [key]: value }))}
+            onEditRate={(key, value) => setRateEdits({ over: read.rateRows, value: editRate(rateRows, key, value) })}
+            onEditPresentation={(key, value) =>
+              setPresentationEdits({ over: read.presentation, value: { ...presentation, [key]: value } })
+            }
             onSaveRates={() => void writing.run(() => actions.savePayrollRates(rateRows, page))}
             onCheck={() => void actions.checkRatesOnline({ ...page, reload, setChecking: setCheckingRates })}
             onSavePresentation={() =>

@@ -7,7 +7,7 @@ import type { FieldValue } from "../db/numbers";
 import type { SqlRow } from "../platform";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import { computePayslip, ratesToMap, type PayslipAmounts } from "./computation";
-import { numberText } from "./formValues";
+import { numberText } from "../shell/controls/fieldText";
 import { readRates, type PresentationSettings, type StoredRateRow } from "./rates";
 
 export interface DraftLine {

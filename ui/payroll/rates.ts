@@ -6,7 +6,7 @@ import { formatDate } from "../db/format";
 import type { FieldValue } from "../db/numbers";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import { payrollRateLabels, type RateRow } from "./computation";
-import { numberText } from "./formValues";
+import { numberText } from "../shell/controls/fieldText";
 
 export interface PayrollRatesResult {
   rates: Record<string, number>;

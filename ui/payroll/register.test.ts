@@ -1,7 +1,7 @@
 // The staff register and the payroll fields, stored on the real host.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
-import { blankEmployee, blankPayrollField, matchesSearch, normaliseFieldCode } from "./register";
+import { blankEmployee, blankPayrollField, employeeRecord, matchesSearch, normaliseFieldCode, payrollFieldRecord } from "./register";
 import { freshModules, noticeLog } from "./testing/dataHelpers";
 
 let host: TestHost;
@@ -56,7 +56,7 @@ describe("saveEmployee and removeEmployee", () => {
 
     await page.writeOne("UPDATE employees SET gender='F',email='h@example.mg' WHERE id=$1", [stored.id]);
     const [withGender] = (await page.readPayrollData()).employees;
-    expect(await page.saveEmployee({ ...withGender, job_title: "Caissière" }, context)).toBe(true);
+    expect(await page.saveEmployee({ ...employeeRecord(withGender), job_title: "Caissière" }, context)).toBe(true);
     const [edited] = (await page.readPayrollData()).employees;
     expect(edited).toMatchObject({ job_title: "Caissière", gender: "F", email: "h@example.mg" });
 
@@ -89,7 +89,7 @@ describe("savePayrollField", () => {
     expect(await page.savePayrollField({ ...blankPayrollField, label: "Transport" }, context)).toBe(false);
     expect(log.notices.at(-1)).toEqual(["Rubrique impossible : UNIQUE constraint failed: payroll_fields.code", "error"]);
 
-    expect(await page.savePayrollField({ ...fields[0], code: "Indemnité Trajet", taxable: 0 }, context)).toBe(true);
+    expect(await page.savePayrollField({ ...payrollFieldRecord(fields[0]), code: "Indemnité Trajet", taxable: 0 }, context)).toBe(true);
     const [edited] = (await page.readPayrollData()).fields;
     expect(edited).toMatchObject({ id: fields[0].id, code: "indemnite_trajet", taxable: 0, sort_order: 10 });
   });

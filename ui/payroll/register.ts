@@ -6,10 +6,7 @@ import { parseNumber } from "../db/errors";
 import { todayIso } from "../db/format";
 import type { FieldValue } from "../db/numbers";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
-import { numberText } from "./formValues";
-
-export type EmployeeRecord = Record<string, FieldValue>;
-export type PayrollFieldRecord = Record<string, FieldValue>;
+import { numberText } from "../shell/controls/fieldText";
 
 // Also the column order of the employee INSERT and UPDATE.
 export const employeeKeys = [
@@ -31,6 +28,25 @@ export const employeeKeys = [
   "ostie_number",
   "dependents",
 ] as const;
+
+export type EmployeeKey = (typeof employeeKeys)[number];
+// A form's record: the stored columns, and the id once stored.
+export type EmployeeRecord = Record<EmployeeKey, FieldValue> & { id?: FieldValue };
+
+export const payrollFieldKeys = ["code", "label", "field_type", "default_amount", "taxable", "social_base"] as const;
+export type PayrollFieldKey = (typeof payrollFieldKeys)[number];
+export type PayrollFieldRecord = Record<PayrollFieldKey, FieldValue> & { id?: FieldValue };
+
+// A stored row as its form's record: only the form's own columns.
+function pickRecord<K extends string>(keys: readonly K[], row: Readonly<Record<string, FieldValue>>): Record<K, FieldValue> & { id?: FieldValue } {
+  const record: Record<string, FieldValue> = { id: row.id };
+  for (const key of keys) record[key] = row[key];
+  return record;
+}
+
+export const employeeRecord = (row: Readonly<Record<string, FieldValue>>): EmployeeRecord => pickRecord(employeeKeys, row);
+export const payrollFieldRecord = (row: Readonly<Record<string, FieldValue>>): PayrollFieldRecord =>
+  pickRecord(payrollFieldKeys, row);
 
 export const contractTypes = ["CDI", "CDD", "Stage", "Consultant"] as const;
 
@@ -91,7 +107,7 @@ function text(value: FieldValue): string {
   return value === undefined || value === null ? "" : String(value);
 }
 
-function hasId(record: Record<string, FieldValue>): boolean {
+function hasId(record: { id?: FieldValue }): boolean {
   return record.id !== undefined && record.id !== null && record.id !== "";
 }
 
@@ -124,7 +140,7 @@ export function removeEmployeeStatement(id: FieldValue): SqlStatement {
 }
 
 // Neither trimmed nor accent-folded: the search is a plain lower-case match.
-export function matchesSearch(employee: EmployeeRecord, search: string): boolean {
+export function matchesSearch(employee: Partial<Record<EmployeeKey, FieldValue>>, search: string): boolean {
   const joined = [employee.employee_code, employee.last_name, employee.first_name, employee.job_title]
     .map(text)
     .join(" ")
@@ -170,4 +186,8 @@ export function payrollFieldSaveStatement(record: PayrollFieldRecord): SqlStatem
 
 export function fieldTypeLabel(fieldType: FieldValue): string {
   return fieldType === "earning" ? "Gain / avantage" : "Retenue";
+}
+
+export function kindSign(fieldType: FieldValue): string {
+  return fieldType === "earning" ? "+" : "−";
 }

@@ -6,14 +6,14 @@ import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
+import type { SaveOutcome } from "../shell/controls/saveOutcome";
 import { SearchBox } from "../shell/controls/SearchBox";
 import { TextField } from "../shell/controls/TextField";
 import { useLoad } from "../shell/controls/useLoad";
-import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { usePageSave } from "../shell/controls/usePageSave";
 import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import type { PageProps } from "../shell/pageContract";
 import { writeOne } from "../db/access";
-import { errorText } from "../db/errors";
 import { askOkCancel } from "../platform";
 import type { PartnerRow } from "./products";
 import {
@@ -33,6 +33,8 @@ import {
 import { loadPartners, type PartnerLists } from "./partnersData";
 
 const noLists: PartnerLists = { customers: [], suppliers: [] };
+
+const linkedPartner = () => "Cette fiche est liée à un historique et ne peut pas être supprimée.";
 
 interface PartnerCardProps {
   row: PartnerRow;
@@ -83,8 +85,12 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
   const [form, setForm] = useState<PartnerForm>(emptyPartnerForm);
   const [editedId, setEditedId] = useState<number | null>(null);
   const [searchText, setSearchText] = useState("");
-  const saving = useWriteGuard();
-  const deleting = useWriteGuard();
+  const stored = (message: string) => {
+    notify(message);
+    void partners.reload();
+  };
+  const saving = usePageSave(notify, stored);
+  const deleting = usePageSave(notify, stored);
 
   const openPartnerForm = useCallback((row?: PartnerRow) => {
     setEditedId(row ? row.id : null);
@@ -97,49 +103,35 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
     setSearchText("");
   };
 
-  const savePartner = async () => {
+  const savePartner = async (): Promise<SaveOutcome> => {
     const refusal = partnerSaveRefusal(form);
-    if (refusal) {
-      notify(refusal, "error");
-      return;
-    }
+    if (refusal) return { kind: "refused", message: refusal };
     const statement = partnerSaveStatement(tab, form, editedId);
-    try {
-      await writeOne(statement.sql, statement.params);
-    } catch (error) {
-      notify(`Enregistrement impossible : ${errorText(error)}`, "error");
-      return;
-    }
-    partners.reload();
-    notify(editedId === null ? "Nouvelle fiche enregistrée et conservée dans SQLite." : "Fiche modifiée et conservée dans SQLite.");
-    setFormOpen(false);
+    await writeOne(statement.sql, statement.params);
+    const message =
+      editedId === null ? "Nouvelle fiche enregistrée et conservée dans SQLite." : "Fiche modifiée et conservée dans SQLite.";
+    return { kind: "stored", message };
   };
 
   const submitPartner = (event: FormEvent) => {
     event.preventDefault();
-    void saving.run(savePartner);
+    void saving.store(savePartner, "Enregistrement impossible : ", () => setFormOpen(false));
   };
 
-  const deletePartner = async (row: PartnerRow, table: PartnerTable) => {
+  const deletePartner = async (row: PartnerRow, table: PartnerTable): Promise<SaveOutcome> => {
     const confirmed = await askOkCancel(`Supprimer ${row.name} ?`, { title: "MESSAGE IMPORTANT", kind: "warning" });
-    if (!confirmed) return;
+    if (!confirmed) return { kind: "nothing" };
     const statement = partnerDeleteStatement(table, row.id);
-    try {
-      await writeOne(statement.sql, statement.params);
-    } catch {
-      notify("Cette fiche est liée à un historique et ne peut pas être supprimée.", "error");
-      return;
-    }
-    notify("Fiche supprimée.");
-    partners.reload();
+    await writeOne(statement.sql, statement.params);
+    return { kind: "stored", message: "Fiche supprimée." };
   };
 
-  const runDelete = deleting.run;
+  const storeDelete = deleting.store;
   const startDelete = useCallback(
-    (row: PartnerRow) => void runDelete(() => deletePartner(row, tab)),
+    (row: PartnerRow) => void storeDelete(() => deletePartner(row, tab), linkedPartner),
     // deletePartner reads nothing else that changes: the lists' reload is
     // the same from one drawing to the next.
-    [runDelete, tab, notify],
+    [storeDelete, tab],
   );
 
   const rows = tab === "customers" ? customers : suppliers;

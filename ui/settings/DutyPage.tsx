@@ -10,7 +10,7 @@ import { Modal } from "../shell/controls/Modal";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
 import { useLoad } from "../shell/controls/useLoad";
-import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { usePageSave } from "../shell/controls/usePageSave";
 import { VirtualTable } from "../shell/controls/VirtualTable";
 import type { PageProps } from "../shell/pageContract";
 import { deleteDuty, loadDuties, saveDuty } from "./dutyData";
@@ -24,7 +24,6 @@ import {
   dutyPlanRows,
   dutyPlanTitle,
   dutySummary,
-  endBeforeStart,
   isCurrentDuty,
   responsibleName,
   shownDuties,
@@ -48,8 +47,11 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
   const [search, setSearch] = useState("");
   const [cycle, setCycle] = useState<string>(allCycles);
   const [form, setForm] = useState<DutyPeriod | null>(null);
-  const writing = useWriteGuard();
   const refresh = lists.reload;
+  const writing = usePageSave(notify, (message) => {
+    notify(message);
+    void refresh();
+  });
 
   const shown = useMemo(() => shownDuties(periods, search, cycle), [periods, search, cycle]);
   const today = todayIso();
@@ -60,41 +62,22 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
     if (!form) return;
-    void writing.run(async () => {
-      try {
-        if (!(await saveDuty(form))) {
-          notify(endBeforeStart, "error");
-          return;
-        }
-      } catch (error) {
-        notify(`Enregistrement impossible : ${errorText(error)}`, "error");
-        return;
-      }
-      notify("Période de garde enregistrée.");
-      setForm(null);
-      refresh();
-    });
+    void writing.store(() => saveDuty(form), "Enregistrement impossible : ", () => setForm(null));
   };
 
-  const runWrite = writing.run;
+  const store = writing.store;
   const remove = useCallback(
     (period: LoadedDuty) =>
-      void runWrite(async () => {
+      void store(async () => {
         const confirmed = await askOkCancel(`Supprimer la garde ${period.reference} ?`, {
           title: "Confirmation",
           kind: "warning",
         }).catch(() => false);
-        if (!confirmed) return;
-        try {
-          await deleteDuty(period.id);
-        } catch (error) {
-          notify(`Suppression impossible : ${errorText(error)}`, "error");
-          return;
-        }
-        notify("Garde supprimée.");
-        refresh();
-      }),
-    [runWrite, notify, refresh],
+        if (!confirmed) return { kind: "nothing" };
+        await deleteDuty(period.id);
+        return { kind: "stored", message: "Garde supprimée." };
+      }, "Suppression impossible : "),
+    [store],
   );
   const editPeriod = useCallback((period: LoadedDuty) => setForm(dutyForm(period)), []);
 

@@ -1,11 +1,10 @@
 import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
 import { writeBatch } from "../db/access";
-import { errorText } from "../db/errors";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { TextField } from "../shell/controls/TextField";
-import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { usePageSave } from "../shell/controls/usePageSave";
 import type { Notify } from "../shell/notices";
 import type { Settings } from "../shell/pageContract";
 import { reloadAfterWrite } from "./reloadAfterWrite";
@@ -31,20 +30,17 @@ export function SettingsFormPanel({ settings, notify, reload }: SettingsFormPane
   // A copy taken at mount; afterwards only the inputs change it.
   const [form, setForm] = useState<SettingsForm>(() => ({ ...settings }));
   const set = (key: string, value: string) => setForm((current) => ({ ...current, [key]: value }));
-  const writing = useWriteGuard();
+  const writing = usePageSave(notify, async (message) => {
+    notify(message);
+    await reloadAfterWrite(reload, notify);
+  });
 
   const save = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    return writing.run(async () => {
-      try {
-        await writeBatch(settingsStatements(form));
-      } catch (error) {
-        notify(`Configuration impossible : ${errorText(error)}`, "error");
-        return;
-      }
-      notify("Configuration enregistrée dans SQLite.");
-      await reloadAfterWrite(reload, notify);
-    });
+    return writing.store(async () => {
+      await writeBatch(settingsStatements(form));
+      return { kind: "stored", message: "Configuration enregistrée dans SQLite." };
+    }, "Configuration impossible : ");
   };
 
   const control = ({ key, input }: SettingField) => {

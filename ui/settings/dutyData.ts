@@ -1,8 +1,9 @@
 // Reads and writes of the duty page.
 import { selectRows, writeOne } from "../db/access";
 import type { SqlRow } from "../platform";
+import type { SaveOutcome } from "../shell/controls/saveOutcome";
 import type { DutyPeriod, LoadedDuty } from "./dutyRota";
-import { dutySaveStatement } from "./dutyRota";
+import { dutySaveStatement, endBeforeStart } from "./dutyRota";
 
 export interface DutyLists {
   periods: LoadedDuty[];
@@ -21,11 +22,11 @@ export async function loadDuties(): Promise<DutyLists> {
 }
 
 // False when the end comes before the start: nothing is written then.
-export async function saveDuty(form: DutyPeriod): Promise<boolean> {
+export async function saveDuty(form: DutyPeriod): Promise<SaveOutcome> {
   const statement = dutySaveStatement(form);
-  if (!statement) return false;
+  if (!statement) return { kind: "refused", message: endBeforeStart };
   await writeOne(statement.sql, statement.params);
-  return true;
+  return { kind: "stored", message: "Période de garde enregistrée." };
 }
 
 export async function deleteDuty(id: number): Promise<void> {

@@ -28,7 +28,7 @@ import { blankExpense, expenseTotal, type Expense } from "./expenseRules";
 import { ExpensesPanel } from "./ExpensesPanel";
 import { ManualDebtModal } from "./ManualDebtModal";
 import { PaymentModal } from "./PaymentModal";
-import { usePageSave } from "./usePageSave";
+import { usePageSave } from "../shell/controls/usePageSave";
 
 type AccountingTab = "credits" | "expenses";
 

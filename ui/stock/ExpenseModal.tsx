@@ -3,6 +3,7 @@ import { Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
+import { bindFields } from "../shell/controls/fieldBinding";
 import { NumberField } from "../shell/controls/NumberField";
 import { expenseAmountLabel, expenseAmountRules, expenseCategories, type ExpenseDraft } from "./expenseRules";
 
@@ -16,17 +17,16 @@ export interface ExpenseModalProps {
 }
 
 export function ExpenseModal({ open, busy, draft, onChange, onClose, onSubmit }: ExpenseModalProps) {
-  const set = (field: keyof ExpenseDraft) => (event: { target: { value: string } }) =>
-    onChange({ ...draft, [field]: event.target.value });
+  const { input, number } = bindFields(draft, onChange);
   return (
     <Modal open={open} title="Nouvelle dépense" onClose={onClose}>
       <form onSubmit={onSubmit}>
         <div className="form-grid cols2">
           <Field label="Date" required>
-            <input type="date" required value={draft.date} onChange={set("date")} />
+            <input type="date" required {...input("date")} />
           </Field>
           <Field label="Catégorie" required>
-            <select value={draft.category} onChange={set("category")}>
+            <select {...input("category")}>
               {expenseCategories.map((category) => (
                 <option key={category} value={category}>
                   {category}
@@ -35,17 +35,16 @@ export function ExpenseModal({ open, busy, draft, onChange, onClose, onSubmit }:
             </select>
           </Field>
           <Field label="Libellé" required>
-            <input type="text" required value={draft.label} onChange={set("label")} />
+            <input type="text" required {...input("label")} />
           </Field>
           <NumberField
             label={expenseAmountLabel}
             {...expenseAmountRules}
-            value={draft.amount}
-            onChange={(amount) => onChange({ ...draft, amount })}
+            {...number("amount")}
           />
         </div>
         <Field label="Notes">
-          <textarea value={draft.notes} onChange={set("notes")} />
+          <textarea {...input("notes")} />
         </Field>
         <div className="modal-actions">
           <Button variant="ghost" type="button" onClick={onClose}>

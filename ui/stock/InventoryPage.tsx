@@ -28,7 +28,7 @@ import {
   type InventoryProduct,
 } from "./inventoryRules";
 import { CorrectionsPanel, CountHistory, StockTable } from "./InventoryTables";
-import { usePageSave } from "./usePageSave";
+import { usePageSave } from "../shell/controls/usePageSave";
 
 type InventoryTab = "automatic" | "manual";
 

@@ -4,6 +4,7 @@ import { parseTypedNumber } from "../db/numbers";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
+import { bindFields } from "../shell/controls/fieldBinding";
 import { NumberField } from "../shell/controls/NumberField";
 import type { Customer } from "./accountingData";
 import { debtAmountLabel, depositLabel, wholeAriary, type ManualDebtDraft } from "./debtRules";
@@ -26,14 +27,13 @@ function depositMax(amount: string): number {
 }
 
 export function ManualDebtModal({ open, busy, draft, customers, onChange, onClose, onSubmit }: ManualDebtModalProps) {
-  const set = (field: keyof ManualDebtDraft) => (event: { target: { value: string } }) =>
-    onChange({ ...draft, [field]: event.target.value });
+  const { input, number } = bindFields(draft, onChange);
   return (
     <Modal open={open} title="Nouvelle dette client" onClose={onClose}>
       <form onSubmit={onSubmit}>
         <div className="form-grid cols2">
           <Field label="Client" required>
-            <select required value={draft.customer_id} onChange={set("customer_id")}>
+            <select required {...input("customer_id")}>
               <option value="">Choisir un client</option>
               {customers.map((customer) => (
                 <option key={customer.id} value={customer.id}>
@@ -43,15 +43,14 @@ export function ManualDebtModal({ open, busy, draft, customers, onChange, onClos
             </select>
           </Field>
           <Field label="Date" required>
-            <input type="date" required value={draft.date} onChange={set("date")} />
+            <input type="date" required {...input("date")} />
           </Field>
           <NumberField
             label={debtAmountLabel}
             required
             min={1}
             {...wholeAriary}
-            value={draft.amount}
-            onChange={(amount) => onChange({ ...draft, amount })}
+            {...number("amount")}
           />
           <NumberField
             label={depositLabel}
@@ -59,8 +58,7 @@ export function ManualDebtModal({ open, busy, draft, customers, onChange, onClos
             min={0}
             max={depositMax(draft.amount)}
             {...wholeAriary}
-            value={draft.paid}
-            onChange={(paid) => onChange({ ...draft, paid })}
+            {...number("paid")}
           />
         </div>
         <Field label="Motif / désignation" required>
@@ -68,12 +66,11 @@ export function ManualDebtModal({ open, busy, draft, customers, onChange, onClos
             type="text"
             required
             placeholder="Ex. Solde d'une commande livrée"
-            value={draft.description}
-            onChange={set("description")}
+            {...input("description")}
           />
         </Field>
         <Field label="Notes">
-          <textarea value={draft.notes} onChange={set("notes")} />
+          <textarea {...input("notes")} />
         </Field>
         <div className="modal-actions">
           <Button variant="ghost" type="button" onClick={onClose}>

@@ -15,7 +15,7 @@ import {
   type OpenDebt,
 } from "./debtRules";
 import { deleteExpenseQuestion, expenseStatement, type Expense, type ExpenseDraft } from "./expenseRules";
-import type { SaveOutcome } from "./saveOutcome";
+import type { SaveOutcome } from "../shell/controls/saveOutcome";
 
 export interface Customer {
   id: number;

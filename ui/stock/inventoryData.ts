@@ -14,7 +14,7 @@ import {
   type InventoryProduct,
   type StockCount,
 } from "./inventoryRules";
-import type { SaveOutcome } from "./saveOutcome";
+import type { SaveOutcome } from "../shell/controls/saveOutcome";
 
 export interface InventoryLists {
   products: InventoryProduct[];

@@ -1,5 +1,5 @@
 // How a record's values show in a form's inputs.
-import { typedText, type FieldValue } from "../db/numbers";
+import { typedText, type FieldValue } from "../../db/numbers";
 
 export function inputText(value: FieldValue): string {
   return value === undefined || value === null ? "" : String(value);
@@ -13,8 +13,4 @@ export function numberText(value: FieldValue): string {
 
 export function isTicked(value: FieldValue): boolean {
   return Number(value) === 1;
-}
-
-export function kindSign(fieldType: FieldValue): string {
-  return fieldType === "earning" ? "+" : "−";
 }
