@@ -8,6 +8,7 @@ import { printPayslip, type PayslipItem } from "./payslip";
 import { pdfInfo, pdfPageTexts, pdfText, pdfWords, wordAt, wordsFrom, type WordBox } from "./pdfReadBack";
 import { printInvoiceA4, printThermalTicket, type ReceiptLine, type ReceiptSale } from "./receipts";
 import { printStockState } from "./stockState";
+import { printTableReport } from "./tableReport";
 import type { StockProduct } from "./stockStateRows";
 
 let documents: DocumentHost;
@@ -93,22 +94,32 @@ const stockProducts: StockProduct[] = Array.from({ length: 90 }, (_, i) => ({
   stock: 9400 + (i % 7) * 11 + 2,
 }));
 
+// A plan whose first cells are row numbers, and whose names take one to three lines.
+const dutyRows = stockProducts.map((product, i) => [String(product.code), "01/03/2025", "08/03/2025", "08:00–08:00", `${String(product.name)} ${"Rasoanirina ".repeat(i % 4)}`.trim(), "Planifiée"]);
+
 describe("tables over several pages", () => {
   it.each([
-    { name: "état du stock", print: () => printStockState(stockProducts, settings), codes: stockProducts.map((product) => String(product.code)) },
+    { name: "état du stock", print: () => printStockState(stockProducts, settings), head: "Code", codes: stockProducts.map((product) => String(product.code)) },
     {
       name: "inventaire",
       print: () => printStockState(stockProducts.slice(0, 60), settings, "INVENTAIRE DES MÉDICAMENTS"),
+      head: "Code",
       codes: stockProducts.slice(0, 60).map((product) => String(product.code)),
     },
-  ])("$name: each page starts with a whole row under the repeated head, every row once", async ({ name, print, codes }) => {
+    {
+      name: "planning",
+      print: () => printTableReport("PLANNING DES PHARMACIES DE GARDE", ["Période", "Du", "Au", "Horaires", "Responsable", "Statut"], dutyRows, settings),
+      head: "Période",
+      codes: dutyRows.map(([code]) => code),
+    },
+  ])("$name: each page starts with a whole row under the repeated head, every row once", async ({ name, print, head: headText, codes }) => {
     const path = documents.saveAs(`${name}.pdf`);
     await print();
     const words = pdfWords(path);
     const { pages } = pdfInfo(path);
     expect(pages).toBeGreaterThan(2);
     for (let page = 2; page <= pages; page += 1) {
-      const head = wordAt(words, "Code", page);
+      const head = wordAt(words, headText, page);
       const below = words.filter((word) => word.page === page && word.yMin > head.yMax + 1);
       const firstLine = Math.min(...below.map((word) => word.yMax));
       const opening = below.filter((word) => Math.abs(word.yMax - firstLine) < 0.3).sort((a, b) => a.xMin - b.xMin);
