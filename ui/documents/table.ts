@@ -31,7 +31,7 @@ export interface DocumentTable {
 }
 
 // 40 pt, in millimetres.
-export const tableMargin = 40 * (25.4 / 72);
+const tableMargin = 40 * (25.4 / 72);
 
 // A number keeps the word after it (its unit, "Ar") on its line: a column of
 // amounts or quantities is then never narrower than its widest such pair.
