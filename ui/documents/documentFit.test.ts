@@ -10,11 +10,13 @@ import {
   pdfText,
   pdfWords,
   wordAt,
+  wordsFrom,
   wordsOutside,
   writePageImages,
   type PrintableBox,
   type WordBox,
 } from "../testing/pdfReadBack";
+import { printableText } from "./printableText";
 import { printInvoiceA4, printThermalTicket, type ReceiptLine, type ReceiptSale } from "./receipts";
 import { printStockState } from "./stockState";
 import { printTableReport } from "./tableReport";
@@ -234,7 +236,7 @@ describe("the thermal ticket", () => {
 });
 
 describe("the A4 documents", () => {
-  it("moves the invoice's paid and remaining amounts off the footers, keeps amounts and quantities on one line and cuts the footer", async () => {
+  it("moves the invoice's paid and remaining amounts off the footers, keeps amounts and quantities on one line and prints the whole footer", async () => {
     const { path, words } = await printed(fitted[2]);
     const pages = pdfPageTexts(path);
     expect(pages).toHaveLength(2);
@@ -246,9 +248,11 @@ describe("the A4 documents", () => {
     for (const unit of words.filter((word) => word.text === "Ar" || word.text === "Plaquette")) {
       expect(lineOf(words, unit)).toMatch(/\d/);
     }
-    const footer = lineOf(words, wordAt(words, "1/2"));
-    expect(footer.startsWith("Merci de votre confiance. Les médicaments")).toBe(true);
-    expect(footer).toMatch(/… Page 1\/2$/);
+    // Wrapped over the lines above the page number, which keeps its place.
+    const footer = wordsFrom(words, wordAt(words, "Merci", 1)).map((word) => word.text);
+    expect(footer.join(" ").replaceAll("\u00A0", " ")).toBe(`${printableText(footerLines.join(" ")).replaceAll("\u00A0", " ")} Page 1/2`);
+    expect(wordAt(words, "1/2").yMax).toBeCloseTo(wordAt(words, "Page", 1).yMax, 1);
+    expect(wordAt(words, "1/2").xMax).toBeCloseTo(196, 0);
   });
 
   it("keeps the payslip's totals grid on one page, cuts the job title at its box and proposes a file name without a separator", async () => {

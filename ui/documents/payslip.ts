@@ -1,7 +1,8 @@
 // One stored monthly payslip as an A4 portrait document.
+import type { jsPDF } from "jspdf";
 import { formatDate, formatMoney } from "../db/format";
 import { drawA4Header } from "./a4Header";
-import { blockTop, drawPageFooters } from "./pageFooters";
+import { blockTop, drawPageFooters, pageFooters } from "./pageFooters";
 import { bandColour, white } from "./palette";
 import {
   employerChargesLine,
@@ -38,6 +39,24 @@ const boxNameWidth = 172;
 // The closing text wraps between the margins, its lines 1.15 × 8.5 pt apart.
 const closingWidth = 182;
 const closingLineHeight = 8.5 * 1.15 * (25.4 / 72);
+const continuedHeadY = 9;
+
+function employeeName(employee: PayslipEmployee): string {
+  return `${textOf(employee.last_name)} ${textOf(employee.first_name)}`.trim();
+}
+
+// A page after the first still says whose payslip, and which, it belongs to:
+// one line above the tables' top margin and the moved net pay.
+function drawContinuedHeads(document: jsPDF, line: string): void {
+  document.setTextColor(textGrey);
+  document.setFont("helvetica", "normal");
+  document.setFontSize(9);
+  const fitted = fitText(document, line, closingWidth);
+  for (let page = 2; page <= document.getNumberOfPages(); page += 1) {
+    document.setPage(page);
+    document.text(fitted, 14, continuedHeadY);
+  }
+}
 
 export async function printPayslip(
   payslip: PayslipRecord,
@@ -47,33 +66,35 @@ export async function printPayslip(
 ): Promise<string | null> {
   const texts = payslipTexts(settings);
   const document = await createDocument({ format: "a4" });
-  drawA4Header(document, settings, texts.title);
+  const footers = pageFooters(document, footerSettings(settings), "bold");
+  const top = drawA4Header(document, settings, texts.title);
 
   document.setTextColor(textGrey);
   document.setFont("helvetica", "normal");
   document.setFontSize(9);
-  document.text(fitText(document, `Période : ${textOf(payslip.period)}`, leftColumnWidth), 14, 61);
-  document.text(fitText(document, `Date de paiement : ${formatDate(payslip.pay_date)}`, leftColumnWidth), 14, 67);
-  document.text(fitText(document, `Référence : ${textOf(payslip.reference)}`, rightColumnWidth), 110, 61);
-  document.text(fitText(document, `Matricule : ${textOf(employee.employee_code)}`, rightColumnWidth), 110, 67);
+  document.text(fitText(document, `Période : ${textOf(payslip.period)}`, leftColumnWidth), 14, top + 61);
+  document.text(fitText(document, `Date de paiement : ${formatDate(payslip.pay_date)}`, leftColumnWidth), 14, top + 67);
+  document.text(fitText(document, `Référence : ${textOf(payslip.reference)}`, rightColumnWidth), 110, top + 61);
+  document.text(fitText(document, `Matricule : ${textOf(employee.employee_code)}`, rightColumnWidth), 110, top + 67);
 
   document.setFillColor(...identityFill);
-  document.roundedRect(14, 73, 182, 25, 2, 2, "F");
+  document.roundedRect(14, top + 73, 182, 25, 2, 2, "F");
   document.setFont("helvetica", "bold");
-  document.text(fitText(document, `${textOf(employee.last_name)} ${textOf(employee.first_name)}`.trim(), boxNameWidth), 19, 81);
+  document.text(fitText(document, employeeName(employee), boxNameWidth), 19, top + 81);
   document.setFont("helvetica", "normal");
-  document.text(fitText(document, `Fonction : ${orDash(employee.job_title)}`, boxLeftWidth), 19, 88);
-  document.text(fitText(document, `Contrat : ${orDash(employee.contract_type)}`, boxLeftWidth), 19, 94);
-  document.text(fitText(document, `N° CNaPS : ${orDash(employee.cnaps_number)}`, boxRightWidth), 110, 88);
-  document.text(fitText(document, `N° OSTIE : ${orDash(employee.ostie_number)}`, boxRightWidth), 110, 94);
+  document.text(fitText(document, `Fonction : ${orDash(employee.job_title)}`, boxLeftWidth), 19, top + 88);
+  document.text(fitText(document, `Contrat : ${orDash(employee.contract_type)}`, boxLeftWidth), 19, top + 94);
+  document.text(fitText(document, `N° CNaPS : ${orDash(employee.cnaps_number)}`, boxRightWidth), 110, top + 88);
+  document.text(fitText(document, `N° OSTIE : ${orDash(employee.ostie_number)}`, boxRightWidth), 110, top + 94);
 
   const linesEnd = drawTable(document, {
-    startY: 104,
+    startY: top + 104,
     head: [payLineColumns],
     body: payLineRows(payslip, items),
     fontSize: 9,
     cellPadding: 3,
     columnAlign: { 2: "right" },
+    footerRoom: footers.rise,
   });
   const totalsEnd = drawTable(document, {
     startY: linesEnd + 7,
@@ -83,6 +104,7 @@ export async function printPayslip(
     columnAlign: { 1: "right" },
     grid: true,
     keepTogether: true,
+    footerRoom: footers.rise,
   });
 
   document.setFont("helvetica", "normal");
@@ -95,7 +117,7 @@ export async function printPayslip(
   const signatureOffset = Math.max(46, closingEnd + closingLineHeight);
   // Rather than let the net pay and the signature run into the footers or
   // off the page, they go together to the top of a new page.
-  const y = blockTop(document, totalsEnd + 7, signatureOffset);
+  const y = blockTop(document, footers, totalsEnd + 7, signatureOffset);
   document.setFillColor(...bandColour);
   document.roundedRect(110, y, 86, 16, 2, 2, "F");
   document.setTextColor(white);
@@ -112,6 +134,7 @@ export async function printPayslip(
   document.setFont("helvetica", "bold");
   document.text(fitText(document, texts.signature, closingWidth), 196, y + signatureOffset, { align: "right" });
 
-  drawPageFooters(document, footerSettings(settings));
+  drawContinuedHeads(document, `${employeeName(employee)}  •  Période : ${textOf(payslip.period)}  •  Référence : ${textOf(payslip.reference)}`);
+  drawPageFooters(document, footers);
   return savePdf(document, payslipFileName(payslip, employee));
 }

@@ -19,8 +19,10 @@ describe("receipt texts", () => {
 
   it.each([
     [{ product_name: "Sirop", quantity: 2, sale_unit: "Flacon", unit_price: 4500, total: 9000 }, ["Sirop", "4.500 Ar", "2 Flacon", "9.000 Ar"], "2 Flacon x 4.500 Ar"],
-    [{ product_name: "Gaze", quantity: 0.5, sale_unit: "", unit_price: 1000.5, total: 500.25 }, ["Gaze", "1.000,50 Ar", "0.5", "500,25 Ar"], "0.5  x 1.000,50 Ar"],
-    [{ product_name: "Gants", quantity: 1.25, sale_unit: null, unit_price: 100, total: 125 }, ["Gants", "100 Ar", "1.25", "125 Ar"], "1.25  x 100 Ar"],
+    [{ product_name: "Gaze", quantity: 0.5, sale_unit: "", unit_price: 1000.5, total: 500.25 }, ["Gaze", "1.000,50 Ar", "0,50", "500,25 Ar"], "0,50  x 1.000,50 Ar"],
+    [{ product_name: "Gants", quantity: 1.25, sale_unit: null, unit_price: 100, total: 125 }, ["Gants", "100 Ar", "1,25", "125 Ar"], "1,25  x 100 Ar"],
+    // Quantities read like amounts: "1.500" is fifteen hundred, never one and a half.
+    [{ product_name: "Eau", quantity: 1500, sale_unit: "Litre", unit_price: 2, total: 3000 }, ["Eau", "2 Ar", "1.500 Litre", "3.000 Ar"], "1.500 Litre x 2 Ar"],
   ])("line %j", (line, invoiceCells, ticketText) => {
     expect(invoiceRow(line)).toEqual(invoiceCells);
     expect(ticketQuantityText(line)).toBe(ticketText);

@@ -1,7 +1,6 @@
 // What the receipts read of a sale and how they word it.
-import { formatMoney } from "../db/format";
+import { formatMoney, formatNumber } from "../db/format";
 import { readNumber, type FieldValue } from "../db/numbers";
-import { plainNumber } from "./plainNumber";
 import type { TableRow } from "./table";
 
 // A sale as the receipts read it; further fields of the record are ignored.
@@ -54,7 +53,7 @@ export function invoiceRow(line: ReceiptLine): string[] {
   return [
     fieldText(line.product_name),
     formatMoney(line.unit_price),
-    `${plainNumber(line.quantity)} ${fieldText(line.sale_unit)}`.trim(),
+    `${formatNumber(line.quantity)} ${fieldText(line.sale_unit)}`.trim(),
     formatMoney(line.total),
   ];
 }
@@ -69,7 +68,7 @@ export function invoiceFoot(sale: ReceiptSale): TableRow {
 
 // Under the name on the ticket: two spaces stand before "x" when the unit is empty.
 export function ticketQuantityText(line: ReceiptLine): string {
-  return `${plainNumber(line.quantity)} ${fieldText(line.sale_unit)} x ${formatMoney(line.unit_price)}`;
+  return `${formatNumber(line.quantity)} ${fieldText(line.sale_unit)} x ${formatMoney(line.unit_price)}`;
 }
 
 export interface AmountLine {

@@ -53,7 +53,7 @@ describe("printInvoiceA4", () => {
     expect(cleanLine(text, "Date :")).toBe("Date : 14/03/2025 | Paiement : Espèces");
     expect(cleanLine(text, "Désignation")).toBe("Désignation | Prix unitaire | Qté | Total");
     expect(cleanLine(text, "Paracétamol")).toBe("Paracétamol 500 mg | 4.000 Ar | 2 Boîte | 8.000 Ar");
-    expect(cleanLine(text, "Gaze")).toBe("Gaze stérile | 3.000 Ar | 0.5 | 1.500 Ar");
+    expect(cleanLine(text, "Gaze")).toBe("Gaze stérile | 3.000 Ar | 0,50 | 1.500 Ar");
     // The total after the discount; the invoice shows neither subtotal nor discount.
     expect(cleanLine(text, "TOTAL")).toBe("TOTAL | 9.000 Ar");
     expect(text).not.toContain("9.500");
@@ -113,11 +113,12 @@ describe("printInvoiceA4", () => {
 });
 
 describe("printThermalTicket", () => {
-  it("prints an 80 mm ticket of the computed length with its header, lines, amounts and footer", async () => {
+  it("prints an 80 mm ticket as long as what it prints, with its header, lines, amounts and footer", async () => {
     const path = documents.saveAs("ticket80.pdf");
     expect(await printThermalTicket(sale, lines, { name: "Rasoa" }, settings, 80)).toBe(path);
     expect(documents.dialogs.at(-1)?.defaultPath).toBe("Ticket_80mm_VTE-M1-AB12.pdf");
-    expect(pdfInfo(path)).toEqual({ pages: 1, width: 80, height: 115 });
+    // Measured from the last line (see documentWholeness.test.ts), not the old 115 mm floor.
+    expect(pdfInfo(path)).toEqual({ pages: 1, width: 80, height: 106 });
 
     const text = pdfText(path);
     for (const [start, expected] of [
@@ -132,7 +133,7 @@ describe("printThermalTicket", () => {
       ["Client:", "Client: Rasoa"],
       ["Paracétamol", "Paracétamol 500 mg"],
       ["2 Boîte", "2 Boîte x 4.000 Ar | 8.000 Ar"],
-      ["0.5", "0.5 x 3.000 Ar | 1.500 Ar"], // its two spaces: receiptData.test.ts
+      ["0,50", "0,50 x 3.000 Ar | 1.500 Ar"], // its two spaces: receiptData.test.ts
       ["Sous-total", "Sous-total | 9.500 Ar"],
       ["Remise", "Remise | -500 Ar"],
       ["TOTAL", "TOTAL | 9.000 Ar"],
@@ -152,7 +153,7 @@ describe("printThermalTicket", () => {
     expect(Math.abs(lineEnd - 76)).toBeLessThan(0.5);
   });
 
-  it("takes 58 mm from the setting, hides the legal line on 0, and adds RESTE with 8 mm more paper", async () => {
+  it("takes 58 mm from the setting, hides the legal line on 0, and adds RESTE with a line more of paper", async () => {
     const path = documents.saveAs("ticket58.pdf");
     const long = { product_name: "x".repeat(80), quantity: 1, sale_unit: "Boîte", unit_price: 100, total: 100 };
     await printThermalTicket(
@@ -162,8 +163,8 @@ describe("printThermalTicket", () => {
       { ...settings, thermal_paper_width: "58", receipt_show_legal: "0", receipt_footer: "" },
     );
     expect(documents.dialogs.at(-1)?.defaultPath).toBe("Ticket_58mm_VTE-2.pdf");
-    // 76 + 6 × (3 × 4 name lines) + 8 × 3 + 8.
-    expect(pdfInfo(path)).toEqual({ pages: 1, width: 58, height: 180 });
+    // Measured from the last line: the estimate would have made it 180 mm.
+    expect(pdfInfo(path)).toEqual({ pages: 1, width: 58, height: 130 });
     const text = pdfText(path);
     expect(text).not.toContain("NIF");
     expect(text).not.toContain("Remise");

@@ -1,7 +1,7 @@
 // The two receipts of a sale: the A4 invoice and the thermal ticket.
 import { formatDate, formatMoney } from "../db/format";
 import { drawA4Header } from "./a4Header";
-import { blockTop, drawPageFooters } from "./pageFooters";
+import { blockTop, drawPageFooters, pageFooters } from "./pageFooters";
 import { alertColour } from "./palette";
 import { createDocument } from "./pdfDocument";
 import {
@@ -40,29 +40,31 @@ export async function printInvoiceA4(
   settings: DocumentSettings | undefined,
 ): Promise<string | null> {
   const document = await createDocument({ format: "a4" });
-  drawA4Header(document, settings, "FACTURE / REÇU");
+  const footers = pageFooters(document, settings, "normal");
+  const top = drawA4Header(document, settings, "FACTURE / REÇU");
 
   document.setFont("helvetica", "normal");
   document.setFontSize(10);
   document.setTextColor(infoGrey);
-  document.text(fitText(document, `Référence : ${fieldText(sale.reference)}`, infoLeftWidth), 14, 61);
-  document.text(fitText(document, `Date : ${formatDate(sale.date)}`, infoLeftWidth), 14, 67);
-  document.text(fitText(document, `Client : ${customerName(customer)}`, infoRightWidth), 115, 61);
-  document.text(fitText(document, `Paiement : ${paymentMethod(sale)}`, infoRightWidth), 115, 67);
+  document.text(fitText(document, `Référence : ${fieldText(sale.reference)}`, infoLeftWidth), 14, top + 61);
+  document.text(fitText(document, `Date : ${formatDate(sale.date)}`, infoLeftWidth), 14, top + 67);
+  document.text(fitText(document, `Client : ${customerName(customer)}`, infoRightWidth), 115, top + 61);
+  document.text(fitText(document, `Paiement : ${paymentMethod(sale)}`, infoRightWidth), 115, top + 67);
 
   const tableEnd = drawTable(document, {
-    startY: 76,
+    startY: top + 76,
     head: [invoiceColumns],
     body: lines.map(invoiceRow),
     foot: [invoiceFoot(sale)],
     fontSize: 9,
     cellPadding: 3,
     columnAlign: invoiceColumnAlign,
+    footerRoom: footers.rise,
   });
 
   const partlyPaid = isPartlyPaid(sale);
   // The paid and remaining lines go to a new page rather than into the footers.
-  const y = blockTop(document, tableEnd + 9, partlyPaid ? 6 : 0);
+  const y = blockTop(document, footers, tableEnd + 9, partlyPaid ? 6 : 0);
   document.setFont("helvetica", "normal");
   document.setFontSize(10);
   document.setTextColor(infoGrey);
@@ -72,7 +74,7 @@ export async function printInvoiceA4(
     document.text(`Reste à payer : ${formatMoney(remainingAmount(sale))}`, 196, y + 6, { align: "right" });
   }
 
-  drawPageFooters(document, settings);
+  drawPageFooters(document, footers);
   return savePdf(document, `Facture_${fieldText(sale.reference)}.pdf`);
 }
 

@@ -38,12 +38,12 @@ describe("stockStateRow", () => {
     [
       "a negative stock",
       { ...tablets, stock: -12.5, category: "", batch_number: null },
-      ["PARA500", "Paracétamol 500 mg", "—", "—", "30/09/2026", "0 Comprimé", "-12.5 Comprimé", "200 Ar", "-1.000 Ar"],
+      ["PARA500", "Paracétamol 500 mg", "—", "—", "30/09/2026", "0 Comprimé", "-12,50 Comprimé", "200 Ar", "-1.000 Ar"],
     ],
     [
       "no sale unit",
       { code: "X", name: "Gaze", stock: 0.25, sale_unit: "", purchase_price: 0, sale_price: 0 },
-      ["X", "Gaze", "—", "—", "—", "0,25 unité", "0.25 ", "0 Ar", "0 Ar"],
+      ["X", "Gaze", "—", "—", "—", "0,25 unité", "0,25 ", "0 Ar", "0 Ar"],
     ],
   ])("%s", (_case, product, cells) => {
     expect(stockStateRow(product)).toEqual(cells);

@@ -1,8 +1,7 @@
 // What the stock state prints for each medicine, and its foot.
-import { formatDate, formatMoney } from "../db/format";
+import { formatDate, formatMoney, formatNumber } from "../db/format";
 import { readNumber, type FieldValue } from "../db/numbers";
 import { readableStock, unitCost, type UnitRecord } from "../db/units";
-import { plainNumber } from "./plainNumber";
 import type { TableRow } from "./table";
 
 export interface StockProduct extends UnitRecord {
@@ -48,7 +47,7 @@ export function stockStateRow(product: StockProduct): string[] {
     orDash(product.batch_number),
     formatDate(product.expiry_date),
     readableStock(product),
-    `${plainNumber(product.stock)} ${textOf(product.sale_unit)}`,
+    `${formatNumber(product.stock)} ${textOf(product.sale_unit)}`,
     formatMoney(product.sale_price),
     formatMoney(purchaseValue(product)),
   ];

@@ -1,5 +1,6 @@
 // The one table look of the documents: striped, head on the accent colour,
-// foot on the band colour, grey 80 body text, 40 pt margins (the layout's own).
+// foot on the band colour, grey 80 body text, 40 pt margins (the layout's own),
+// and no row split across two pages.
 import type { jsPDF } from "jspdf";
 import type { CellInput, Styles } from "jspdf-autotable";
 import { loadedPdfKit } from "./pdfKit";
@@ -24,7 +25,13 @@ export interface DocumentTable {
   grid?: boolean;
   // Starts on a new page rather than split across two.
   keepTogether?: boolean;
+  // Millimetres kept free above the 40 pt bottom margin (for page footers
+  // taller than their one line).
+  footerRoom?: number;
 }
+
+// 40 pt, in millimetres.
+const tableMargin = 40 * (25.4 / 72);
 
 // A number keeps the word after it (its unit, "Ar") on its line: a column of
 // amounts or quantities is then never narrower than its widest such pair.
@@ -54,6 +61,10 @@ export function drawTable(document: jsPDF, table: DocumentTable): number {
     showHead: "everyPage",
     showFoot: "everyPage",
     pageBreak: table.keepTogether ? "avoid" : "auto",
+    // A row that does not fit goes whole to the next page, under the head:
+    // a count sheet must never show half a medicine's stock on each page.
+    rowPageBreak: "avoid",
+    margin: { bottom: tableMargin + (table.footerRoom ?? 0) },
     styles: allCells,
     headStyles: { fillColor: [...accentColour] },
     footStyles: { fillColor: [...bandColour] },

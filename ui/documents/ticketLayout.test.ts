@@ -1,8 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { legalParts, showsLegalLine, ticketLength, ticketWidth } from "./ticketLayout";
-
-const named = (length: number) => ({ product_name: "x".repeat(length) });
-const paid = { total: 1000, paid: 1000 };
+import { legalParts, showsLegalLine, ticketWidth } from "./ticketLayout";
 
 describe("ticketWidth", () => {
   it.each<[string, Parameters<typeof ticketWidth>[0], Record<string, string>, number]>([
@@ -17,21 +14,6 @@ describe("ticketWidth", () => {
     ["any other width", 72, {}, 80],
   ])("%s", (_case, width, settings, expected) => {
     expect(ticketWidth(width, settings)).toBe(expected);
-  });
-});
-
-describe("ticketLength", () => {
-  it.each<[string, object[], object, number, number]>([
-    ["three paid lines on 80 mm", [named(10), named(40), named(80)], paid, 38, 136],
-    ["the same on 58 mm", [named(10), named(40), named(80)], paid, 25, 142],
-    ["one short line stays at the minimum", [named(10)], paid, 38, 115],
-    ["no line", [], paid, 38, 115],
-    ["a missing name counts one line", [{}, {}, {}, {}], paid, 38, 132],
-    ["45 characters count two lines on 80 mm", [named(45), named(45), named(45)], paid, 38, 76 + 36 + 24],
-    ["a remainder adds 8 mm", [named(10), named(40), named(80)], { total: 1000, paid: 400 }, 38, 144],
-    ["accented names count characters, not bytes", Array.from({ length: 3 }, () => ({ product_name: "é".repeat(38) })), paid, 38, 76 + 18 + 24],
-  ])("%s", (_case, lines, sale, divisor, length) => {
-    expect(ticketLength(sale, lines, divisor)).toBe(length);
   });
 });
 

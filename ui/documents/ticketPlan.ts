@@ -15,7 +15,7 @@ import {
 } from "./receiptData";
 import { defaultFooter, defaultPharmacyName, settingOr, settingText, type DocumentSettings } from "./settingsText";
 import { wrappedLines } from "./textFit";
-import { legalParts, showsLegalLine, ticketLength, type TicketMetrics } from "./ticketLayout";
+import { legalParts, showsLegalLine, type TicketMetrics } from "./ticketLayout";
 
 export type TicketAlign = "left" | "center" | "right";
 
@@ -46,6 +46,8 @@ export interface TicketMeasure {
 
 const lineStep = 3.5;
 const pointInMm = 25.4 / 72;
+// Below the baseline, in ems of the face.
+const courierDescent = 0.157;
 
 export async function courierMeasure(textWidth: number): Promise<TicketMeasure> {
   const scratch = await createDocument({ format: [80, 115] });
@@ -145,8 +147,8 @@ export function planTicket(
   y += 2;
   write("Document généré hors ligne", { align: "center", bold: closingBold, size: paper.footerSize, after: 0 });
 
-  // The paper runs one line and the side margin past the last baseline, and
-  // is never shorter than the estimate from the sale's lines.
-  const length = Math.max(ticketLength(sale, lines, paper.nameDivisor), y + lineStep + margin);
-  return { length, texts, rules };
+  // Measured, not estimated: the roll is cut the side margin under the last
+  // line's descenders (to the next whole millimetre), so no sale leaves blank
+  // paper behind it.
+  return { length: Math.ceil(y + courierDescent * paper.footerSize * pointInMm + margin), texts, rules };
 }

@@ -72,6 +72,18 @@ export function wordAt(words: readonly WordBox[], text: string, page?: number): 
   return found;
 }
 
+// Words whose baselines lie within this of each other stand on one line.
+const sameLine = 0.3;
+
+// The words of `first`'s page from it on, in reading order: line by line from
+// the top, each line from the left.
+export function wordsFrom(words: readonly WordBox[], first: WordBox): WordBox[] {
+  const ordered = words
+    .filter((word) => word.page === first.page)
+    .sort((a, b) => (Math.abs(a.yMax - b.yMax) < sameLine ? a.xMin - b.xMin : a.yMax - b.yMax));
+  return ordered.slice(ordered.indexOf(first));
+}
+
 export interface PrintableBox {
   // Millimetres from the top-left corner.
   left: number;
