@@ -24,7 +24,6 @@ WindowSettings main_window() {
 ApplicationContext build_app_context(EmbeddedAssets assets) {
   ApplicationConfiguration config;
   config.product_name = "ZANVEK OFFLINE";
-  config.version = "1.8.0";
   config.identifier = std::string(kAppIdentifier);
   config.windows = {main_window()};
   config.dev_url = "http://localhost:1420/";
@@ -34,7 +33,7 @@ ApplicationContext build_app_context(EmbeddedAssets assets) {
 
   PackageInformation package;
   package.name = config.product_name;
-  package.version = SemanticVersion{1, 8, 0};
+  package.version = SemanticVersion{ZANVEK_VERSION_MAJOR, ZANVEK_VERSION_MINOR, ZANVEK_VERSION_PATCH};
   package.authors = "Orvidel";
   package.description = "Gestion de pharmacie 100% hors ligne pour Madagascar";
   package.package_name = "zanvek_offline";

@@ -36,7 +36,6 @@ struct WindowSettings {
 
 struct ApplicationConfiguration {
   std::string product_name;
-  std::string version;
   std::string identifier;
   std::vector<WindowSettings> windows;
   std::string dev_url;

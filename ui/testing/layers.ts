@@ -42,7 +42,7 @@ export function isTest(file: string): boolean {
 }
 
 export function isTestSupport(file: string): boolean {
-  return !isTest(file) && (unitOf(file) === "testing" || file.split("/").includes("testing"));
+  return !isTest(file) && file.split("/").includes("testing");
 }
 
 function describeUnit(unit: string): string {
@@ -62,10 +62,15 @@ export function importFault({ from, to }: Import): string | undefined {
   return `${describeUnit(fromUnit)} imports ${describeUnit(toUnit)}`;
 }
 
-// Every circle of files, each as the files it passes through.
-export function importCircles(imports: readonly Import[]): string[][] {
+function importsByFile(imports: readonly Import[]): Map<string, string[]> {
   const next = new Map<string, string[]>();
   for (const { from, to } of imports) next.set(from, [...(next.get(from) ?? []), to]);
+  return next;
+}
+
+// Every circle of files, each as the files it passes through.
+export function importCircles(imports: readonly Import[]): string[][] {
+  const next = importsByFile(imports);
   // Tarjan's strongly connected components.
   const index = new Map<string, number>();
   const low = new Map<string, number>();
@@ -102,8 +107,7 @@ export function importCircles(imports: readonly Import[]): string[][] {
 // Product modules that no product module reaches from the entry points:
 // either dead, or test support under a product name.
 export function unreachedModules(files: readonly string[], imports: readonly Import[], entries: readonly string[]): string[] {
-  const next = new Map<string, string[]>();
-  for (const { from, to } of imports) next.set(from, [...(next.get(from) ?? []), to]);
+  const next = importsByFile(imports);
   const reached = new Set<string>();
   const pending = [...entries];
   for (let file = pending.pop(); file !== undefined; file = pending.pop()) {

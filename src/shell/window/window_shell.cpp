@@ -46,7 +46,7 @@ class WindowAppHandle final : public AppHandle {
 struct AutomationTarget {
   WebKitWebView* view;
   std::string name;
-  std::string version;
+  SemanticVersion version;
 };
 
 WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
@@ -57,7 +57,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   auto* target = static_cast<AutomationTarget*>(data);
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, target->name.c_str());
-  webkit_application_info_set_version(info, 1, 8, 0);
+  webkit_application_info_set_version(info, target->version.major, target->version.minor, target->version.patch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), target);
@@ -93,7 +93,7 @@ std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, App
   bridge.attach(view);
   choose_rendering(webkit_web_view_get_settings(view));
 
-  AutomationTarget automation{view, context.config.product_name, context.config.version};
+  AutomationTarget automation{view, context.config.product_name, context.package.version};
   if (options.automation) {
     webkit_web_context_set_automation_allowed(web_context, TRUE);
     g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), &automation);
