@@ -1,6 +1,6 @@
 // What the stock state prints for each medicine, and its foot.
 import { formatDate, formatMoney } from "../db/format";
-import { readNumber, type FieldValue } from "../db/numbers";
+import { readStoredNumber, type FieldValue } from "../db/numbers";
 import { readableStock, unitCost, type UnitRecord } from "../db/units";
 import { plainNumber } from "./plainNumber";
 import type { TableRow } from "./table";
@@ -37,7 +37,7 @@ function orDash(value: FieldValue): string {
 }
 
 function purchaseValue(product: StockProduct): number {
-  return readNumber(product.stock) * unitCost(product);
+  return readStoredNumber(product.stock) * unitCost(product);
 }
 
 export function stockStateRow(product: StockProduct): string[] {

@@ -1,6 +1,6 @@
 // The thermal ticket's paper: its width, the sizes that follow from it, and a
 // page length fixed before anything is drawn.
-import { readNumber } from "../db/numbers";
+import { readStoredNumber } from "../db/numbers";
 import { fieldText, isPartlyPaid, type ReceiptLine, type ReceiptSale } from "./receiptData";
 import { settingText, type DocumentSettings } from "./settingsText";
 
@@ -21,7 +21,7 @@ export interface TicketMetrics {
 export function ticketWidth(width: TicketWidthInput, settings: DocumentSettings | undefined): TicketWidth {
   const given = width === undefined || width === null || width === "" || width === 0 ? undefined : width;
   const chosen = given ?? (settingText(settings, "thermal_paper_width") || 80);
-  return readNumber(chosen) === 58 ? 58 : 80;
+  return readStoredNumber(chosen) === 58 ? 58 : 80;
 }
 
 export function ticketMetrics(width: TicketWidth): TicketMetrics {
@@ -44,7 +44,7 @@ export function ticketLength(sale: ReceiptSale, lines: readonly ReceiptLine[], n
 export function showsLegalLine(settings: DocumentSettings | undefined): boolean {
   const value = settings?.receipt_show_legal;
   if (value === undefined || value === null) return true;
-  const n = readNumber(value);
+  const n = readStoredNumber(value);
   return n !== 0 && !Number.isNaN(n);
 }
 

@@ -1,7 +1,7 @@
 // The counter's cart: lines per product and sale format, kept within the
 // stock as loaded. Every change returns a new cart and leaves the old one.
 import { roundMoney, roundQuantity } from "../db/money";
-import { parseTypedNumber, readNumber, typedText } from "../db/numbers";
+import { readStoredAmount, readTypedNumber, typedText } from "../db/numbers";
 import { readableStock, type SaleFormat } from "../db/units";
 import { isSet, type ProductRow } from "./products";
 
@@ -19,8 +19,7 @@ export type CartLine = ProductRow & {
 const addTolerance = 1e-9;
 
 export function stockOf(product: ProductRow): number {
-  const stock = readNumber(product.stock);
-  return Number.isNaN(stock) ? 0 : stock;
+  return readStoredAmount(product.stock);
 }
 
 function lowerBound(product: ProductRow): number {
@@ -91,7 +90,7 @@ function upperBound(cart: readonly CartLine[], line: CartLine): number {
 export function typeCartQuantity(cart: readonly CartLine[], lineKey: string, text: string): CartLine[] {
   return cart.map((line) => {
     if (line.lineKey !== lineKey) return line;
-    const typed = parseTypedNumber(text);
+    const typed = readTypedNumber(text);
     const fits = typed.state === "value" && typed.value >= lowerBound(line) && typed.value <= upperBound(cart, line);
     return { ...line, qtyText: text, qty: fits ? typed.value : line.qty };
   });
@@ -105,7 +104,7 @@ export function setCartQuantity(cart: readonly CartLine[], lineKey: string, text
     if (line.lineKey !== lineKey) return line;
     // The text the line itself wrote stands for its exact quantity.
     if (text === typedText(line.qty)) return { ...line, qtyText: text };
-    const typed = parseTypedNumber(text);
+    const typed = readTypedNumber(text);
     if (typed.state === "unreadable") return { ...line, qtyText: text };
     const wanted = typed.state === "value" ? typed.value : 0;
     const qty = Math.max(lowerBound(line), Math.min(wanted, upperBound(cart, line)));
@@ -119,7 +118,7 @@ export function settleCartQuantities(cart: readonly CartLine[]): CartLine[] {
 }
 
 export function hasUnreadableQuantity(cart: readonly CartLine[]): boolean {
-  return cart.some((line) => parseTypedNumber(line.qtyText).state === "unreadable");
+  return cart.some((line) => readTypedNumber(line.qtyText).state === "unreadable");
 }
 
 export function removeCartLine(cart: readonly CartLine[], lineKey: string): CartLine[] {

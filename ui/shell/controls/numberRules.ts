@@ -1,7 +1,7 @@
 // How a number field's text is judged at leaving the field and at submit:
 // strict reading first, then the field's own bounds and step.
 
-import { parseTypedNumber } from "../../db/numbers";
+import { readTypedNumber } from "../../db/numbers";
 
 export interface NumberRules {
   min?: number;
@@ -19,7 +19,7 @@ const boundFormat = new Intl.NumberFormat("fr-FR", { maximumFractionDigits: 6 })
 
 // `value` is null for an empty field: each form gives empty its own meaning.
 export function readNumberField(label: string, text: string, rules: NumberRules = {}): NumberFieldReading {
-  const read = parseTypedNumber(text, { allowNegative: rules.allowNegative });
+  const read = readTypedNumber(text, { allowNegative: rules.allowNegative });
   if (read.state === "unreadable") return refuse(label, "nombre illisible (ex. 5 000 ou 12,5)");
   if (read.state === "empty") {
     return rules.required === true ? refuse(label, "valeur obligatoire") : { ok: true, value: null };
