@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { roundMoney, roundQuantity } from "./money";
-import { readImportedNumber, readTypedNumber, typedText, type TypedNumber } from "./numbers";
+import { readImportedNumber, readStoredAmount, readStoredNumber, readTypedNumber, typedText, type TypedNumber } from "./numbers";
 
 const value = (n: number): TypedNumber => ({ state: "value", value: n });
 const empty: TypedNumber = { state: "empty" };
@@ -141,5 +141,27 @@ describe("readImportedNumber", () => {
     ["1e999", 0],
   ])("%j gives %j", (value, expected) => {
     expect(Object.is(readImportedNumber(value), expected)).toBe(true);
+  });
+});
+
+// One text, read by each purpose: a stored value is a plain decimal, an
+// imported cell is read the French way leniently, a typed text strictly.
+describe("one text by purpose", () => {
+  const typed = (text: string) => {
+    const read = readTypedNumber(text);
+    return read.state === "value" ? read.value : read.state;
+  };
+  it.each([
+    ["1.000", 1, 1, 1, "unreadable"],
+    ["12,5", Number.NaN, 0, 12.5, 12.5],
+    ["5 000", Number.NaN, 0, 5000, 5000],
+    ["12.5", 12.5, 12.5, 12.5, 12.5],
+    ["abc", Number.NaN, 0, 0, "unreadable"],
+    ["", 0, 0, 0, "empty"],
+  ])("%j: stored %s (as an amount %s), imported %s, typed %s", (text, stored, amount, imported, typedValue) => {
+    expect(readStoredNumber(text)).toBe(stored);
+    expect(readStoredAmount(text)).toBe(amount);
+    expect(readImportedNumber(text)).toBe(imported);
+    expect(typed(text)).toBe(typedValue);
   });
 });
