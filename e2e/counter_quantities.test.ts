@@ -2,8 +2,8 @@
 // events: a quantity typed beyond the stock, and half a bottle of a medicine
 // sold whole, each checked out straight from its field, store nothing and say
 // why beside the field; two bottles are stored exactly as shown.
-import { join } from "node:path";
 import { mkdirSync } from "node:fs";
+import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
 import { databaseIn, query, startSignedIn } from "./pharmacy";

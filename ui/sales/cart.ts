@@ -82,7 +82,7 @@ function withQuantity(line: CartLine, qty: number): CartLine {
   return { ...line, qty, qtyText: typedText(qty) };
 }
 
-// No tolerance here: a typed quantity never exceeds the stock left.
+// No tolerance here: a quantity above the stock left is not sold.
 function upperBound(cart: readonly CartLine[], line: CartLine): number {
   const others = detailUnitsInCart(cart, line.id, line.lineKey);
   return Math.max(0, roundQuantity(stockOf(line) - others) / line.factor);
