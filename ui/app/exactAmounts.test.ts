@@ -9,7 +9,8 @@ import { saleFormats, type SaleFormatKey } from "../db/units";
 import { startTestHost, type TestHost } from "../testing/host";
 import { openDebtsSql, startDebtPayment, type OpenDebt } from "../stock/debtRules";
 import { savePayment } from "../stock/accountingData";
-import { addToCart, setCartQuantity, type CartLine } from "../sales/cart";
+import { boundText } from "../shell/controls/numberRules";
+import { addToCart, cartRefusal, quantityBounds, setCartQuantity, type CartLine } from "../sales/cart";
 import { saleTotals, type PaymentFields } from "../sales/payment";
 import type { ProductRow } from "../sales/products";
 import { saleRecord } from "../sales/saleBatch";
@@ -55,10 +56,15 @@ function formatOf(product: ProductRow, key: SaleFormatKey) {
   return format;
 }
 
-// One line as the seller builds it: a click on the format, then the quantity typed.
+// One line as the seller builds it: a click on the format, then the quantity
+// typed; a quantity beyond the stock left is typed again as the stock shown.
 function lineOf(product: ProductRow, key: SaleFormatKey, typed: string): CartLine[] {
-  const format = formatOf(product, key);
-  return setCartQuantity(addToCart([], product, format).cart, `${product.id}-${key}`, typed);
+  const lineKey = `${product.id}-${key}`;
+  const cart = setCartQuantity(addToCart([], product, formatOf(product, key)).cart, lineKey, typed);
+  const { upper } = quantityBounds(cart, cart[0]);
+  const sold = cart[0].qty > upper ? setCartQuantity(cart, lineKey, boundText(upper)) : cart;
+  expect(cartRefusal(sold)).toBeNull();
+  return sold;
 }
 
 let saleCount = 0;
@@ -88,7 +94,7 @@ describe("a Boîte of 7 Plaquette of 3 Comprimé", () => {
       ["detail", "0,1", 13.7],
       ["sub", "4", 1.7],
       ["detail", "0,7", 1],
-      // More than is left: held to the last tablet, which sells.
+      // More than is left: typed again as the stock shown, the last tablet sells.
       ["detail", "5", 0],
     ];
     for (const [key, typed, left] of steps) {

@@ -92,14 +92,17 @@ const header = (
   </>
 );
 
-// The badges are judged against the time the list was loaded.
-export function ProductTable({ products, now, onEdit, onRemove }: ProductTableProps) {
+const productKey = (product: ProductRow) => product.id;
+
+// The badges are judged against the time the list was loaded. Drawn again
+// only when its rows or handlers change, not at each keystroke of the search.
+export const ProductTable = memo(function ProductTable({ products, now, onEdit, onRemove }: ProductTableProps) {
   return (
     <div className="panel">
       <VirtualTable
         label="Médicaments"
         rows={products}
-        rowKey={(product) => product.id}
+        rowKey={productKey}
         header={header}
         renderRow={(product) => <ProductCells product={product} now={now} onEdit={onEdit} onRemove={onRemove} />}
         estimateRowHeight={52}
@@ -108,4 +111,4 @@ export function ProductTable({ products, now, onEdit, onRemove }: ProductTablePr
       {products.length === 0 && <EmptyState text="Aucun médicament ne correspond à la recherche." />}
     </div>
   );
-}
+});

@@ -1,7 +1,7 @@
 // The medicines page: the active catalogue with its search, the medicine
 // form, the removal, and the catalogue's file buttons.
 
-import { useCallback, useDeferredValue, useMemo, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { printStockState } from "../documents/stockState";
 import { Button } from "../shell/controls/Button";
@@ -12,6 +12,7 @@ import { SearchBox } from "../shell/controls/SearchBox";
 import { useLoad } from "../shell/controls/useLoad";
 import { usePageSave } from "../shell/controls/usePageSave";
 import type { PageProps } from "../shell/pageContract";
+import { matchingRows } from "../shell/textSearch";
 import { CatalogueButtons } from "./CatalogueButtons";
 import {
   downloadExcelTemplate,
@@ -29,7 +30,7 @@ import type { Progress } from "./inSteps";
 import { blankProduct, formFromRow, readProduct, type ProductForm } from "./productForm";
 import { ProductFormModal } from "./ProductFormModal";
 import { ProductTable } from "./ProductTable";
-import { searchProducts } from "./productList";
+import { catalogueIndex } from "./productList";
 import type { NamedRow, ProductRow } from "./productRow";
 
 const silent = () => undefined;
@@ -95,9 +96,10 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
       if (await importCatalogueFile(file, notify, progress)) afterChange();
     });
 
-  // The list follows the search a frame later, so typing never waits for it.
-  const deferredSearch = useDeferredValue(search);
-  const shown = useMemo(() => searchProducts(products, deferredSearch), [products, deferredSearch]);
+  // The search reads texts folded once per load, and only the rows in view
+  // are drawn: the list follows each key in the same frame as the key.
+  const index = useMemo(() => catalogueIndex(products), [products]);
+  const shown = useMemo(() => matchingRows(index, search), [index, search]);
   const loadedAt = useMemo(() => new Date(), [products]);
 
   return (

@@ -1,7 +1,7 @@
 // What one import row says about a medicine: each field from the first of
 // its accepted headers that holds a value, numbers read the French way.
 
-import { parseNumber } from "../db/errors";
+import { readImportedNumber } from "../db/numbers";
 import { levelPrices } from "../db/units";
 import { parseImportDate } from "./importFormat";
 import type { ImportRow, ImportValue } from "./importRow";
@@ -98,12 +98,12 @@ function text(row: ImportRow, accepted: readonly string[], fallback: string): st
 
 function number(row: ImportRow, accepted: readonly string[]): number {
   const value = firstValue(row, accepted);
-  return value === undefined ? 0 : parseNumber(asText(value));
+  return value === undefined ? 0 : readImportedNumber(asText(value));
 }
 
 function factor(row: ImportRow, accepted: readonly string[]): number {
   const value = firstValue(row, accepted);
-  return value === undefined ? 1 : Math.max(parseNumber(asText(value)), smallestFactor);
+  return value === undefined ? 1 : Math.max(readImportedNumber(asText(value)), smallestFactor);
 }
 
 // Present unless absent or the empty text: a 0 given here is kept.
@@ -209,7 +209,7 @@ export function importedMedicine(normalized: ImportRow, stored: StoredMedicine |
   const sale_price = keep("sale_price", () => number(normalized, names.sale_price));
 
   const stock = given(normalized, "stock_conditionnements")
-    ? parseNumber(asText(normalized.get("stock_conditionnements") ?? "")) * sub_per_purchase * detail_per_sub
+    ? readImportedNumber(asText(normalized.get("stock_conditionnements") ?? "")) * sub_per_purchase * detail_per_sub
     : number(normalized, names.stock);
 
   const keptPrice = (column: "sale_price_sub" | "sale_price_purchase") =>

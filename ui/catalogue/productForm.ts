@@ -4,7 +4,7 @@
 import { lastInsertIdRef, type SqlStatement } from "../db/access";
 import { makeReference, todayIso } from "../db/format";
 import { roundMoney, roundQuantity } from "../db/money";
-import { parseTypedNumber, typedText } from "../db/numbers";
+import { readTypedNumber, typedText } from "../db/numbers";
 import { levelPrices, type LevelPrices } from "../db/units";
 import { readNumberField, type NumberRules } from "../shell/controls/NumberField";
 import { readRequiredText } from "../shell/controls/TextField";
@@ -150,7 +150,7 @@ export function formFromRow(row: ProductRow): ProductForm {
 // or not (yet) readable.
 function typedValue(value: FormValue): number | "" {
   if (typeof value === "number") return value;
-  const read = parseTypedNumber(value ?? "");
+  const read = readTypedNumber(value ?? "");
   return read.state === "value" ? read.value : "";
 }
 

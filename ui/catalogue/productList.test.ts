@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { batchCell, expiryWatched, medicineCell, packagingCell, priceCell, searchProducts, stateBadge, stockCell } from "./productList";
+import { matchingRows } from "../shell/textSearch";
+import { batchCell, catalogueIndex, expiryWatched, medicineCell, packagingCell, priceCell, stateBadge, stockCell } from "./productList";
 import type { ProductRow } from "./productRow";
 import { sampleProduct } from "./testing/sampleProduct";
 
@@ -7,7 +8,7 @@ const product = (changes: Partial<ProductRow>): ProductRow => ({ ...sampleProduc
 const now = new Date(Date.UTC(2027, 0, 1, 15, 30));
 const daysAfterToday = (days: number) => new Date(Date.UTC(2027, 0, 1 + days)).toISOString().slice(0, 10);
 
-describe("searchProducts", () => {
+describe("catalogueIndex", () => {
   const list = [
     product({ id: 1, name: "Paracétamol 500 mg" }),
     product({ id: 2, name: "Éosine", category: "Antiseptique", code: "E-1" }),
@@ -23,7 +24,7 @@ describe("searchProducts", () => {
     ["e-1", [2]],
     [" para", []],
   ])("%j shows %j", (search, ids) => {
-    expect(searchProducts(list, search).map((row) => row.id)).toEqual(ids);
+    expect(matchingRows(catalogueIndex(list), search).map((row) => row.id)).toEqual(ids);
   });
 });
 

@@ -3,18 +3,18 @@
 
 import { formatDate, formatMoney, formatNumber } from "../db/format";
 import { detailPerPurchase, detailPerSub, readableStock, subPerPurchase } from "../db/units";
+import { textIndex, type TextIndex } from "../shell/textSearch";
 import type { ProductRow } from "./productRow";
 
-const searchedColumns = ["name", "generic_name", "code", "barcode", "category"] as const;
-
-// Substring match, lower-cased on both sides; accents are not folded.
-export function searchProducts(products: readonly ProductRow[], search: string): ProductRow[] {
-  // Every text contains the empty one: no need to read 20,000 rows for it.
-  if (search === "") return [...products];
-  const wanted = search.toLowerCase();
-  return products.filter((product) =>
-    searchedColumns.some((column) => String(product[column] ?? "").toLowerCase().includes(wanted)),
-  );
+// The list's search: name, generic name, code, barcode and category.
+export function catalogueIndex(products: readonly ProductRow[]): TextIndex<ProductRow> {
+  return textIndex(products, (product) => [
+    product.name,
+    product.generic_name,
+    product.code,
+    product.barcode,
+    product.category,
+  ]);
 }
 
 const watchWindowMs = 90 * 86_400_000;

@@ -1,7 +1,7 @@
 // Texts the interface shows, prints and stores: amounts in Ariary, numbers,
 // dates, today's date, reference numbers and CSV cells.
 
-import { readNumber, type FieldValue } from "./numbers";
+import { readStoredNumber, type FieldValue } from "./numbers";
 
 const wholeFormat = new Intl.NumberFormat("fr-FR", { minimumFractionDigits: 0, maximumFractionDigits: 0 });
 const centsFormat = new Intl.NumberFormat("fr-FR", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
@@ -9,7 +9,7 @@ const centsFormat = new Intl.NumberFormat("fr-FR", { minimumFractionDigits: 2, m
 // French grouping with "." between thousands; two decimals whenever there is
 // a fraction, even one that rounds to ",00".
 export function formatNumber(value: FieldValue): string {
-  const n = readNumber(value);
+  const n = readStoredNumber(value);
   const format = Number.isInteger(n) ? wholeFormat : centsFormat;
   return format.format(n).replace(/\s/g, ".");
 }

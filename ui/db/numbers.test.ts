@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { roundMoney, roundQuantity } from "./money";
-import { parseTypedNumber, typedText, type TypedNumber } from "./numbers";
+import { readImportedNumber, readStoredAmount, readStoredNumber, readTypedNumber, typedText, type TypedNumber } from "./numbers";
 
 const value = (n: number): TypedNumber => ({ state: "value", value: n });
 const empty: TypedNumber = { state: "empty" };
 const unreadable: TypedNumber = { state: "unreadable" };
 
-describe("parseTypedNumber", () => {
+describe("readTypedNumber", () => {
   it.each<[string, TypedNumber]>([
     ["5 000", value(5000)],
     ["5\u00a0000", value(5000)],
@@ -49,7 +49,7 @@ describe("parseTypedNumber", () => {
     ["Infinity", unreadable],
     ["0x10", unreadable],
   ])("%j reads as %j", (text, expected) => {
-    expect(parseTypedNumber(text)).toEqual(expected);
+    expect(readTypedNumber(text)).toEqual(expected);
   });
 
   it.each<[string, TypedNumber]>([
@@ -61,7 +61,7 @@ describe("parseTypedNumber", () => {
     ["- 3", unreadable],
     ["-1.000", unreadable],
   ])("with negatives allowed, %j reads as %j", (text, expected) => {
-    const read = parseTypedNumber(text, { allowNegative: true });
+    const read = readTypedNumber(text, { allowNegative: true });
     expect(read).toEqual(expected);
     if (read.state === "value") expect(Object.is(read.value, -0)).toBe(false);
   });
@@ -114,6 +114,54 @@ describe("typedText", () => {
     ["", ""],
   ])("%j is shown as %j and read back as typed", (stored, text) => {
     expect(typedText(stored)).toBe(text);
-    if (typeof stored === "number") expect(parseTypedNumber(text)).toEqual(value(roundQuantity(stored)));
+    if (typeof stored === "number") expect(readTypedNumber(text)).toEqual(value(roundQuantity(stored)));
+  });
+});
+
+describe("readImportedNumber", () => {
+  it.each([
+    ["1 234,50", 1234.5],
+    ["12,5", 12.5],
+    ["12.5", 12.5],
+    ["1\u202f234", 1234],
+    ["1\u00a0234", 1234],
+    ["\t7\n", 7],
+    ["-3", -3],
+    ["1e3", 1000],
+    [42, 42],
+    ["", 0],
+    [" ", 0],
+    [null, 0],
+    [undefined, 0],
+    ["abc", 0],
+    ["12 Ar", 0],
+    ["1.234,5", 0],
+    ["1,234,567", 0],
+    ["-0", 0],
+    ["1e999", 0],
+  ])("%j gives %j", (value, expected) => {
+    expect(Object.is(readImportedNumber(value), expected)).toBe(true);
+  });
+});
+
+// One text, read by each purpose: a stored value is a plain decimal, an
+// imported cell is read the French way leniently, a typed text strictly.
+describe("one text by purpose", () => {
+  const typed = (text: string) => {
+    const read = readTypedNumber(text);
+    return read.state === "value" ? read.value : read.state;
+  };
+  it.each([
+    ["1.000", 1, 1, 1, "unreadable"],
+    ["12,5", Number.NaN, 0, 12.5, 12.5],
+    ["5 000", Number.NaN, 0, 5000, 5000],
+    ["12.5", 12.5, 12.5, 12.5, 12.5],
+    ["abc", Number.NaN, 0, 0, "unreadable"],
+    ["", 0, 0, 0, "empty"],
+  ])("%j: stored %s (as an amount %s), imported %s, typed %s", (text, stored, amount, imported, typedValue) => {
+    expect(readStoredNumber(text)).toBe(stored);
+    expect(readStoredAmount(text)).toBe(amount);
+    expect(readImportedNumber(text)).toBe(imported);
+    expect(typed(text)).toBe(typedValue);
   });
 });

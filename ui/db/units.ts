@@ -4,7 +4,7 @@
 
 import { formatNumber } from "./format";
 import { roundMoney } from "./money";
-import { readWithFallback, type FieldValue } from "./numbers";
+import { readStoredNumberOr, type FieldValue } from "./numbers";
 
 type UnitField =
   | "purchase_unit"
@@ -53,11 +53,11 @@ function firstLabel(candidates: FieldValue[], fallback: string): string {
 }
 
 export function detailPerSub(medicine?: UnitRecord | null): number {
-  return Math.max(readWithFallback(medicine?.detail_per_sub, 1), smallestFactor);
+  return Math.max(readStoredNumberOr(medicine?.detail_per_sub, 1), smallestFactor);
 }
 
 export function subPerPurchase(medicine?: UnitRecord | null): number {
-  return Math.max(readWithFallback(medicine?.sub_per_purchase, 1), smallestFactor);
+  return Math.max(readStoredNumberOr(medicine?.sub_per_purchase, 1), smallestFactor);
 }
 
 export function detailPerPurchase(medicine?: UnitRecord | null): number {
@@ -66,27 +66,27 @@ export function detailPerPurchase(medicine?: UnitRecord | null): number {
 
 // Purchase cost of one detail unit.
 export function unitCost(medicine?: UnitRecord | null): number {
-  return readWithFallback(medicine?.purchase_price, 0) / detailPerPurchase(medicine);
+  return readStoredNumberOr(medicine?.purchase_price, 0) / detailPerPurchase(medicine);
 }
 
 // The price of each level as entered, a blank level derived from the level
 // below. An entered 0 stays 0: that is what the product form stores.
 export function levelPrices(medicine?: UnitRecord | null): LevelPrices {
   if (!medicine) return { detail: 0, sub: 0, purchase: 0 };
-  const detail = readWithFallback(medicine.sale_price, 0);
+  const detail = readStoredNumberOr(medicine.sale_price, 0);
   const sub = isBlank(medicine.sale_price_sub)
     ? roundMoney(detail * detailPerSub(medicine))
-    : readWithFallback(medicine.sale_price_sub, 0);
+    : readStoredNumberOr(medicine.sale_price_sub, 0);
   const purchase = isBlank(medicine.sale_price_purchase)
     ? roundMoney(sub * subPerPurchase(medicine))
-    : readWithFallback(medicine.sale_price_purchase, 0);
+    : readStoredNumberOr(medicine.sale_price_purchase, 0);
   return { detail, sub, purchase };
 }
 
 // What the point of sale charges for a level: its own price, or the derived
 // one when that price is 0.
 function chargedPrice(levelPrice: FieldValue, detailPrice: number, factor: number): number {
-  const own = readWithFallback(levelPrice, 0);
+  const own = readStoredNumberOr(levelPrice, 0);
   return own === 0 ? roundMoney(detailPrice * factor) : own;
 }
 
@@ -94,7 +94,7 @@ function chargedPrice(levelPrice: FieldValue, detailPrice: number, factor: numbe
 // purchase levels when they differ from the detail unit.
 export function saleFormats(medicine: UnitRecord): SaleFormat[] {
   const detailLabel = firstLabel([medicine.sale_unit, medicine.unit], "Unité");
-  const detailPrice = readWithFallback(medicine.sale_price, 0);
+  const detailPrice = readStoredNumberOr(medicine.sale_price, 0);
   const formats: SaleFormat[] = [{ key: "detail", label: detailLabel, factor: 1, price: detailPrice }];
 
   if (!isBlank(medicine.sub_unit)) {
@@ -120,7 +120,7 @@ export function saleFormats(medicine: UnitRecord): SaleFormat[] {
 
 // The stock told across the levels, e.g. "2 Boîte + 2 Plaquette + 3 Comprimé".
 export function readableStock(medicine?: UnitRecord | null): string {
-  let rest = Math.max(readWithFallback(medicine?.stock, 0), 0);
+  let rest = Math.max(readStoredNumberOr(medicine?.stock, 0), 0);
   const perPurchase = detailPerPurchase(medicine);
   const perSub = detailPerSub(medicine);
   const parts: string[] = [];

@@ -1,6 +1,6 @@
 // What the payslip prints of a stored payslip: it recomputes nothing.
 import { formatMoney } from "../db/format";
-import { readNumber, type FieldValue } from "../db/numbers";
+import { readStoredNumber, type FieldValue } from "../db/numbers";
 import { settingText, type DocumentSettings } from "./settingsText";
 
 export interface PayslipRecord {
@@ -49,7 +49,7 @@ export function orDash(value: FieldValue): string {
 export const payLineColumns = ["Rubrique", "Nature", "Montant"];
 
 function isOn(flag: FieldValue): boolean {
-  return readNumber(flag) !== 0;
+  return readStoredNumber(flag) !== 0;
 }
 
 // Base salary, earnings, deductions, then the employee's withholdings that

@@ -1,6 +1,6 @@
 // What the receipts read of a sale and how they word it.
 import { formatMoney, formatNumber } from "../db/format";
-import { readNumber, type FieldValue } from "../db/numbers";
+import { readStoredNumber, type FieldValue } from "../db/numbers";
 import type { TableRow } from "./table";
 
 // A sale as the receipts read it; further fields of the record are ignored.
@@ -39,11 +39,11 @@ export function paymentMethod(sale: ReceiptSale): string {
 }
 
 export function isPartlyPaid(sale: ReceiptSale): boolean {
-  return readNumber(sale.total) > readNumber(sale.paid);
+  return readStoredNumber(sale.total) > readStoredNumber(sale.paid);
 }
 
 export function remainingAmount(sale: ReceiptSale): number {
-  return readNumber(sale.total) - readNumber(sale.paid);
+  return readStoredNumber(sale.total) - readStoredNumber(sale.paid);
 }
 
 export const invoiceColumns = ["Désignation", "Prix unitaire", "Qté", "Total"];
@@ -78,9 +78,9 @@ export interface AmountLine {
 }
 
 export function ticketAmountLines(sale: ReceiptSale): AmountLine[] {
-  const subtotal = readNumber(sale.subtotal) === 0 ? sale.total : sale.subtotal;
+  const subtotal = readStoredNumber(sale.subtotal) === 0 ? sale.total : sale.subtotal;
   const lines: AmountLine[] = [{ label: "Sous-total", amount: formatMoney(subtotal), bold: false }];
-  const discount = readNumber(sale.discount);
+  const discount = readStoredNumber(sale.discount);
   if (discount > 0) lines.push({ label: "Remise", amount: formatMoney(-discount), bold: false });
   lines.push({ label: "TOTAL", amount: formatMoney(sale.total), bold: true });
   lines.push({ label: "Payé", amount: formatMoney(sale.paid), bold: false });

@@ -1,6 +1,6 @@
 // What the stock state prints for each medicine, and its foot.
 import { formatDate, formatMoney, formatNumber } from "../db/format";
-import { readNumber, type FieldValue } from "../db/numbers";
+import { readStoredNumber, type FieldValue } from "../db/numbers";
 import { readableStock, unitCost, type UnitRecord } from "../db/units";
 import type { TableRow } from "./table";
 
@@ -36,7 +36,7 @@ function orDash(value: FieldValue): string {
 }
 
 function purchaseValue(product: StockProduct): number {
-  return readNumber(product.stock) * unitCost(product);
+  return readStoredNumber(product.stock) * unitCost(product);
 }
 
 export function stockStateRow(product: StockProduct): string[] {

@@ -1,5 +1,5 @@
 // The thermal ticket's paper: its width and the sizes that follow from it.
-import { readNumber } from "../db/numbers";
+import { readStoredNumber } from "../db/numbers";
 import { settingText, type DocumentSettings } from "./settingsText";
 
 export type TicketWidth = 58 | 80;
@@ -17,7 +17,7 @@ export interface TicketMetrics {
 export function ticketWidth(width: TicketWidthInput, settings: DocumentSettings | undefined): TicketWidth {
   const given = width === undefined || width === null || width === "" || width === 0 ? undefined : width;
   const chosen = given ?? (settingText(settings, "thermal_paper_width") || 80);
-  return readNumber(chosen) === 58 ? 58 : 80;
+  return readStoredNumber(chosen) === 58 ? 58 : 80;
 }
 
 export function ticketMetrics(width: TicketWidth): TicketMetrics {
@@ -29,7 +29,7 @@ export function ticketMetrics(width: TicketWidth): TicketMetrics {
 export function showsLegalLine(settings: DocumentSettings | undefined): boolean {
   const value = settings?.receipt_show_legal;
   if (value === undefined || value === null) return true;
-  const n = readNumber(value);
+  const n = readStoredNumber(value);
   return n !== 0 && !Number.isNaN(n);
 }
 

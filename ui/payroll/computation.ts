@@ -2,7 +2,7 @@
 // rules. The legal parameters come from the rates table, never from here:
 // the fallbacks only cover a key whose row is gone.
 
-import { readNumber, type FieldValue } from "../db/numbers";
+import { readStoredAmount, readStoredNumber, type FieldValue } from "../db/numbers";
 
 export type RatesMap = ReadonlyMap<string, number>;
 
@@ -100,20 +100,14 @@ export interface RateRow {
   value: FieldValue;
 }
 
-// A value that is not a number counts as 0 everywhere a number is read.
-function numberOr0(value: FieldValue): number {
-  const n = readNumber(value);
-  return Number.isNaN(n) ? 0 : n;
-}
-
 // Whole Ariary, never negative; a half goes up.
 export function roundAriary(value: FieldValue): number {
-  return Math.round(Math.max(numberOr0(value), 0));
+  return Math.round(Math.max(readStoredAmount(value), 0));
 }
 
 export function ratesToMap(rows: readonly RateRow[]): Map<string, number> {
   const map = new Map<string, number>();
-  for (const row of rows) map.set(row.key, readNumber(row.value));
+  for (const row of rows) map.set(row.key, readStoredNumber(row.value));
   return map;
 }
 
@@ -150,12 +144,12 @@ export function computeIrsa(taxable: FieldValue, rates: RatesMap, dependents: Fi
   tax += (Math.max(0, n - l15) * rate(rates, "irsa_rate_20")) / 100;
   if (n > l0 && tax > 0) tax = Math.max(tax, rate(rates, "irsa_minimum"));
   // After the minimum: dependants may bring the tax below it, down to 0.
-  tax -= Math.max(0, numberOr0(dependents)) * rate(rates, "dependent_reduction_monthly");
+  tax -= Math.max(0, readStoredAmount(dependents)) * rate(rates, "dependent_reduction_monthly");
   return roundAriary(tax);
 }
 
 function isSet(flag: FieldValue): boolean {
-  return numberOr0(flag) !== 0;
+  return readStoredAmount(flag) !== 0;
 }
 
 function isOn(flag: number | boolean | undefined): boolean {

@@ -1,9 +1,8 @@
 // A payslip from draft to stored rows, and what a reprint is given.
 
 import { lastInsertIdRef, type SqlStatement } from "../db/access";
-import { parseNumber } from "../db/errors";
 import { payslipNumber, todayIso } from "../db/format";
-import type { FieldValue } from "../db/numbers";
+import { readStoredAmount, type FieldValue } from "../db/numbers";
 import type { SqlRow } from "../platform";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import { computePayslip, ratesToMap, type PayslipAmounts } from "./computation";
@@ -34,11 +33,6 @@ export interface PayslipDraft {
   items: DraftLine[];
 }
 
-function defaultAmount(value: FieldValue): number {
-  const n = Number(value);
-  return Number.isNaN(n) ? 0 : n;
-}
-
 export function newDraft(employee: SqlRow, fields: readonly SqlRow[]): PayslipDraft {
   const today = todayIso();
   return {
@@ -59,7 +53,7 @@ export function newDraft(employee: SqlRow, fields: readonly SqlRow[]): PayslipDr
       social_base: field.social_base,
       active: field.active,
       sort_order: field.sort_order,
-      amount: defaultAmount(field.default_amount),
+      amount: readStoredAmount(field.default_amount),
     })),
   };
 }
@@ -156,7 +150,7 @@ export function payslipStatements(
     ],
   };
   const lines = draft.items
-    .filter((line) => parseNumber(line.amount) > 0)
+    .filter((line) => readStoredAmount(line.amount) > 0)
     .map((line) => ({
       sql: "INSERT INTO payslip_items(payslip_id,code,label,field_type,amount,taxable,social_base) VALUES ($1,$2,$3,$4,$5,$6,$7)",
       params: [
@@ -164,9 +158,9 @@ export function payslipStatements(
         line.code,
         line.label,
         line.field_type,
-        parseNumber(line.amount),
-        parseNumber(line.taxable),
-        parseNumber(line.social_base),
+        readStoredAmount(line.amount),
+        readStoredAmount(line.taxable),
+        readStoredAmount(line.social_base),
       ],
     }));
   return [payslip, ...lines];

@@ -2,7 +2,7 @@
 // the statements that store a form.
 
 import type { SqlStatement } from "../db/access";
-import { parseNumber } from "../db/errors";
+import { readStoredAmount } from "../db/numbers";
 import { todayIso } from "../db/format";
 import type { FieldValue } from "../db/numbers";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
@@ -169,8 +169,8 @@ export function payrollFieldSaveStatement(record: PayrollFieldRecord): SqlStatem
     label,
     text(record.field_type),
     formNumber(payrollFieldLabels.defaultAmount, record.default_amount, wholeRules),
-    parseNumber(record.taxable),
-    parseNumber(record.social_base),
+    readStoredAmount(record.taxable),
+    readStoredAmount(record.social_base),
   ];
   if (hasId(record)) {
     return {

@@ -2,7 +2,7 @@
 // of cell texts and the optional foot row.
 
 import { formatDate, formatMoney, formatNumber } from "../db/format";
-import { readNumber, type FieldValue } from "../db/numbers";
+import { readStoredNumber, type FieldValue } from "../db/numbers";
 import { margin, type PeriodReport } from "./reportFigures";
 
 export interface TableDocument {
@@ -21,7 +21,7 @@ function text(value: FieldValue): string {
 }
 
 export function salesJournal(report: PeriodReport, start: string, end: string): TableDocument {
-  const paid = report.sales.reduce((sum, sale) => sum + readNumber(sale.paid), 0);
+  const paid = report.sales.reduce((sum, sale) => sum + readStoredNumber(sale.paid), 0);
   return {
     title: periodTitle("RAPPORT DES VENTES", start, end),
     columns: ["Date", "Référence", "Client", "Statut", "Payé", "Total"],

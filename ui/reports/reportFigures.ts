@@ -2,7 +2,7 @@
 // done by the database, and only the totals added up here.
 
 import { selectRows } from "../db/access";
-import { readNumber } from "../db/numbers";
+import { readStoredNumber } from "../db/numbers";
 import type { SqlRow } from "../platform";
 import { lowStockSql, nearExpirySql, unitCostSql } from "../db/stockRules";
 
@@ -74,7 +74,7 @@ export function defaultPeriod(today: string): { start: string; end: string } {
 function sumOf<T>(rows: readonly T[], pick: (row: T) => unknown): number {
   return rows.reduce((sum, row) => {
     const value = pick(row);
-    return sum + (typeof value === "number" || typeof value === "string" ? readNumber(value) : 0);
+    return sum + (typeof value === "number" || typeof value === "string" ? readStoredNumber(value) : 0);
   }, 0);
 }
 
@@ -111,5 +111,5 @@ export function readActiveProducts(): Promise<SqlRow[]> {
 }
 
 export function margin(item: BestSeller): number {
-  return readNumber(item.revenue) - readNumber(item.cost);
+  return readStoredNumber(item.revenue) - readStoredNumber(item.cost);
 }

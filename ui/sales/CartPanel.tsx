@@ -4,7 +4,14 @@ import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { NumberField } from "../shell/controls/NumberField";
 import { formatMoney, formatNumber } from "../db/format";
-import { lineTotal, type CartLine } from "./cart";
+import {
+  cartLineBreach,
+  quantityLabel,
+  quantityReadable,
+  shownCartAmount,
+  shownLineTotal,
+  type CartLine,
+} from "./cart";
 import {
   discountLabel,
   discountRules,
@@ -28,7 +35,6 @@ export interface CartPanelProps {
   busy: boolean;
   onClear: () => void;
   onTypeQuantity: (lineKey: string, text: string) => void;
-  onSettleQuantity: (lineKey: string) => void;
   onRemove: (lineKey: string) => void;
   onCustomer: (id: string) => void;
   onDiscount: (text: string) => void;
@@ -38,15 +44,14 @@ export interface CartPanelProps {
   onCheckout: (event: FormEvent<HTMLFormElement>) => void;
 }
 
-type CartRowProps = { line: CartLine } & Pick<CartPanelProps, "onTypeQuantity" | "onSettleQuantity" | "onRemove">;
+type CartRowProps = { line: CartLine; breach: string | null } & Pick<CartPanelProps, "onTypeQuantity" | "onRemove">;
 
-function CartRow({ line, onTypeQuantity, onSettleQuantity, onRemove }: CartRowProps) {
-  // Enter settles the quantity; it does not cash the sale.
-  const settleOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key !== "Enter") return;
-    event.preventDefault();
-    onSettleQuantity(line.lineKey);
-  };
+// Enter in a quantity field does not cash the sale.
+function keepEnter(event: KeyboardEvent<HTMLInputElement>) {
+  if (event.key === "Enter") event.preventDefault();
+}
+
+function CartRow({ line, breach, onTypeQuantity, onRemove }: CartRowProps) {
   return (
     <div className="cart-item">
       <div>
@@ -56,13 +61,13 @@ function CartRow({ line, onTypeQuantity, onSettleQuantity, onRemove }: CartRowPr
         </small>
       </div>
       <NumberField
-        label={`Quantité ${line.name}`}
+        label={quantityLabel(line)}
         value={line.qtyText}
         onChange={(text) => onTypeQuantity(line.lineKey, text)}
-        onBlur={() => onSettleQuantity(line.lineKey)}
-        onKeyDown={settleOnEnter}
+        outOfBounds={breach}
+        onKeyDown={keepEnter}
       />
-      <strong>{formatMoney(lineTotal(line))}</strong>
+      <strong>{shownLineTotal(line)}</strong>
       <button type="button" aria-label={`Retirer ${line.name}`} onClick={() => onRemove(line.lineKey)}>
         <X />
       </button>
@@ -70,29 +75,36 @@ function CartRow({ line, onTypeQuantity, onSettleQuantity, onRemove }: CartRowPr
   );
 }
 
-function Totals({ totals }: { totals: SaleTotals }) {
+function Totals({ totals, cart }: { totals: SaleTotals; cart: readonly CartLine[] }) {
   const { subtotal, discount, totalDue, amountReceived } = totals;
+  const readable = cart.every(quantityReadable);
+  const shown = (amount: number) => shownCartAmount(cart, amount);
   return (
     <div className="totals">
       <div>
         <span>Sous-total</span>
-        <b>{formatMoney(subtotal)}</b>
+        <b>{shown(subtotal)}</b>
       </div>
       <div>
         <span>Remise</span>
-        <b>- {formatMoney(discount)}</b>
+        <b>- {shown(discount)}</b>
       </div>
       <div className="grand">
         <span>Total à payer</span>
-        <b>{formatMoney(totalDue)}</b>
+        <b>{shown(totalDue)}</b>
       </div>
-      {amountReceived > totalDue && (
+      {!readable && (
+        <div className="due">
+          <span>Quantité illisible : total en attente</span>
+        </div>
+      )}
+      {readable && amountReceived > totalDue && (
         <div>
           <span>Monnaie à rendre</span>
           <b>{formatMoney(amountReceived - totalDue)}</b>
         </div>
       )}
-      {amountReceived < totalDue && (
+      {readable && amountReceived < totalDue && (
         <div className="due">
           <span>Crédit client</span>
           <b>{formatMoney(totalDue - amountReceived)}</b>
@@ -133,8 +145,8 @@ export function CartPanel(props: CartPanelProps) {
             <CartRow
               key={line.lineKey}
               line={line}
+              breach={cartLineBreach(cart, line)}
               onTypeQuantity={props.onTypeQuantity}
-              onSettleQuantity={props.onSettleQuantity}
               onRemove={props.onRemove}
             />
           ))
@@ -186,7 +198,7 @@ export function CartPanel(props: CartPanelProps) {
             </Field>
           </div>
         </div>
-        <Totals totals={totals} />
+        <Totals totals={totals} cart={cart} />
         <Button className="checkout-btn" icon={Printer} type="submit" disabled={cart.length === 0} busy={props.busy}>
           {totals.isCredit ? "Enregistrer la vente à crédit" : "Encaisser et générer le reçu"}
         </Button>

@@ -5,9 +5,9 @@ import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { boxOfBlisters } from "./testing/fixtures";
 import { MedicinePicker } from "./MedicinePicker";
-import { searchEntries } from "./productSearch";
+import { productIndex } from "./productSearch";
 
-const entries = searchEntries([
+const entries = productIndex([
   boxOfBlisters({ id: 1, name: "Amoxicilline 500 mg", code: "AMX", generic_name: "amoxicilline" }),
   boxOfBlisters({ id: 2, name: "Paracétamol 500 mg", code: "PARA" }),
   boxOfBlisters({ id: 3, name: "Paracétamol sirop", code: "PARA-S" }),

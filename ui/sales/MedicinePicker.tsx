@@ -1,13 +1,14 @@
-import { useDeferredValue, useId, useLayoutEffect, useMemo, useState, type KeyboardEvent } from "react";
+import { useId, useLayoutEffect, useMemo, useState, type KeyboardEvent } from "react";
 import { useFieldMessage } from "../shell/controls/useFieldMessage";
 import { useWindowedRows } from "../shell/controls/useWindowedRows";
 import { readableStock } from "../db/units";
 import type { ProductRow } from "./products";
-import { matchingProducts, type SearchEntry } from "./productSearch";
+import { matchingRows } from "../shell/textSearch";
+import type { ProductIndex } from "./productSearch";
 
 export interface MedicinePickerProps {
   label: string;
-  entries: readonly SearchEntry[];
+  entries: ProductIndex;
   // The chosen medicine's id as text, empty when none is chosen.
   value: string;
   onChange: (productId: string) => void;
@@ -26,12 +27,11 @@ function optionText(product: ProductRow): string {
 export function MedicinePicker({ label, entries, value, onChange }: MedicinePickerProps) {
   const labelId = useId();
   const listId = useId();
-  const chosen = useMemo(() => entries.find((entry) => String(entry.product.id) === value)?.product, [entries, value]);
+  const chosen = useMemo(() => entries.rows.find((product) => String(product.id) === value), [entries, value]);
   const [typed, setTyped] = useState<string | null>(null);
   const [open, setOpen] = useState(false);
   const [active, setActive] = useState(0);
-  const search = useDeferredValue(typed ?? "");
-  const options = useMemo(() => (open ? matchingProducts(entries, search) : []), [open, entries, search]);
+  const options = useMemo(() => (open ? matchingRows(entries, typed ?? "") : []), [open, entries, typed]);
   const windowed = useWindowedRows({ count: options.length, estimateRowHeight: optionHeight });
   const field = useFieldMessage(value === "" ? `${label} : choisissez un médicament dans la liste` : "");
 

@@ -1,4 +1,4 @@
-import { memo, useDeferredValue, useMemo, type Ref } from "react";
+import { memo, useMemo, type Ref } from "react";
 import { Pill } from "lucide-react";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { SearchBox } from "../shell/controls/SearchBox";
@@ -6,7 +6,8 @@ import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import { formatMoney } from "../db/format";
 import { readableStock, saleFormats, type SaleFormat } from "../db/units";
 import { formatAvailable, tileSubtitle } from "./cart";
-import { matchingProducts, searchEntries } from "./productSearch";
+import { matchingRows } from "../shell/textSearch";
+import { productIndex } from "./productSearch";
 import { isSet, type ProductRow } from "./products";
 
 export interface ProductPickerProps {
@@ -53,10 +54,10 @@ const ProductTile = memo(function ProductTile({ product, onPick }: TileProps) {
 });
 
 export function ProductPicker({ products, searchText, onSearch, onPick, searchRef }: ProductPickerProps) {
-  const entries = useMemo(() => searchEntries(products), [products]);
-  // The box shows each keystroke at once; the tiles follow when there is time.
-  const deferredSearch = useDeferredValue(searchText);
-  const tiles = useMemo(() => matchingProducts(entries, deferredSearch), [entries, deferredSearch]);
+  const entries = useMemo(() => productIndex(products), [products]);
+  // Texts folded once per load and only the tiles in view drawn: the tiles
+  // follow each key in the same frame as the box.
+  const tiles = useMemo(() => matchingRows(entries, searchText), [entries, searchText]);
   return (
     <div className="panel product-picker">
       <div className="panel-head">

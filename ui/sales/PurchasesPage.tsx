@@ -16,7 +16,7 @@ import { errorText } from "../db/errors";
 import { formatDate, formatMoney, formatNumber, makeReference, todayIso } from "../db/format";
 import { roundMoney } from "../db/money";
 import { MedicinePicker } from "./MedicinePicker";
-import { searchEntries, type SearchEntry } from "./productSearch";
+import { productIndex, type ProductIndex } from "./productSearch";
 import type { ProductRow } from "./products";
 import {
   blankPurchaseLine,
@@ -48,7 +48,7 @@ function failureAsItArrives(failure: unknown): string {
 interface LineRowProps {
   line: PurchaseLine;
   products: readonly ProductRow[];
-  entries: readonly SearchEntry[];
+  entries: ProductIndex;
   onChange: (field: PurchaseField, value: string) => void;
   onDelete: () => void;
 }
@@ -158,7 +158,7 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
   const [date, setDate] = useState(todayIso);
   const [lines, setLines] = useState<PurchaseLine[]>([]);
   const saving = useWriteGuard();
-  const entries = useMemo(() => searchEntries(products), [products]);
+  const entries = useMemo(() => productIndex(products), [products]);
 
   const openForm = () => {
     setLines([blankPurchaseLine]);

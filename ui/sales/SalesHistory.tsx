@@ -4,7 +4,7 @@ import { Modal } from "../shell/controls/Modal";
 import { VirtualTable } from "../shell/controls/VirtualTable";
 import { formatDate, formatMoney, formatNumber } from "../db/format";
 import { roundMoney } from "../db/money";
-import { readNumber } from "../db/numbers";
+import { readStoredAmount } from "../db/numbers";
 import type { SqlRow } from "../platform";
 import type { SaleRow } from "./salesData";
 
@@ -17,11 +17,6 @@ export interface SaleDetail {
 
 function customerName(sale: SaleRow): string {
   return sale.customer || "Client comptoir";
-}
-
-function amountOf(value: string | number | null | undefined): number {
-  const n = readNumber(value);
-  return Number.isNaN(n) ? 0 : n;
 }
 
 export interface SalesHistoryProps {
@@ -104,7 +99,7 @@ export function SaleDetailWindow({ detail, onClose, onReprint }: SaleDetailWindo
         </div>
         <div>
           <small>Reste</small>
-          <b>{formatMoney(roundMoney(amountOf(sale.total) - amountOf(sale.paid)))}</b>
+          <b>{formatMoney(roundMoney(readStoredAmount(sale.total) - readStoredAmount(sale.paid)))}</b>
         </div>
       </div>
       <div className="mini-lines">

@@ -216,22 +216,35 @@ describe("SalesPage", () => {
     expect(screen.queryByText("Vente VTE-KAPPA")).toBeNull();
   });
 
-  it("keeps a quantity as typed and holds it to its bounds only when the field is left", async () => {
-    await storedProduct("Comptoir Zeta", 20);
-    showPage();
+  it("counts a quantity as typed, says at once when it is beyond the stock, and never changes it", async () => {
+    const id = await storedProduct("Comptoir Zeta", 20);
+    const { notify } = showPage();
     await pick("Comptoir Zeta", "Plaquette");
     const field = screen.getByLabelText("Quantité Comptoir Zeta");
     if (!(field instanceof HTMLInputElement)) throw new Error("no quantity field");
-    for (const typed of ["", "1", "15"]) {
-      fireEvent.change(field, { target: { value: typed } });
-      expect(field.value).toBe(typed);
-    }
+    const totalDue = () => screen.getByText("Total à payer").nextSibling?.textContent;
+    fireEvent.change(field, { target: { value: "15" } });
+    expect(totalDue()).toBe("22.500 Ar");
+    expect(screen.getByRole("alert").textContent).toBe("Stock disponible : 2 Plaquette");
     fireEvent.blur(field);
-    expect(field.value).toBe("2");
-    expect(screen.getByText("Total à payer").nextSibling?.textContent).toBe("3.000 Ar");
-    fireEvent.change(field, { target: { value: "0" } });
     fireEvent.keyDown(field, { key: "Enter" });
-    expect(field.value).toBe("1");
+    expect(field.value).toBe("15");
+    fireEvent.submit(checkoutForm());
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Quantité Comptoir Zeta : Stock disponible : 2 Plaquette", "error"));
+    expect(await selectRows("SELECT id FROM sale_items WHERE product_id=$1", [id])).toEqual([]);
+
+    fireEvent.change(field, { target: { value: "2" } });
+    expect(totalDue()).toBe("3.000 Ar");
+    expect(screen.queryByRole("alert")).toBeNull();
+    fireEvent.change(field, { target: { value: "2," } });
+    expect(totalDue()).toBe("—");
+    expect(screen.getByText("Quantité illisible : total en attente")).toBeTruthy();
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(screen.getByRole("alert").textContent).toBe("Quantité Comptoir Zeta : nombre illisible (ex. 5 000 ou 12,5)");
+    fireEvent.change(field, { target: { value: "0" } });
+    expect(totalDue()).toBe("0 Ar");
+    expect(screen.getByRole("alert").textContent).toBe("au moins 1");
+    expect(field.value).toBe("0");
   });
 
   it("stores nothing for an unreadable amount received and names the field", async () => {

@@ -3,7 +3,6 @@ import { ReceiptText } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
-import { readNumberField } from "../shell/controls/numberRules";
 import { useLatestRead } from "../shell/controls/useLatestRead";
 import { useLoad } from "../shell/controls/useLoad";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
@@ -14,14 +13,7 @@ import type { SaleFormat } from "../db/units";
 import { CartPanel } from "./CartPanel";
 import { ProductPicker } from "./ProductPicker";
 import { SaleDetailWindow, SalesHistory, type ReprintKind, type SaleDetail } from "./SalesHistory";
-import {
-  addToCart,
-  removeCartLine,
-  setCartQuantity,
-  settleCartQuantities,
-  typeCartQuantity,
-  type CartLine,
-} from "./cart";
+import { addToCart, cartRefusal, removeCartLine, setCartQuantity, type CartLine } from "./cart";
 import { initialPdfMode, paymentFieldsRefusal, receivedAfterMethodChange, saleTotals } from "./payment";
 import type { ProductRow } from "./products";
 import { printSaleReceipt, reprintSale } from "./receiptPrinting";
@@ -30,15 +22,6 @@ import { loadSalesData, readSaleLines, recordSale, type SalesData, type SaleRow 
 
 const counterMethod = "Espèces";
 const noLists: SalesData = { products: [], customers: [], recentSales: [] };
-
-// The first quantity field whose text cannot be read, in its own words.
-function unreadableQuantity(cart: readonly CartLine[]): string | null {
-  for (const line of cart) {
-    const reading = readNumberField(`Quantité ${line.name}`, line.qtyText);
-    if (!reading.ok) return reading.message;
-  }
-  return null;
-}
 
 async function saleDetailOf(sale: SaleRow): Promise<SaleDetail> {
   return { sale, items: await readSaleLines(sale.id) };
@@ -92,14 +75,6 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
     [notify, setCart],
   );
 
-  const settleQuantity = useCallback(
-    (lineKey: string) => {
-      const line = cartRef.current.find((candidate) => candidate.lineKey === lineKey);
-      if (line) setCart(setCartQuantity(cartRef.current, lineKey, line.qtyText));
-    },
-    [setCart],
-  );
-
   const chooseMethod = (method: string) => {
     setPaymentMethod(method);
     setReceivedInput(receivedAfterMethodChange(method, receivedInput));
@@ -114,12 +89,12 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
   };
 
   const checkoutSale = async () => {
-    // Quantities still being typed are held to their bounds first.
-    const lines = settleCartQuantities(cartRef.current);
-    setCart(lines);
+    // Stored exactly as shown: a quantity the screen shows outside its bounds
+    // or unread stops the sale, and its line says why.
+    const lines = cartRef.current;
     const saleTotalsNow = saleTotals(lines, fields);
     const refusal =
-      unreadableQuantity(lines) ??
+      cartRefusal(lines) ??
       paymentFieldsRefusal(fields, saleTotalsNow.subtotal) ??
       checkoutRefusal(lines, saleTotalsNow, selectedCustomerId);
     if (refusal) {
@@ -216,8 +191,7 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
             pdfMode={pdfMode}
             busy={checkout.busy}
             onClear={() => setCart([])}
-            onTypeQuantity={(lineKey, text) => setCart(typeCartQuantity(cartRef.current, lineKey, text))}
-            onSettleQuantity={settleQuantity}
+            onTypeQuantity={(lineKey, text) => setCart(setCartQuantity(cartRef.current, lineKey, text))}
             onRemove={(lineKey) => setCart(removeCartLine(cartRef.current, lineKey))}
             onCustomer={setSelectedCustomerId}
             onDiscount={setDiscountInput}

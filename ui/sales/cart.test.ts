@@ -1,16 +1,21 @@
 import { describe, expect, it } from "vitest";
 import { saleFormats } from "../db/units";
+import { formatMoney } from "../db/format";
 import {
   addToCart,
   baseQuantity,
+  cartLineBreach,
+  cartRefusal,
   formatAvailable,
   removeCartLine,
   setCartQuantity,
-  settleCartQuantities,
-  typeCartQuantity,
+  shownCartAmount,
+  shownLineTotal,
   type CartLine,
 } from "./cart";
 import { boxOfBlisters } from "./testing/fixtures";
+import { saleTotals } from "./payment";
+import { saleLineRecord } from "./saleBatch";
 import type { ProductRow } from "./products";
 
 function formatOf(product: ProductRow, key: string) {
@@ -62,75 +67,86 @@ describe("addToCart", () => {
   });
 });
 
-describe("setCartQuantity", () => {
-  const product = boxOfBlisters();
-  const cart = setCartQuantity(clicks(product, ["sub", "detail"]).cart, "7-detail", "5");
-  const fractional = clicks(boxOfBlisters({ fractional_sale: 1 }), ["detail"]).cart;
+// The counter's quantity rules, read as the screen and the checkout see
+// them: the text typed into a line's field, the line total and "Total à
+// payer" shown, the message beside the field, and what the checkout stores
+// (quantity and line total) or the refusal it gives instead.
+describe("a typed quantity, shown and stored", () => {
+  const syrup = boxOfBlisters({ name: "Sirop toux", sale_unit: "Flacon", sub_unit: "", sale_price: 500, stock: 12 });
+  const litres = boxOfBlisters({ name: "Soluté", sale_unit: "L", sub_unit: "", sale_price: 2500, stock: 3, fractional_sale: 1 });
+  // 20 tablets: one blister of 10 and 5 tablets, so 1,5 blisters are left to this line.
+  const shared = setCartQuantity(clicks(boxOfBlisters(), ["sub", "detail"]).cart, "7-detail", "5");
+  const alone = (product: ProductRow) => clicks(product, ["detail"]).cart;
 
-  it.each([
-    ["3 blisters beyond the stock left", cart, "7-sub", "3", 1.5],
-    ["0 in a whole-unit line", cart, "7-sub", "0", 1],
-    ["an emptied whole-unit field", cart, "7-sub", "", 1],
-    ["1.5 in a whole-unit line", cart, "7-sub", "1.5", 1.5],
-    ["an emptied fractional field", fractional, "7-detail", "", 0.01],
-    ["0.25 in a fractional line", fractional, "7-detail", "0.25", 0.25],
-  ])("%s gives %s", (_case, start, key, text, expected) => {
-    const changed = setCartQuantity(start, key, text);
-    expect(changed.find((line) => line.lineKey === key)?.qty).toBe(expected);
-    expect(changed.filter((line) => line.lineKey !== key)).toEqual(start.filter((line) => line.lineKey !== key));
+  type Stored = { quantity: number; total: number } | string;
+  it.each<[string, CartLine[], string, string, string, string, string | null, Stored]>([
+    ["2 bottles", alone(syrup), "7-detail", "2", "1.000 Ar", "1.000 Ar", null, { quantity: 2, total: 1000 }],
+    ["13 bottles over a stock of 12", alone(syrup), "7-detail", "13", "6.500 Ar", "6.500 Ar", "Stock disponible : 12 Flacon",
+      "Quantité Sirop toux : Stock disponible : 12 Flacon"],
+    ["12 bottles, the whole stock", alone(syrup), "7-detail", "12", "6.000 Ar", "6.000 Ar", null, { quantity: 12, total: 6000 }],
+    ["0,5 of a medicine sold whole", alone(syrup), "7-detail", "0,5", "250 Ar", "250 Ar", "au moins 1",
+      "Quantité Sirop toux : au moins 1"],
+    ["1,5 of a medicine sold whole", alone(syrup), "7-detail", "1,5", "750 Ar", "750 Ar", null, { quantity: 1.5, total: 750 }],
+    ["0 of a medicine sold whole", alone(syrup), "7-detail", "0", "0 Ar", "0 Ar", "au moins 1", "Quantité Sirop toux : au moins 1"],
+    ["an emptied field", alone(syrup), "7-detail", "", "0 Ar", "0 Ar", "au moins 1", "Quantité Sirop toux : au moins 1"],
+    ["0,5 L sold by the litre", alone(litres), "7-detail", "0,5", "1.250 Ar", "1.250 Ar", null, { quantity: 0.5, total: 1250 }],
+    ["0.25 L typed with a point", alone(litres), "7-detail", "0.25", "625 Ar", "625 Ar", null, { quantity: 0.25, total: 625 }],
+    ["an emptied field sold by the litre", alone(litres), "7-detail", "", "0 Ar", "0 Ar", "au moins 0,01",
+      "Quantité Soluté : au moins 0,01"],
+    ["3,5 L over 3 L", alone(litres), "7-detail", "3,5", "8.750 Ar", "8.750 Ar", "Stock disponible : 3 L",
+      "Quantité Soluté : Stock disponible : 3 L"],
+    ["a half-typed decimal", alone(litres), "7-detail", "0,", "—", "—", null,
+      "Quantité Soluté : nombre illisible (ex. 5 000 ou 12,5)"],
+    ["letters", alone(syrup), "7-detail", "abc", "—", "—", null, "Quantité Sirop toux : nombre illisible (ex. 5 000 ou 12,5)"],
+    ["1.000, a printed thousand", alone(syrup), "7-detail", "1.000", "—", "—", null,
+      "Quantité Sirop toux : nombre illisible (ex. 5 000 ou 12,5)"],
+    ["3 blisters where 1,5 are left", shared, "7-sub", "3", "4.500 Ar", "5.250 Ar", "Stock disponible : 1,5 Plaquette",
+      "Quantité Paracétamol 500 mg : Stock disponible : 1,5 Plaquette"],
+    ["1,5 blisters where 1,5 are left", shared, "7-sub", "1,5", "2.250 Ar", "3.000 Ar", null, { quantity: 1.5, total: 2250 }],
+  ])("%s", (_case, start, key, text, lineShown, totalShown, message, stored) => {
+    const cart = setCartQuantity(start, key, text);
+    const line = cart.find((candidate) => candidate.lineKey === key);
+    if (!line) throw new Error(`no line ${key}`);
+    const totals = saleTotals(cart, { discountInput: "0", receivedInput: "", paymentMethod: "Espèces" });
+    expect(line.qtyText).toBe(text);
+    expect(shownLineTotal(line)).toBe(lineShown);
+    expect(shownCartAmount(cart, totals.totalDue)).toBe(totalShown);
+    expect(cartLineBreach(cart, line)).toBe(message);
+    const refusal = cartRefusal(cart);
+    if (typeof stored === "string") {
+      expect(refusal).toBe(stored);
+    } else {
+      expect(refusal).toBeNull();
+      expect(saleLineRecord(line)).toMatchObject(stored);
+      expect(formatMoney(totals.totalDue)).toBe(totalShown);
+    }
+  });
+
+  it("changes no other line", () => {
+    const changed = setCartQuantity(shared, "7-sub", "3");
+    expect(changed[1]).toEqual(shared[1]);
   });
 
   it("allows no margin above the stock left", () => {
     const tight = clicks(boxOfBlisters({ stock: 9.999999 }), ["detail"]).cart;
-    expect(setCartQuantity(tight, "7-detail", "10")[0].qty).toBe(9.999999);
+    const cart = setCartQuantity(tight, "7-detail", "10");
+    expect(cartLineBreach(cart, cart[0])).toBe("Stock disponible : 9,999999 Comprimé");
   });
 
-  it.each([
-    ["a French decimal", "0,5", 0.5, "0,5"],
-    ["a point decimal, kept as typed", "0.25", 0.25, "0.25"],
-    ["beyond the stock, written back at the bound", "30", 20, "20"],
-    ["an unreadable text, left for its field to refuse", "abc", 1, "abc"],
-  ])("%s: %j gives %s shown as %j", (_case, text, qty, shown) => {
-    const start = clicks(boxOfBlisters({ fractional_sale: 1 }), ["detail"]).cart;
-    expect(setCartQuantity(start, "7-detail", text)[0]).toMatchObject({ qty, qtyText: shown });
-  });
-
-  it("takes a quantity held at its bound as exact, so the last fraction sells", () => {
+  it("takes the bound as shown for the bound itself, so the last fraction sells", () => {
     // 20 tablets in blisters of 3: the bound is 6.666… blisters, shown rounded.
     const product = boxOfBlisters({ stock: 20, detail_per_sub: 3, fractional_sale: 1 });
-    const held = setCartQuantity(clicks(product, ["sub"]).cart, "7-sub", "7");
-    expect(held[0].qtyText).toBe("6,666667");
-    const settled = settleCartQuantities(held);
-    expect(baseQuantity(settled[0])).toBe(20);
+    const over = setCartQuantity(clicks(product, ["sub"]).cart, "7-sub", "7");
+    expect(cartLineBreach(over, over[0])).toBe("Stock disponible : 6,666667 Plaquette");
+    const typedBack = setCartQuantity(over, "7-sub", "6,666667");
+    expect(cartRefusal(typedBack)).toBeNull();
+    expect(baseQuantity(typedBack[0])).toBe(20);
   });
 
-  it("keeps the lower bound when the stock left is below it", () => {
-    const full = setCartQuantity(clicks(product, ["sub", "detail"]).cart, "7-sub", "2");
-    expect(setCartQuantity(full, "7-detail", "4")[1].qty).toBe(1);
+  it("marks the other line of the product once one line takes its stock", () => {
+    const full = setCartQuantity(clicks(boxOfBlisters(), ["sub", "detail"]).cart, "7-sub", "2");
+    expect(cartLineBreach(full, full[1])).toBe("Stock disponible : 0 Comprimé");
   });
-});
-
-describe("typeCartQuantity", () => {
-  const start = clicks(boxOfBlisters({ fractional_sale: 1 }), ["sub"]).cart;
-  it.each([
-    ["", 1],
-    [",", 1],
-    ["0", 1],
-    ["0,", 1],
-    ["0,5", 0.5],
-    ["1,5", 1.5],
-    ["15", 1],
-  ])("keeps %j as typed; the line counts %s", (text, qty) => {
-    expect(typeCartQuantity(start, "7-sub", text)[0]).toMatchObject({ qtyText: text, qty });
-  });
-
-  it("is held to its bounds only when settled", () => {
-    const typed = typeCartQuantity(start, "7-sub", "15");
-    expect(settleCartQuantities(typed)[0]).toMatchObject({ qty: 2, qtyText: "2" });
-    const emptied = typeCartQuantity(start, "7-sub", "");
-    expect(settleCartQuantities(emptied)[0]).toMatchObject({ qty: 0.01, qtyText: "0,01" });
-  });
-
 });
 
 describe("removeCartLine", () => {

@@ -1,14 +1,17 @@
 // The counter's cart: lines per product and sale format, kept within the
 // stock as loaded. Every change returns a new cart and leaves the old one.
+import { formatMoney } from "../db/format";
 import { roundMoney, roundQuantity } from "../db/money";
-import { parseTypedNumber, readNumber, typedText } from "../db/numbers";
+import { readStoredAmount, readTypedNumber, typedText } from "../db/numbers";
 import { readableStock, type SaleFormat } from "../db/units";
+import { boundText, readNumberField } from "../shell/controls/numberRules";
 import { isSet, type ProductRow } from "./products";
 
 export type CartLine = ProductRow & {
   lineKey: string;
   qty: number;
-  // The quantity field's text as typed; read into `qty` when settled.
+  // The quantity field's text as typed. `qty` is what it reads as, and keeps
+  // its last reading while the text cannot be read (`quantityReadable`).
   qtyText: string;
   factor: number;
   saleLabel: string;
@@ -18,9 +21,8 @@ export type CartLine = ProductRow & {
 // A sum of quantities times factors may land a hair above the stock.
 const addTolerance = 1e-9;
 
-export function stockOf(product: ProductRow): number {
-  const stock = readNumber(product.stock);
-  return Number.isNaN(stock) ? 0 : stock;
+function stockOf(product: ProductRow): number {
+  return readStoredAmount(product.stock);
 }
 
 function lowerBound(product: ProductRow): number {
@@ -80,42 +82,80 @@ function withQuantity(line: CartLine, qty: number): CartLine {
   return { ...line, qty, qtyText: typedText(qty) };
 }
 
-// No tolerance here: a typed quantity never exceeds the stock left.
+// No tolerance here: a quantity above the stock left is not sold.
 function upperBound(cart: readonly CartLine[], line: CartLine): number {
   const others = detailUnitsInCart(cart, line.id, line.lineKey);
   return Math.max(0, roundQuantity(stockOf(line) - others) / line.factor);
 }
 
-// While the person types: the text is kept as typed, and a readable quantity
-// within its bounds already counts in the totals.
-export function typeCartQuantity(cart: readonly CartLine[], lineKey: string, text: string): CartLine[] {
-  return cart.map((line) => {
-    if (line.lineKey !== lineKey) return line;
-    const typed = parseTypedNumber(text);
-    const fits = typed.state === "value" && typed.value >= lowerBound(line) && typed.value <= upperBound(cart, line);
-    return { ...line, qtyText: text, qty: fits ? typed.value : line.qty };
-  });
+// The quantities a line may hold: at least 1, or 0.01 for a medicine sold in
+// fractions, and at most the stock its product's other lines leave.
+export function quantityBounds(cart: readonly CartLine[], line: CartLine): { lower: number; upper: number } {
+  return { lower: lowerBound(line), upper: upperBound(cart, line) };
 }
 
-// On leaving the field, Enter, and at checkout: the text is read and held to
-// the line's bounds (an empty field counts as 0). An unreadable text is left
-// for its field to refuse.
+// The upper bound as its message shows it, to six decimals: typed back, it
+// stands for the bound itself, so the last fraction of a stock sells whole.
+function shownBound(upper: number): number {
+  const shown = readTypedNumber(boundText(upper));
+  return shown.state === "value" ? shown.value : upper;
+}
+
+// The quantity field's text, kept as typed; the line counts what it reads as
+// (an empty field as 0). Nothing is held to a bound here: a quantity outside
+// its bounds stays visible, and its line says why (`cartLineBreach`).
 export function setCartQuantity(cart: readonly CartLine[], lineKey: string, text: string): CartLine[] {
   return cart.map((line) => {
     if (line.lineKey !== lineKey) return line;
-    // The text the line itself wrote stands for its exact quantity.
-    if (text === typedText(line.qty)) return { ...line, qtyText: text };
-    const typed = parseTypedNumber(text);
+    const typed = readTypedNumber(text);
     if (typed.state === "unreadable") return { ...line, qtyText: text };
     const wanted = typed.state === "value" ? typed.value : 0;
-    const qty = Math.max(lowerBound(line), Math.min(wanted, upperBound(cart, line)));
-    return qty === wanted ? { ...line, qty, qtyText: text } : withQuantity(line, qty);
+    const upper = upperBound(cart, line);
+    const qty = wanted === shownBound(upper) ? upper : wanted;
+    return { ...line, qty, qtyText: text };
   });
 }
 
-// Every line's typed text read and held to its bounds, one after the other.
-export function settleCartQuantities(cart: readonly CartLine[]): CartLine[] {
-  return cart.reduce<CartLine[]>((current, line) => setCartQuantity(current, line.lineKey, line.qtyText), [...cart]);
+export function quantityReadable(line: CartLine): boolean {
+  return readTypedNumber(line.qtyText).state !== "unreadable";
+}
+
+// Why a readable quantity cannot be sold as typed, in the words shown beside
+// its field; null when it can.
+export function cartLineBreach(cart: readonly CartLine[], line: CartLine): string | null {
+  if (!quantityReadable(line)) return null;
+  const { lower, upper } = quantityBounds(cart, line);
+  if (line.qty < lower) return `au moins ${boundText(lower)}`;
+  if (line.qty > upper) return `Stock disponible : ${boundText(upper)} ${line.saleLabel}`;
+  return null;
+}
+
+// The first line the checkout cannot store as shown, named by its field.
+export function cartRefusal(cart: readonly CartLine[]): string | null {
+  for (const line of cart) {
+    const label = quantityLabel(line);
+    const reading = readNumberField(label, line.qtyText);
+    if (!reading.ok) return reading.message;
+    const breach = cartLineBreach(cart, line);
+    if (breach !== null) return `${label} : ${breach}`;
+  }
+  return null;
+}
+
+// While a quantity cannot be read, its line and the cart's totals show no
+// figure rather than an old one.
+const noFigure = "—";
+
+export function shownLineTotal(line: CartLine): string {
+  return quantityReadable(line) ? formatMoney(lineTotal(line)) : noFigure;
+}
+
+export function shownCartAmount(cart: readonly CartLine[], amount: number): string {
+  return cart.every(quantityReadable) ? formatMoney(amount) : noFigure;
+}
+
+export function quantityLabel(line: CartLine): string {
+  return `Quantité ${line.name}`;
 }
 
 export function removeCartLine(cart: readonly CartLine[], lineKey: string): CartLine[] {

@@ -1,7 +1,7 @@
 // What the payment fields make of the cart: totals, the amount received, the
 // method's effect on that field, and the receipt kind.
 import { roundMoney } from "../db/money";
-import { parseTypedNumber } from "../db/numbers";
+import { readTypedNumber } from "../db/numbers";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import { lineTotal, type CartLine } from "./cart";
 
@@ -42,7 +42,7 @@ export function discountRules(subtotal: number): NumberRules {
 export const receivedRules: NumberRules = { min: 0, step: 0.01, allowNegative: true };
 
 function typedAmount(text: string): number | null {
-  const typed = parseTypedNumber(text, { allowNegative: true });
+  const typed = readTypedNumber(text, { allowNegative: true });
   return typed.state === "value" ? roundMoney(typed.value) : null;
 }
 
@@ -64,7 +64,7 @@ export function saleTotals(cart: readonly CartLine[], fields: PaymentFields): Sa
 
 // An empty field means paid in full, except on credit.
 function amountReceivedOf(receivedInput: string, isCredit: boolean, totalDue: number): number {
-  if (parseTypedNumber(receivedInput).state === "empty") return isCredit ? 0 : totalDue;
+  if (readTypedNumber(receivedInput).state === "empty") return isCredit ? 0 : totalDue;
   return typedAmount(receivedInput) ?? 0;
 }
 

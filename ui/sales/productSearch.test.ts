@@ -1,14 +1,15 @@
 import { describe, expect, it } from "vitest";
+import { matchingRows } from "../shell/textSearch";
+import { productIndex } from "./productSearch";
 import { boxOfBlisters } from "./testing/fixtures";
-import { matchingProducts, searchEntries } from "./productSearch";
 
-describe("matchingProducts", () => {
+describe("productIndex", () => {
   const products = [
     boxOfBlisters({ id: 1, name: "amoxicilline", code: "AMX-1", barcode: "111", generic_name: "", category: "Antibiotique" }),
     boxOfBlisters({ id: 2, name: "Éther", code: "ETH", barcode: null, generic_name: null, category: "" }),
     boxOfBlisters({ id: 3, name: "Sirop toux", code: "SRP", barcode: "222", generic_name: "dextro sirupus", category: "" }),
   ];
-  const ids = (text: string) => matchingProducts(searchEntries(products), text).map((product) => product.id);
+  const ids = (text: string) => matchingRows(productIndex(products), text).map((product) => product.id);
 
   it.each([
     ["", [1, 2, 3]],
@@ -20,6 +21,7 @@ describe("matchingProducts", () => {
     ["dextro ", [3]],
     ["sirop ", [3]],
     ["toux ", []],
+    ["lineamx", []],
     ["ether", []],
     ["éth", [2]],
   ])("search %j shows %j", (text, expected) => {
@@ -28,6 +30,6 @@ describe("matchingProducts", () => {
 
   it("shows every matching product, in loaded order", () => {
     const many = Array.from({ length: 15 }, (_, i) => boxOfBlisters({ id: i + 1 }));
-    expect(matchingProducts(searchEntries(many), "").map((product) => product.id)).toEqual(many.map((product) => product.id));
+    expect(matchingRows(productIndex(many), "").map((product) => product.id)).toEqual(many.map((product) => product.id));
   });
 });

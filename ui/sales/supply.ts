@@ -1,10 +1,10 @@
 // A supply: its receive formats, its line editing and its one batch, which
 // converts every line into detail units.
 import { lastInsertIdRef, type ExecResult, type SqlStatement } from "../db/access";
-import { parseNumber } from "../db/errors";
+import { readStoredAmount } from "../db/numbers";
 import { formatDate, formatNumber } from "../db/format";
 import { roundMoney, roundQuantity } from "../db/money";
-import { parseTypedNumber, typedText } from "../db/numbers";
+import { readTypedNumber, typedText } from "../db/numbers";
 import { detailPerPurchase, detailPerSub, unitCost } from "../db/units";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import type { ProductRow } from "./products";
@@ -63,7 +63,7 @@ export function receiveFormats(product: ProductRow | null | undefined): ReceiveF
       key: "purchase",
       label: textOf(product.purchase_unit) || "Conditionnement",
       factor: detailPerPurchase(product),
-      price: parseNumber(product.purchase_price),
+      price: readStoredAmount(product.purchase_price),
     },
   ];
   const subUnit = textOf(product.sub_unit);
@@ -120,7 +120,7 @@ export function updatePurchaseLine(
 // A typed number; an empty or unreadable field counts as 0 (the form refuses
 // an unreadable one before anything is written).
 function typedOrZero(text: string): number {
-  const typed = parseTypedNumber(text);
+  const typed = readTypedNumber(text);
   return typed.state === "value" ? typed.value : 0;
 }
 

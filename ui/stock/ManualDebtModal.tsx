@@ -1,6 +1,6 @@
 import type { FormEvent } from "react";
 import { Save } from "lucide-react";
-import { parseTypedNumber } from "../db/numbers";
+import { readTypedNumber } from "../db/numbers";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
@@ -22,7 +22,7 @@ export interface ManualDebtModalProps {
 // The deposit may not pass the total typed so far (0 while it is empty or
 // unreadable).
 function depositMax(amount: string): number {
-  const read = parseTypedNumber(amount);
+  const read = readTypedNumber(amount);
   return read.state === "value" ? read.value : 0;
 }
 

@@ -3,7 +3,7 @@
 
 import { utils, write } from "@e965/xlsx";
 import type { SqlStatement } from "../db/access";
-import { parseNumber } from "../db/errors";
+import { readImportedNumber } from "../db/numbers";
 import { isoDay, localIsoDate } from "../db/format";
 import { readSheetFile } from "../db/sheetFile";
 
@@ -121,7 +121,7 @@ function storedCell(value: SheetCell | undefined, fallback: string): StoredCell 
 
 function numberOf(record: SheetRecord, keys: readonly string[], fallback: number): number {
   const value = firstValue(record, keys);
-  return value === undefined ? fallback : parseNumber(value);
+  return value === undefined ? fallback : readImportedNumber(value);
 }
 
 // A stock in purchase units wins, even at 0; it is converted with the row's
@@ -129,10 +129,10 @@ function numberOf(record: SheetRecord, keys: readonly string[], fallback: number
 function stockOf(record: SheetRecord, subPerPurchase: number, detailPerSub: number): number {
   const inPurchaseUnits = record.stock_conditionnements;
   if (inPurchaseUnits !== undefined && inPurchaseUnits !== "") {
-    return parseNumber(inPurchaseUnits) * Math.max(0.000001, subPerPurchase * detailPerSub);
+    return readImportedNumber(inPurchaseUnits) * Math.max(0.000001, subPerPurchase * detailPerSub);
   }
   // "Stock en détail" is the header of the catalogue's CSV export.
-  return parseNumber(firstValue(record, ["stock_detail", "stock_en_detail", "stock", "quantite"]));
+  return readImportedNumber(firstValue(record, ["stock_detail", "stock_en_detail", "stock", "quantite"]));
 }
 
 // The products values of one record, or null when it lacks a code or a name.

@@ -121,4 +121,35 @@ describe("NumberField", () => {
     fireEvent.blur(input);
     expect(screen.getByRole("alert").textContent).toBe("Montant reçu : nombre entier attendu");
   });
+
+  it("says a bound the page judges as soon as it is typed, and blocks the submit while it stands", () => {
+    const onSubmit = vi.fn();
+    function Quantity() {
+      const [text, setText] = useState("1");
+      const over = Number(text) > 12 ? "Stock disponible : 12 Flacon" : null;
+      return (
+        <form
+          onSubmit={(event) => {
+            event.preventDefault();
+            onSubmit(text);
+          }}
+        >
+          <NumberField label="Quantité" value={text} onChange={setText} outOfBounds={over} />
+        </form>
+      );
+    }
+    const { container } = render(<Quantity />);
+    const input = container.querySelector("input")!;
+    fireEvent.change(input, { target: { value: "13" } });
+    expect(screen.getByRole("alert").textContent).toBe("Stock disponible : 12 Flacon");
+    expect(input.getAttribute("aria-invalid")).toBe("true");
+    act(() => container.querySelector("form")!.requestSubmit());
+    expect(onSubmit).not.toHaveBeenCalled();
+    fireEvent.blur(input);
+    expect(input.value).toBe("13");
+    fireEvent.change(input, { target: { value: "12" } });
+    expect(screen.queryByRole("alert")).toBeNull();
+    act(() => container.querySelector("form")!.requestSubmit());
+    expect(onSubmit).toHaveBeenCalledExactlyOnceWith("12");
+  });
 });

@@ -15,8 +15,9 @@ export interface NumberFieldProps extends NumberRules {
   name?: string;
   disabled?: boolean;
   autoFocus?: boolean;
-  // For a field the page itself settles on leaving it or on Enter.
-  onBlur?: () => void;
+  // A bound the page itself judges (such as the stock left), broken by the
+  // value as typed: the field is marked and says so at once, in these words.
+  outOfBounds?: string | null;
   onKeyDown?: (event: KeyboardEvent<HTMLInputElement>) => void;
 }
 
@@ -31,12 +32,13 @@ export function NumberField({
   name,
   disabled,
   autoFocus,
-  onBlur,
+  outOfBounds,
   onKeyDown,
   ...rules
 }: NumberFieldProps) {
   const reading = readNumberField(label, value, rules);
-  const field = useFieldMessage(reading.ok ? "" : reading.message);
+  const breach = outOfBounds ?? "";
+  const field = useFieldMessage(reading.ok ? breach : reading.message, reading.ok && breach !== "");
 
   return (
     <Field label={label} required={rules.required} hint={hint}>
@@ -54,11 +56,12 @@ export function NumberField({
           field.typing();
           onChange(event.target.value);
         }}
-        onBlur={() => {
-          field.left();
-          onBlur?.();
+        onBlur={field.left}
+        onKeyDown={(event) => {
+          // Enter judges the field as leaving it does.
+          if (event.key === "Enter") field.left();
+          onKeyDown?.(event);
         }}
-        onKeyDown={onKeyDown}
       />
       {field.note}
     </Field>

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useCallback, type ReactNode } from "react";
 import { useWindowedRows } from "./useWindowedRows";
 
 export interface VirtualTableProps<Row> {
@@ -29,11 +29,10 @@ export function VirtualTable<Row>({
   estimateRowHeight = 46,
   className = "",
 }: VirtualTableProps<Row>) {
-  const windowed = useWindowedRows({
-    count: rows.length,
-    estimateRowHeight,
-    rowKey: (index) => rowKey(rows[index]),
-  });
+  // A new key function would make the list measure every row again, 20,000
+  // of them in the catalogue, at each keystroke of a search.
+  const keyAt = useCallback((index: number) => rowKey(rows[index]), [rowKey, rows]);
+  const windowed = useWindowedRows({ count: rows.length, estimateRowHeight, rowKey: keyAt });
   return (
     <div
       ref={windowed.scrollRef}

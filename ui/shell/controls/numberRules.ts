@@ -1,7 +1,7 @@
 // How a number field's text is judged at leaving the field and at submit:
 // strict reading first, then the field's own bounds and step.
 
-import { parseTypedNumber } from "../../db/numbers";
+import { readTypedNumber } from "../../db/numbers";
 
 export interface NumberRules {
   min?: number;
@@ -17,16 +17,20 @@ export type NumberFieldReading = { ok: true; value: number | null } | { ok: fals
 // Bounds are written as the person may type them back: "5 000", "0,5".
 const boundFormat = new Intl.NumberFormat("fr-FR", { maximumFractionDigits: 6 });
 
+export function boundText(bound: number): string {
+  return boundFormat.format(bound);
+}
+
 // `value` is null for an empty field: each form gives empty its own meaning.
 export function readNumberField(label: string, text: string, rules: NumberRules = {}): NumberFieldReading {
-  const read = parseTypedNumber(text, { allowNegative: rules.allowNegative });
+  const read = readTypedNumber(text, { allowNegative: rules.allowNegative });
   if (read.state === "unreadable") return refuse(label, "nombre illisible (ex. 5 000 ou 12,5)");
   if (read.state === "empty") {
     return rules.required === true ? refuse(label, "valeur obligatoire") : { ok: true, value: null };
   }
   const { value } = read;
-  if (rules.min !== undefined && value < rules.min) return refuse(label, `au moins ${boundFormat.format(rules.min)}`);
-  if (rules.max !== undefined && value > rules.max) return refuse(label, `au plus ${boundFormat.format(rules.max)}`);
+  if (rules.min !== undefined && value < rules.min) return refuse(label, `au moins ${boundText(rules.min)}`);
+  if (rules.max !== undefined && value > rules.max) return refuse(label, `au plus ${boundText(rules.max)}`);
   if (rules.step !== undefined && !isMultiple(value, rules.step)) return refuse(label, stepRule(rules.step));
   return { ok: true, value };
 }
@@ -48,5 +52,5 @@ function stepRule(step: number): string {
   if (decimals > 0 && Number(`1e-${decimals}`) === step) {
     return decimals === 1 ? "au plus 1 décimale" : `au plus ${decimals} décimales`;
   }
-  return `multiple de ${boundFormat.format(step)} attendu`;
+  return `multiple de ${boundText(step)} attendu`;
 }
