@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -24,6 +25,13 @@ template <class T>
 T value_or_throw(Outcome<T> outcome) {
   if (auto* failure = std::get_if<Failure>(&outcome)) throw std::runtime_error(std::move(failure->text));
   return std::get<T>(std::move(outcome));
+}
+
+// The value passed through `convert`, or the failure as it stands.
+template <class T, class Convert>
+Outcome<std::invoke_result_t<Convert, T&&>> map_value(Outcome<T> outcome, Convert convert) {
+  if (auto* failure = std::get_if<Failure>(&outcome)) return std::move(*failure);
+  return convert(std::get<T>(std::move(outcome)));
 }
 
 }  // namespace zanvek

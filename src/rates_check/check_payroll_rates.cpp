@@ -1,5 +1,8 @@
 #include "check_payroll_rates.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "answering_task.hpp"
 #include "rates_engine.hpp"
 
@@ -9,10 +12,9 @@ void check_payroll_rates(CommandRequest request) {
   using namespace rates;
   answer_from(
       request.responder,
-      [&request]() -> Outcome<JsonText> {
-        auto outcome = loaded_rates_engine().run(check_setup(request.app->rates_overrides()));
-        if (auto* failure = std::get_if<Failure>(&outcome)) return std::move(*failure);
-        return JsonText{serialize_payroll_rates_result(std::get<PayrollRatesResult>(outcome))};
+      [&request] {
+        return map_value(loaded_rates_engine().run(check_setup(request.app->rates_overrides())),
+                         [](const PayrollRatesResult& result) { return JsonText{serialize_payroll_rates_result(result)}; });
       },
       [](std::string_view what) { return utf8_failure("Vérification des taux interrompue: " + std::string(what)).text; });
 }

@@ -14,10 +14,10 @@ std::string failed_job_text(std::uint64_t job_number, std::string_view message) 
 void answer_from_batch_job(Responder& responder, std::uint64_t job_number, const BatchJob& job) {
   answer_from(
       responder,
-      [&job]() -> Outcome<JsonText> {
-        auto outcome = job();
-        if (auto* failure = std::get_if<Failure>(&outcome)) return std::move(*failure);
-        return JsonText{serialize_exec_results(std::get<std::vector<ExecResult>>(outcome))};
+      [&job] {
+        return map_value(job(), [](const std::vector<ExecResult>& results) {
+          return JsonText{serialize_exec_results(results)};
+        });
       },
       [job_number](std::string_view message) { return failed_job_text(job_number, message); });
 }
