@@ -1,9 +1,8 @@
 #include "account_service.hpp"
 
-#include <exception>
-
 #include "account_checks.hpp"
 #include "account_session.hpp"
+#include "answering_task.hpp"
 #include "services/call_args.hpp"
 
 namespace zanvek {
@@ -32,34 +31,26 @@ class AccountService final : public ServicePlugin {
       account_session().end();
       return responder.resolve(nullptr);
     }
+    // Hashing takes a perceptible moment: off the calling thread.
     const auto data_dir = app_->folders().data;
-    auto answer = std::make_shared<Responder>(std::move(responder));
     if (operation == "login") {
       auto username = in.string("username");
       auto password = in.string("password");
-      if (!in.ok()) return answer->reject(in.error());
-      return spawn(answer, [=] { return check_login(data_dir, process_throttle(), username, password); });
+      if (!in.ok()) return responder.reject(in.error());
+      return spawn_blocking_answer(app_->runtime(), std::move(responder), [=] {
+        return check_login(data_dir, process_throttle(), username, password);
+      });
     }
     auto username = in.string("username");
     auto secret_answer = in.string("answer");
     auto new_password = in.string("newPassword");
-    if (!in.ok()) return answer->reject(in.error());
-    spawn(answer, [=] { return reset_by_answer(data_dir, process_throttle(), username, secret_answer, new_password); });
-  }
-
- private:
-  // Hashing takes a perceptible moment: off the calling thread.
-  template <class Work>
-  void spawn(std::shared_ptr<Responder> answer, Work work) {
-    app_->runtime().spawn_blocking([answer, work] {
-      try {
-        answer->resolve(work());
-      } catch (const std::exception& error) {
-        answer->reject(error.what());
-      }
+    if (!in.ok()) return responder.reject(in.error());
+    spawn_blocking_answer(app_->runtime(), std::move(responder), [=] {
+      return reset_by_answer(data_dir, process_throttle(), username, secret_answer, new_password);
     });
   }
 
+ private:
   std::shared_ptr<AppHandle> app_;
 };
 

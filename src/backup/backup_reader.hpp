@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backup_tables.hpp"
-#include "sql_records.hpp"
+#include "outcome.hpp"
 
 namespace zanvek {
 

@@ -179,9 +179,9 @@ Outcome<BackupSummary> restore_backup(sqlite3* db, const std::filesystem::path& 
         // A file without rows empties the tables too.
         if (std::holds_alternative<BackupSummary>(read)) inserter.empty_tables();
       }
-      if (const auto* failure = std::get_if<Failure>(&read)) throw std::runtime_error(failure->text);
+      auto summary = value_or_throw(std::move(read));
       execute(db, "COMMIT");
-      return read;
+      return summary;
     } catch (...) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       throw;

@@ -1,10 +1,10 @@
 #include "backup_service.hpp"
 
 #include <chrono>
-#include <exception>
 #include <fstream>
 
 #include "account_session.hpp"
+#include "answering_task.hpp"
 #include "backup_restore.hpp"
 #include "open_db.hpp"
 #include "services/call_args.hpp"
@@ -22,11 +22,6 @@ SqliteHandle open_connection(const fs::path& data_dir) {
   auto opened = open_db(data_dir, kBusyTimeout);
   if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
   return std::move(std::get<SqliteHandle>(opened));
-}
-
-BackupSummary outcome_of(Outcome<BackupSummary> outcome) {
-  if (const auto* failure = std::get_if<Failure>(&outcome)) throw std::runtime_error(failure->text);
-  return std::get<BackupSummary>(outcome);
 }
 
 nlohmann::json summary_json(const BackupSummary& summary) {
@@ -77,17 +72,10 @@ class BackupService final : public ServicePlugin {
       const auto holder = account_session().current();
       if (!holder || holder->role != "manager") return responder.reject(kManagerOnlyText);
     }
-    auto answer = std::make_shared<Responder>(std::move(responder));
-    const auto data_dir = app_->folders().data;
-    const auto target = *resolved;
-    const auto op = std::string(operation);
-    app_->runtime().spawn_blocking([this, answer, data_dir, target, op] {
-      try {
-        answer->resolve(run(op, data_dir, target));
-      } catch (const std::exception& error) {
-        answer->reject(error.what());
-      }
-    });
+    spawn_blocking_answer(app_->runtime(), std::move(responder),
+                          [this, data_dir = app_->folders().data, target = *resolved, op = std::string(operation)] {
+                            return run(op, data_dir, target);
+                          });
   }
 
  private:
@@ -96,9 +84,9 @@ class BackupService final : public ServicePlugin {
       write_backup_file(data_dir, target, progress_reporter());
       return nullptr;
     }
-    if (operation == "check") return summary_json(outcome_of(check_backup_file(target, progress_reporter())));
+    if (operation == "check") return summary_json(value_or_throw(check_backup_file(target, progress_reporter())));
     auto db = open_connection(data_dir);
-    const auto restored = outcome_of(restore_backup(db.get(), target, progress_reporter()));
+    const auto restored = value_or_throw(restore_backup(db.get(), target, progress_reporter()));
     // The accounts read at login may no longer exist: a new login is asked.
     if (restored.replaces_accounts) account_session().end();
     return summary_json(restored);

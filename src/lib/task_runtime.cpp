@@ -15,7 +15,7 @@ constexpr std::size_t kBlockingThreads = 8;
 // A task that throws must not take its pool thread down with it; its
 // responder, released during unwinding, still answers the page.
 TaskRuntime::Task guarded(TaskRuntime::Task task) {
-  return [task = std::move(task)] {
+  return [task = std::move(task)]() mutable {
     try {
       task();
     } catch (const std::exception& error) {

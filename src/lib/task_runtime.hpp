@@ -1,16 +1,17 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+
+#include "move_only_task.hpp"
 
 namespace zanvek {
 
 // The asynchronous run time of the host: worker threads for command tasks and
 // file serving, and a separate blocking pool for database work so that a long
-// batch never starves the workers.
+// batch never starves the workers. A task may own what it answers with.
 class TaskRuntime {
  public:
-  using Task = std::function<void()>;
+  using Task = MoveOnlyTask;
 
   TaskRuntime();
   ~TaskRuntime();  // waits for every queued task

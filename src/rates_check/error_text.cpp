@@ -4,6 +4,6 @@
 
 namespace zanvek::rates {
 
-ErrorText make_error_text(std::string_view message) { return ErrorText{to_valid_utf8(message)}; }
+Failure utf8_failure(std::string_view message) { return Failure{to_valid_utf8(message)}; }
 
 }  // namespace zanvek::rates

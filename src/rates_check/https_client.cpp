@@ -68,7 +68,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 Outcome<std::string> read_whole_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream content;
-  if (!file || !(content << file.rdbuf())) return make_error_text("certificats illisibles : " + path);
+  if (!file || !(content << file.rdbuf())) return utf8_failure("certificats illisibles : " + path);
   return content.str();
 }
 
@@ -84,7 +84,7 @@ Outcome<std::string> ca_bundle_with(CURL* easy, const std::string& extra_ca_file
     }
   }
   auto extra = read_whole_file(extra_ca_file);
-  if (auto* error = std::get_if<ErrorText>(&extra)) return *error;
+  if (auto* error = std::get_if<Failure>(&extra)) return *error;
   return bundle + std::get<std::string>(extra);
 }
 
@@ -104,11 +104,11 @@ Outcome<HttpsClient> HttpsClient::make(const ClientSettings& settings) {
   static std::once_flag global_init;
   static CURLcode global_status = CURLE_OK;
   std::call_once(global_init, [] { global_status = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (global_status != CURLE_OK) return make_error_text(curl_easy_strerror(global_status));
+  if (global_status != CURLE_OK) return utf8_failure(curl_easy_strerror(global_status));
 
   auto handle = std::make_unique<Handle>();
   handle->easy.reset(curl_easy_init());
-  if (!handle->easy) return make_error_text("impossible de créer le client HTTPS");
+  if (!handle->easy) return utf8_failure("impossible de créer le client HTTPS");
   CURL* easy = handle->easy.get();
 
   const auto set = [](CURLcode status) { return status == CURLE_OK; };
@@ -130,15 +130,15 @@ Outcome<HttpsClient> HttpsClient::make(const ClientSettings& settings) {
             set(curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L)) &&
             set(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header)) &&
             set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body));
-  if (!ok) return make_error_text(handle->error[0] != '\0' ? handle->error : "réglage du client HTTPS refusé");
+  if (!ok) return utf8_failure(handle->error[0] != '\0' ? handle->error : "réglage du client HTTPS refusé");
 
   if (!settings.extra_ca_file.empty()) {
     auto bundle = ca_bundle_with(easy, settings.extra_ca_file);
-    if (auto* error = std::get_if<ErrorText>(&bundle)) return *error;
+    if (auto* error = std::get_if<Failure>(&bundle)) return *error;
     const std::string& pem = std::get<std::string>(bundle);
     curl_blob blob{const_cast<char*>(pem.data()), pem.size(), CURL_BLOB_COPY};
     const CURLcode status = curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
-    if (status != CURLE_OK) return make_error_text(curl_easy_strerror(status));
+    if (status != CURLE_OK) return utf8_failure(curl_easy_strerror(status));
   }
   return HttpsClient(std::move(handle));
 }
@@ -156,14 +156,14 @@ Outcome<std::string> HttpsClient::get(std::string_view url, std::string_view lab
   if (status == CURLE_OK) return std::move(transfer.body);
 
   if (transfer.body_too_large) {
-    return make_error_text("Réponse trop volumineuse de la source " + std::string(label) + " (plus de 20 Mio).");
+    return utf8_failure("Réponse trop volumineuse de la source " + std::string(label) + " (plus de 20 Mio).");
   }
   const std::string description = handle_->error[0] != '\0' ? handle_->error : curl_easy_strerror(status);
   const bool status_failure = status == CURLE_HTTP_RETURNED_ERROR;
   if (!status_failure && !transfer.response_arrived) {
-    return make_error_text(std::string(label) + " inaccessible: " + description);
+    return utf8_failure(std::string(label) + " inaccessible: " + description);
   }
-  return make_error_text(description);
+  return utf8_failure(description);
 }
 
 }  // namespace zanvek::rates

@@ -39,15 +39,15 @@ class MessageCapture {
   static void ignore_message(const std::string&, void*) {}
 };
 
-ErrorText failure(const std::string& last_message, std::string_view fallback) {
-  return make_error_text(last_message.empty() ? fallback : last_message);
+Failure failure(const std::string& last_message, std::string_view fallback) {
+  return utf8_failure(last_message.empty() ? fallback : last_message);
 }
 
 }  // namespace
 
 Outcome<std::string> pdf_text(std::string_view bytes) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    return make_error_text("document trop volumineux");
+    return utf8_failure("document trop volumineux");
   }
   std::lock_guard guard(poppler_lock());
   std::string last_message;
@@ -56,7 +56,7 @@ Outcome<std::string> pdf_text(std::string_view bytes) {
   std::unique_ptr<poppler::document> document(
       poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
   if (!document) return failure(last_message, "document PDF illisible");
-  if (document->is_locked()) return make_error_text("document PDF protégé par un mot de passe");
+  if (document->is_locked()) return utf8_failure("document PDF protégé par un mot de passe");
 
   std::string text;
   for (int index = 0; index < document->pages(); ++index) {

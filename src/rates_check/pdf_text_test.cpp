@@ -22,7 +22,7 @@ std::vector<std::string> words_of(const std::string& text) {
 
 TEST(PdfText, GivesTheWordsOfThePageInReadingOrder) {
   const auto text = pdf_text(testing::text_pdf(kLines));
-  ASSERT_TRUE(std::holds_alternative<std::string>(text)) << std::get<ErrorText>(text).text;
+  ASSERT_TRUE(std::holds_alternative<std::string>(text)) << std::get<Failure>(text).text;
   std::string expected;
   for (const auto& line : kLines) expected += line + "\n";
   EXPECT_EQ(words_of(std::get<std::string>(text)), words_of(expected));
@@ -32,8 +32,8 @@ TEST(PdfText, GivesTheWordsOfThePageInReadingOrder) {
 TEST(PdfText, SomethingElseFailsWithTheExtractorsDescription) {
   for (const std::string& bytes : {std::string("<!doctype html><p>Page introuvable</p>"), std::string()}) {
     const auto text = pdf_text(bytes);
-    ASSERT_TRUE(std::holds_alternative<ErrorText>(text)) << bytes;
-    EXPECT_FALSE(std::get<ErrorText>(text).text.empty());
+    ASSERT_TRUE(std::holds_alternative<Failure>(text)) << bytes;
+    EXPECT_FALSE(std::get<Failure>(text).text.empty());
   }
 }
 
@@ -50,7 +50,7 @@ TEST(PdfText, ChecksAtTheSameTimeEachGetTheirOwnText) {
         if (t % 2 == 0) {
           same[t] += std::holds_alternative<std::string>(text) && std::get<std::string>(text) == expected;
         } else {
-          same[t] += std::holds_alternative<ErrorText>(text);
+          same[t] += std::holds_alternative<Failure>(text);
         }
       }
     });

@@ -16,7 +16,7 @@ constexpr const char* kEffectiveDate = "2026-03-01";
 
 Outcome<PayrollRatesResult> run_rates_check(const CheckSetup& setup) {
   auto fetched = fetch_sources(setup);
-  if (auto* error = std::get_if<ErrorText>(&fetched)) return *error;
+  if (auto* error = std::get_if<Failure>(&fetched)) return *error;
   const auto& [cnaps_body, ostie_body, dgi_body] = std::get<SourceBodies>(fetched);
 
   // Everything is fetched and the document read before any recognition, so a
@@ -24,12 +24,12 @@ Outcome<PayrollRatesResult> run_rates_check(const CheckSetup& setup) {
   const std::string cnaps_text = html_to_text(cnaps_body);
   const std::string ostie_text = html_to_text(ostie_body);
   auto document_text = pdf_text(dgi_body);
-  if (auto* error = std::get_if<ErrorText>(&document_text)) {
-    return make_error_text("Lecture du Code des impôts impossible: " + error->text);
+  if (auto* error = std::get_if<Failure>(&document_text)) {
+    return utf8_failure("Lecture du Code des impôts impossible: " + error->text);
   }
 
   auto rates = recognise_rates(cnaps_text, ostie_text, std::get<std::string>(document_text));
-  if (auto* error = std::get_if<ErrorText>(&rates)) return *error;
+  if (auto* error = std::get_if<Failure>(&rates)) return *error;
   return PayrollRatesResult{std::get<RatesMap>(std::move(rates)), kEffectiveDate,
                             format_checked_at(std::chrono::system_clock::now()), kRatesSources.size()};
 }

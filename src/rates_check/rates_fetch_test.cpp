@@ -59,7 +59,7 @@ std::vector<std::string> requested_paths(const FixtureServer& server) {
 }
 
 std::string error_of(const Outcome<SourceBodies>& outcome) {
-  return std::holds_alternative<ErrorText>(outcome) ? std::get<ErrorText>(outcome).text : "(no failure)";
+  return std::holds_alternative<Failure>(outcome) ? std::get<Failure>(outcome).text : "(no failure)";
 }
 
 bool starts_with(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
@@ -78,7 +78,7 @@ TEST(RatesFetch, OverridesKeepEachSourcePath) {
 TEST(RatesFetch, HappyPathAsksEachSourceOnceInOrderWithTheUserAgentOnly) {
   FixtureServer server(official_routes());
   const auto outcome = run_rates_check(setup_for(server.base()));
-  ASSERT_TRUE(std::holds_alternative<PayrollRatesResult>(outcome)) << std::get<ErrorText>(outcome).text;
+  ASSERT_TRUE(std::holds_alternative<PayrollRatesResult>(outcome)) << std::get<Failure>(outcome).text;
   const auto& result = std::get<PayrollRatesResult>(outcome);
   EXPECT_EQ(result.rates.at("sme_non_agri"), 262680);
   EXPECT_EQ(result.rates.at("social_ceiling"), 2101440);
@@ -206,8 +206,8 @@ TEST(RatesFetch, WebPageAtTheDocumentPathFailsBeforeAnyRecognition) {
   routes[kDgiPath] = page("<!doctype html><html><body>Page introuvable</body></html>");
   FixtureServer server(routes);
   const auto outcome = run_rates_check(setup_for(server.base()));
-  ASSERT_TRUE(std::holds_alternative<ErrorText>(outcome));
-  const std::string error = std::get<ErrorText>(outcome).text;
+  ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+  const std::string error = std::get<Failure>(outcome).text;
   EXPECT_TRUE(starts_with(error, "Lecture du Code des impôts impossible: ")) << error;
   EXPECT_GT(error.size(), std::string_view("Lecture du Code des impôts impossible: ").size());
 }

@@ -59,13 +59,13 @@ bool scale_rises(const RatesMap& rates) {
 Outcome<RatesMap> recognise_rates(std::string_view cnaps_text, std::string_view ostie_text,
                                   std::string_view document_text) {
   const auto sme = recognise_sme(cnaps_text);
-  if (!sme) return make_error_text(kSmeNotRecognised);
-  if (!ostie_rates_present(ostie_text)) return make_error_text(kOstieNotRecognised);
+  if (!sme) return utf8_failure(kSmeNotRecognised);
+  if (!ostie_rates_present(ostie_text)) return utf8_failure(kOstieNotRecognised);
   RatesMap rates = starting_rates(*sme);
-  if (!apply_irsa_scale(document_text, rates)) return make_error_text(kIrsaScaleNotFound);
+  if (!apply_irsa_scale(document_text, rates)) return utf8_failure(kIrsaScaleNotFound);
   apply_minimum_tax(document_text, rates);
   apply_dependent_reduction(document_text, rates);
-  if (!scale_rises(rates)) return make_error_text(kIrsaScaleDisordered);
+  if (!scale_rises(rates)) return utf8_failure(kIrsaScaleDisordered);
   return rates;
 }
 

@@ -35,7 +35,7 @@ TEST(RatesRecognition, WorkedExampleGivesEveryRate) {
   EXPECT_EQ(split_white_space(kScaleDocument).size(), 53u);
 
   const auto outcome = recognise_rates(html_to_text(kCnapsPage), html_to_text(kOstiePage), kScaleDocument);
-  ASSERT_TRUE(std::holds_alternative<RatesMap>(outcome)) << std::get<ErrorText>(outcome).text;
+  ASSERT_TRUE(std::holds_alternative<RatesMap>(outcome)) << std::get<Failure>(outcome).text;
   const RatesMap expected{
       {"cnaps_employee_rate", 1},       {"cnaps_employer_rate", 13}, {"ostie_employee_rate", 1},
       {"ostie_employer_rate", 5},       {"sme_non_agri", 262680},    {"social_ceiling", 2101440},
@@ -90,11 +90,11 @@ TEST(RatesRecognition, RefusalsAndStartingValues) {
     SCOPED_TRACE(c.name);
     const auto outcome = recognise_rates(c.cnaps_text, c.ostie_text, c.document);
     if (c.refusal) {
-      ASSERT_TRUE(std::holds_alternative<ErrorText>(outcome));
-      EXPECT_EQ(std::get<ErrorText>(outcome).text, *c.refusal);
+      ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+      EXPECT_EQ(std::get<Failure>(outcome).text, *c.refusal);
       continue;
     }
-    ASSERT_TRUE(std::holds_alternative<RatesMap>(outcome)) << std::get<ErrorText>(outcome).text;
+    ASSERT_TRUE(std::holds_alternative<RatesMap>(outcome)) << std::get<Failure>(outcome).text;
     const auto& rates = std::get<RatesMap>(outcome);
     EXPECT_EQ(rates.size(), 16u);
     for (const auto& [key, value] : c.expected_values) EXPECT_EQ(rates.at(key), value) << key;

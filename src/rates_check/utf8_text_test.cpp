@@ -23,8 +23,8 @@ TEST(Utf8Text, InvalidSequencesBecomeReplacementCharacters) {
 }
 
 TEST(Utf8Text, ErrorTextsAreAlwaysValidUtf8) {
-  EXPECT_EQ(make_error_text("Could not resolve host: caf\xe9.mg").text, "Could not resolve host: caf\uFFFD.mg");
-  EXPECT_EQ(make_error_text("Le barème IRSA n’a pas été retrouvé").text, "Le barème IRSA n’a pas été retrouvé");
+  EXPECT_EQ(utf8_failure("Could not resolve host: caf\xe9.mg").text, "Could not resolve host: caf\uFFFD.mg");
+  EXPECT_EQ(utf8_failure("Le barème IRSA n’a pas été retrouvé").text, "Le barème IRSA n’a pas été retrouvé");
 }
 
 TEST(Utf8Text, SplitsOnEveryUnicodeWhiteSpace) {

@@ -1,7 +1,6 @@
 #include "batch_job_answer.hpp"
 
-#include <exception>
-
+#include "answering_task.hpp"
 #include "exec_results_json.hpp"
 
 namespace zanvek {
@@ -13,18 +12,14 @@ std::string failed_job_text(std::uint64_t job_number, std::string_view message) 
 }
 
 void answer_from_batch_job(Responder& responder, std::uint64_t job_number, const BatchJob& job) {
-  try {
-    auto outcome = job();
-    if (auto* fault = std::get_if<Failure>(&outcome)) {
-      responder.reject(std::move(fault->text));
-      return;
-    }
-    responder.resolve_json_text(serialize_exec_results(std::get<std::vector<ExecResult>>(outcome)));
-  } catch (const std::exception& error) {
-    responder.reject(failed_job_text(job_number, error.what()));
-  } catch (...) {
-    responder.reject(failed_job_text(job_number, {}));
-  }
+  answer_from(
+      responder,
+      [&job] {
+        return map_value(job(), [](const std::vector<ExecResult>& results) {
+          return JsonText{serialize_exec_results(results)};
+        });
+      },
+      [job_number](std::string_view message) { return failed_job_text(job_number, message); });
 }
 
 }  // namespace zanvek

@@ -1,7 +1,6 @@
 #include "execute_sqlite_transaction.hpp"
 
 #include <atomic>
-#include <memory>
 
 #include "batch_job_answer.hpp"
 #include "sql_batch.hpp"
@@ -16,15 +15,6 @@ std::uint64_t next_job_number() {
   return ++last;
 }
 
-// What the blocking job owns. Held through a shared pointer because the run
-// time's tasks must be copyable while a responder is not.
-struct BatchJobState {
-  std::filesystem::path data_dir;
-  std::vector<SqlStatement> statements;
-  Responder responder;
-  std::uint64_t number;
-};
-
 }  // namespace
 
 void execute_sqlite_transaction(CommandRequest request) {
@@ -33,15 +23,10 @@ void execute_sqlite_transaction(CommandRequest request) {
     request.responder.reject(std::move(fault->text));
     return;
   }
-  auto state = std::make_shared<BatchJobState>(BatchJobState{
-      .data_dir = request.app->folders().data,
-      .statements = std::get<std::vector<SqlStatement>>(std::move(decoded)),
-      .responder = std::move(request.responder),
-      .number = next_job_number(),
-  });
-  request.app->runtime().spawn_blocking([state] {
-    answer_from_batch_job(state->responder, state->number,
-                          [&state] { return run_sql_batch(state->data_dir, state->statements); });
+  request.app->runtime().spawn_blocking([data_dir = request.app->folders().data,
+                                         statements = std::get<std::vector<SqlStatement>>(std::move(decoded)),
+                                         responder = std::move(request.responder), number = next_job_number()]() mutable {
+    answer_from_batch_job(responder, number, [&] { return run_sql_batch(data_dir, statements); });
   });
 }
 

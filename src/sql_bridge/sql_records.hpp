@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "outcome.hpp"
 
 namespace zanvek {
 
@@ -26,13 +27,5 @@ struct ExecResult {
 
   bool operator==(const ExecResult&) const = default;
 };
-
-// The text that goes back to the page when something is refused or fails.
-struct Failure {
-  std::string text;
-};
-
-template <class T>
-using Outcome = std::variant<T, Failure>;
 
 }  // namespace zanvek

@@ -9,6 +9,7 @@
 
 #include <glib.h>
 
+#include "answering_task.hpp"
 #include "base64.hpp"
 #include "call_args.hpp"
 
@@ -146,18 +147,13 @@ class FsService final : public ServicePlugin {
     }
     if (!in.ok()) return responder.reject(in.error());
 
-    // Run-time tasks are copyable; the responder is shared to ride along.
-    app_->runtime().spawn_blocking([scope = scope_, run = operations().find(operation)->second, path,
-                                    input = std::move(input),
-                                    answer = std::make_shared<Responder>(std::move(responder))] {
+    auto checked = [scope = scope_, run = operations().find(operation)->second, path,
+                    input = std::move(input)]() -> Outcome<nlohmann::json> {
       const auto resolved = FsScope::resolve(path);
-      if (!resolved || !scope->allows(*resolved)) return answer->reject("forbidden path: " + path);
-      try {
-        answer->resolve(run(*resolved, input));
-      } catch (const std::exception& error) {
-        answer->reject(error.what());
-      }
-    });
+      if (!resolved || !scope->allows(*resolved)) return Failure{"forbidden path: " + path};
+      return run(*resolved, input);
+    };
+    spawn_blocking_answer(app_->runtime(), std::move(responder), std::move(checked));
   }
 
  private:

@@ -11,12 +11,9 @@
 
 namespace zanvek {
 
-// A failure of SQLite or of the statement's values; `what()` is the text the
-// page receives.
-class SqlError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A failure of SQLite or of the statement's values: the host's one kind of
+// thrown failure (outcome.hpp), whose `what()` is the text the page receives.
+using SqlError = std::runtime_error;
 
 // One connection of the SQL service's pools, used by one thread at a time.
 // `$N` (and `?N`, `?`) in a query takes the N-th of `values`.

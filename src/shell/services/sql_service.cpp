@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "answering_task.hpp"
 #include "call_args.hpp"
 #include "sql_pool.hpp"
 
@@ -55,9 +56,6 @@ class PoolRegistry {
   std::map<std::string, std::shared_ptr<SqlPool>> pools_;
 };
 
-// Run-time tasks are copyable; the responder is shared to ride along.
-std::shared_ptr<Responder> share(Responder responder) { return std::make_shared<Responder>(std::move(responder)); }
-
 std::string not_loaded(const std::string& db) { return "database " + db + " not loaded"; }
 
 class SqlService final : public ServicePlugin {
@@ -80,21 +78,15 @@ class SqlService final : public ServicePlugin {
     auto values = in.list_or_empty("values");
     if (!in.ok()) return responder.reject(in.error());
     const bool is_select = operation == "select";
-    app_->runtime().spawn_blocking([registry = registry_, is_select, db = std::move(db), query = std::move(query),
-                                    values = std::move(values), answer = share(std::move(responder))] {
+    auto run = [registry = registry_, is_select, db = std::move(db), query = std::move(query),
+                values = std::move(values)]() -> Outcome<JsonText> {
       const auto pool = registry->find(db);
-      if (!pool) return answer->reject(not_loaded(db));
-      try {
-        auto connection = pool->acquire();
-        if (is_select) {
-          answer->resolve_json_text(connection->select(query, values));
-        } else {
-          answer->resolve_json_text(connection->execute(query, values).dump());
-        }
-      } catch (const SqlError& error) {
-        answer->reject(error.what());
-      }
-    });
+      if (!pool) return Failure{not_loaded(db)};
+      auto connection = pool->acquire();
+      if (is_select) return JsonText{connection->select(query, values)};
+      return JsonText{connection->execute(query, values).dump()};
+    };
+    spawn_blocking_answer(app_->runtime(), std::move(responder), std::move(run));
   }
 
   void shutdown() override { registry_->close_all(); }
@@ -107,32 +99,29 @@ class SqlService final : public ServicePlugin {
     if (!file) {
       return responder.reject("invalid database name " + db + ": expected \"sqlite:\" and a file name");
     }
-    app_->runtime().spawn_blocking(
-        [registry = registry_, db = std::move(db), file = *file, answer = share(std::move(responder))] {
-          if (registry->find(db)) return answer->resolve(db);
-          std::error_code error;
-          std::filesystem::create_directories(file.parent_path(), error);
-          if (error) return answer->reject("unable to create " + file.parent_path().string() + ": " + error.message());
-          try {
-            registry->add(db, SqlPool::open(file, kConnectionsPerDatabase));
-            answer->resolve(db);
-          } catch (const SqlError& failure) {
-            answer->reject(failure.what());
-          }
-        });
+    auto open = [registry = registry_, db = std::move(db), file = *file]() -> Outcome<nlohmann::json> {
+      if (registry->find(db)) return nlohmann::json(db);
+      std::error_code error;
+      std::filesystem::create_directories(file.parent_path(), error);
+      if (error) return Failure{"unable to create " + file.parent_path().string() + ": " + error.message()};
+      registry->add(db, SqlPool::open(file, kConnectionsPerDatabase));
+      return nlohmann::json(db);
+    };
+    spawn_blocking_answer(app_->runtime(), std::move(responder), std::move(open));
   }
 
   void close(CallArgs& in, Responder responder) {
     auto db = in.optional_string("db");
     if (!in.ok()) return responder.reject(in.error());
-    app_->runtime().spawn_blocking([registry = registry_, db = std::move(db), answer = share(std::move(responder))] {
+    auto close = [registry = registry_, db = std::move(db)]() -> Outcome<nlohmann::json> {
       if (!db) {
         registry->close_all();
-        return answer->resolve(true);
+        return true;
       }
-      if (!registry->close(*db)) return answer->reject(not_loaded(*db));
-      answer->resolve(true);
-    });
+      if (!registry->close(*db)) return Failure{not_loaded(*db)};
+      return true;
+    };
+    spawn_blocking_answer(app_->runtime(), std::move(responder), std::move(close));
   }
 
   std::shared_ptr<AppHandle> app_;

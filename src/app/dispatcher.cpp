@@ -1,7 +1,5 @@
 #include "dispatcher.hpp"
 
-#include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "check_payroll_rates.hpp"
@@ -15,17 +13,16 @@ bool invoke_handler(CommandRequest& request) {
     request.responder.resolve(nullptr);
     return true;
   }
+  // The task owns the request, and with it the duty of answering.
+  TaskRuntime& runtime = request.app->runtime();
   if (request.name == "execute_sqlite_transaction") {
-    // The run time's tasks must be copyable; the request, with its responder, is not.
-    auto owned = std::make_shared<CommandRequest>(std::move(request));
-    owned->app->runtime().spawn([owned] { execute_sqlite_transaction(std::move(*owned)); });
+    runtime.spawn([request = std::move(request)]() mutable { execute_sqlite_transaction(std::move(request)); });
     return true;
   }
   if (request.name == "check_payroll_rates") {
     // The check blocks on the network for up to a minute: it runs on the
     // blocking pool so that the workers stay free for the page's batches.
-    auto owned = std::make_shared<CommandRequest>(std::move(request));
-    owned->app->runtime().spawn_blocking([owned] { check_payroll_rates(std::move(*owned)); });
+    runtime.spawn_blocking([request = std::move(request)]() mutable { check_payroll_rates(std::move(request)); });
     return true;
   }
   return false;
