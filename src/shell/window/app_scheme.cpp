@@ -2,6 +2,8 @@
 
 #include <libsoup/soup.h>
 
+#include <cassert>
+
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@ const char* reason_phrase(int status) { return status == 200 ? "OK" : "Internal 
 
 // Must run on the main thread: WebKit objects are not thread-safe.
 void finish(WebKitURISchemeRequest* request, AppResponse response) {
+  assert(on_main_thread());
   const auto size = static_cast<gint64>(response.body.size());
   auto* body = new std::string(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
@@ -46,12 +49,13 @@ void finish(WebKitURISchemeRequest* request, AppResponse response) {
 
 void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* server = static_cast<SchemeServer*>(data);
-  auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(GObjectPtr<WebKitURISchemeRequest>::share(request));
+  // The worker's copy may be the last one left: it still lets go on the main thread.
+  auto held = main_thread_owned(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   const EmbeddedAssets* assets = server->assets;
   server->runtime->spawn([held, uri = std::move(uri), assets] {
     auto response = std::make_shared<AppResponse>(serve_app_protocol_request(*assets, uri));
-    post_to_main_thread([held, response] { finish(held->get(), std::move(*response)); });
+    post_to_main_thread([held, response] { finish(held.get(), std::move(*response)); });
   });
 }
 

@@ -22,8 +22,7 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 
 }  // namespace
 
-GtkWidget* create_app_window(const WindowSettings& settings, const WindowIcon& icon, WebKitWebView* view,
-                             EventHub& events) {
+GtkWidget* create_app_window(const WindowSettings& settings, const WindowIcon& icon, WebKitWebView* view) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   auto* gtk_window = GTK_WINDOW(window);
   gtk_window_set_title(gtk_window, settings.title.c_str());
@@ -44,9 +43,12 @@ GtkWidget* create_app_window(const WindowSettings& settings, const WindowIcon& i
   g_object_unref(pixbuf);
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  g_signal_connect_data(window, "delete-event", G_CALLBACK(on_delete), new CloseGuard{&events, settings.label},
-                        [](gpointer data, GClosure*) { delete static_cast<CloseGuard*>(data); }, GConnectFlags(0));
   return window;
+}
+
+SignalConnection hold_close_for_page(GtkWidget* window, EventHub& events, std::string label) {
+  return SignalConnection(window, "delete-event", G_CALLBACK(on_delete), new CloseGuard{&events, std::move(label)},
+                          [](gpointer data, GClosure*) { delete static_cast<CloseGuard*>(data); });
 }
 
 }  // namespace zanvek

@@ -1,5 +1,6 @@
 #include "gtk_dialogs.hpp"
 
+#include <cassert>
 #include <filesystem>
 #include <memory>
 
@@ -59,8 +60,17 @@ GtkMessageType message_type(MessageKind kind) {
 
 }  // namespace
 
+GtkDialogs::~GtkDialogs() { set_parent(nullptr); }
+
+void GtkDialogs::set_parent(GtkWindow* parent) {
+  assert(on_main_thread());
+  if (parent_) g_object_remove_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
+  parent_ = parent;
+  if (parent_) g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
+}
+
 void GtkDialogs::save(SaveDialogRequest request, std::function<void(std::optional<std::string>)> done) {
-  post_to_main_thread([this, request = std::move(request), done = std::move(done)]() mutable {
+  post_while_alive(lifeline_.token(), [this, request = std::move(request), done = std::move(done)]() mutable {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.c_str(), parent_, GTK_FILE_CHOOSER_ACTION_SAVE,
                                                     "_Annuler", GTK_RESPONSE_CANCEL, "_Enregistrer",
                                                     GTK_RESPONSE_ACCEPT, nullptr);
@@ -83,7 +93,7 @@ void GtkDialogs::save(SaveDialogRequest request, std::function<void(std::optiona
 }
 
 void GtkDialogs::open(OpenDialogRequest request, std::function<void(std::vector<std::string>)> done) {
-  post_to_main_thread([this, request = std::move(request), done = std::move(done)]() mutable {
+  post_while_alive(lifeline_.token(), [this, request = std::move(request), done = std::move(done)]() mutable {
     const auto action = request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.c_str(), parent_, action, "_Annuler",
                                                     GTK_RESPONSE_CANCEL, "_Ouvrir", GTK_RESPONSE_ACCEPT, nullptr);
@@ -99,7 +109,7 @@ void GtkDialogs::open(OpenDialogRequest request, std::function<void(std::vector<
 }
 
 void GtkDialogs::message(MessageRequest request, std::function<void(bool)> done) {
-  post_to_main_thread([this, request = std::move(request), done = std::move(done)]() mutable {
+  post_while_alive(lifeline_.token(), [this, request = std::move(request), done = std::move(done)]() mutable {
     GtkWidget* dialog =
         gtk_message_dialog_new(parent_, GTK_DIALOG_MODAL, message_type(request.kind),
                                request.ok_cancel ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", request.message.c_str());

@@ -1,18 +1,30 @@
 #include "main_thread.hpp"
 
 #include <glib.h>
+#include <unistd.h>
+
+#include <cassert>
 
 namespace zanvek {
 
+bool on_main_thread() { return gettid() == getpid(); }
+
 void post_to_main_thread(std::function<void()> work) {
-  auto* closure = new std::function<void()>(std::move(work));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  // Not g_main_context_invoke: while the loop is not running, it would run
+  // the work at once on the calling thread.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
       [](gpointer data) -> gboolean {
+        assert(on_main_thread());
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      closure, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(work)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
 }
 
 void run_on_main_thread(std::function<void()> work) {
@@ -21,6 +33,22 @@ void run_on_main_thread(std::function<void()> work) {
     return;
   }
   post_to_main_thread(std::move(work));
+}
+
+Lifeline::~Lifeline() { assert(on_main_thread()); }
+
+void post_while_alive(std::weak_ptr<const void> owner, std::function<void()> work) {
+  post_to_main_thread([owner = std::move(owner), work = std::move(work)] {
+    if (!owner.expired()) work();
+  });
+}
+
+void release_on_main_thread(std::function<void()> release) {
+  if (on_main_thread()) {
+    release();
+    return;
+  }
+  post_to_main_thread(std::move(release));
 }
 
 }  // namespace zanvek

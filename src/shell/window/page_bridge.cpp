@@ -1,5 +1,6 @@
 #include "page_bridge.hpp"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,30 +49,30 @@ std::string envelope(bool ok, const std::string& payload) {
 // answered: its reply is only released.
 Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context,
                           std::shared_ptr<const std::uint64_t> page) {
+  // The responder and its copies may end on a worker: the reply and the
+  // context still go on the main thread.
   struct Held {
-    WebKitScriptMessageReply* reply;
-    JSCContext* context;
+    std::shared_ptr<WebKitScriptMessageReply> reply;
+    std::shared_ptr<JSCContext> context;
     std::uint64_t asked_by;
     std::shared_ptr<const std::uint64_t> page;
   };
-  webkit_script_message_reply_ref(reply);
-  g_object_ref(context);
-  auto held = std::make_shared<Held>(Held{reply, context, *page, std::move(page)});
+  auto held = std::make_shared<Held>(Held{
+      main_thread_owned(webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref),
+      main_thread_owned(JSC_CONTEXT(g_object_ref(context)), g_object_unref), *page, std::move(page)});
   return Responder([held](bool ok, std::string payload) {
     run_on_main_thread([held, text = envelope(ok, payload)]() mutable {
-      if (held->asked_by == *held->page) {
-        // From bytes: the C-string constructor widens the whole text to UTF-16 first.
-        auto* owned = new std::string(std::move(text));
-        GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                                   +[](gpointer held_text) { delete static_cast<std::string*>(held_text); },
-                                                   owned);
-        JSCValue* value = jsc_value_new_string_from_bytes(held->context, bytes);
-        g_bytes_unref(bytes);
-        webkit_script_message_reply_return_value(held->reply, value);
-        g_object_unref(value);
-      }
-      webkit_script_message_reply_unref(held->reply);
-      g_object_unref(held->context);
+      assert(on_main_thread());
+      if (held->asked_by != *held->page) return;
+      // From bytes: the C-string constructor widens the whole text to UTF-16 first.
+      auto* owned = new std::string(std::move(text));
+      GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                                 +[](gpointer held_text) { delete static_cast<std::string*>(held_text); },
+                                                 owned);
+      JSCValue* value = jsc_value_new_string_from_bytes(held->context.get(), bytes);
+      g_bytes_unref(bytes);
+      webkit_script_message_reply_return_value(held->reply.get(), value);
+      g_object_unref(value);
     });
   });
 }
@@ -85,42 +86,48 @@ PageBridge::PageBridge(ShellCore& core, EventHub& events)
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_manager_, script);
   webkit_user_script_unref(script);
-  handler_id_ = g_signal_connect(content_manager_, "script-message-with-reply-received::zanvek",
-                                 G_CALLBACK(on_message), this);
+  connections_.emplace_back(content_manager_, "script-message-with-reply-received::zanvek", G_CALLBACK(on_message),
+                            this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_, kHandlerName, nullptr);
-  events_.set_sink([this](const std::string& event, const nlohmann::json& payload) {
-    post_to_main_thread([this, event, payload] { deliver_event(event, payload); });
+  // The hub may still hold a copy of this sink after the bridge is gone: it
+  // only posts, and what it posts checks that the bridge lives.
+  events_.set_sink([this, alive = lifeline_.token()](const std::string& event, const nlohmann::json& payload) {
+    post_while_alive(alive, [this, event, payload] { deliver_event(event, payload); });
   });
 }
 
 PageBridge::~PageBridge() {
   events_.set_sink(nullptr);
-  g_signal_handler_disconnect(content_manager_, handler_id_);
+  connections_.clear();
+  if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   g_object_unref(content_manager_);
 }
 
 void PageBridge::attach(WebKitWebView* view) {
   view_ = view;
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   // A close request held back for a page that no longer listens would leave
   // the window impossible to close.
-  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-                     if (event == WEBKIT_LOAD_COMMITTED) static_cast<PageBridge*>(self)->page_gone();
-                   }),
-                   this);
-  g_signal_connect(view, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
-                     static_cast<PageBridge*>(self)->page_gone();
-                   }),
-                   this);
+  connections_.emplace_back(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                              if (event == WEBKIT_LOAD_COMMITTED) static_cast<PageBridge*>(self)->page_gone();
+                            }),
+                            this);
+  connections_.emplace_back(view, "web-process-terminated",
+                            G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+                              static_cast<PageBridge*>(self)->page_gone();
+                            }),
+                            this);
 }
 
 void PageBridge::page_gone() {
+  assert(on_main_thread());
   events_.forget_all();
   ++*page_;
 }
 
 gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                 gpointer self) {
+  assert(on_main_thread());
   auto* bridge = static_cast<PageBridge*>(self);
   Responder responder = reply_responder(reply, jsc_value_get_context(value), bridge->page_);
   if (!jsc_value_is_string(value)) {
@@ -149,6 +156,7 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebK
 }
 
 void PageBridge::deliver_event(const std::string& event, const nlohmann::json& payload) {
+  assert(on_main_thread());
   if (!view_) return;
   const auto replace = nlohmann::json::error_handler_t::replace;
   const std::string script = "window.__ZANVEK__ && window.__ZANVEK__.dispatch(" +

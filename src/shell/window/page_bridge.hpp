@@ -4,15 +4,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "event_hub.hpp"
+#include "main_thread.hpp"
 #include "shell_core.hpp"
+#include "signal_connection.hpp"
 
 namespace zanvek {
 
 // The channel between the page and the host: the bridge object in every page,
 // the message handler that hands each call to the shell core, and the delivery
-// of the shell's events to the page.
+// of the shell's events to the page. Made, used and destroyed on the main thread.
 class PageBridge {
  public:
   PageBridge(ShellCore& core, EventHub& events);
@@ -36,8 +39,10 @@ class PageBridge {
   ShellCore& core_;
   EventHub& events_;
   WebKitUserContentManager* content_manager_;
+  // Cleared by GLib when the view goes first.
   WebKitWebView* view_ = nullptr;
-  gulong handler_id_ = 0;
+  std::vector<SignalConnection> connections_;
+  Lifeline lifeline_;
   // Counts the pages shown so far; replies are answered only to the current
   // one. Read and changed on the main thread only.
   std::shared_ptr<std::uint64_t> page_ = std::make_shared<std::uint64_t>(0);
