@@ -7,7 +7,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { hostProcess } from "./page_process";
+import { hostProcess } from "./pageProcess";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
 import { findWindow, visibleWindow } from "./x11";
 
