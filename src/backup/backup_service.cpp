@@ -15,11 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::chrono::milliseconds kBusyTimeout{15'000};
 constexpr const char* kManagerOnlyText = "Seul le gérant peut restaurer une sauvegarde.";
 
 SqliteHandle open_connection(const fs::path& data_dir) {
-  auto opened = open_db(data_dir, kBusyTimeout);
+  auto opened = open_db(data_dir);
   if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
   return std::move(std::get<SqliteHandle>(opened));
 }
