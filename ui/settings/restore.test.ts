@@ -234,9 +234,9 @@ describe("restoreBackup", () => {
     ["a value that is a list", { ...good, tables: { customers: [{ id: 1 }, { name: ["Rakoto"] }] } }, false, `la colonne name d’une ligne de la table customers ${simpleValue}`],
     ["a bad row after the accounts", { ...good, tables: { user_accounts: [{ id: 1, role: "manager" }], sales: [{ x: 1 }] } }, false, "une ligne de la table sales ne nomme aucune colonne connue"],
     ["a table twice", { ...good, tables: { customers: [] } }, false, "la table customers figure deux fois dans le fichier"],
-    ["a repeated id", { ...good, tables: { categories: [{ id: 1, name: "A" }, { id: 1, name: "B" }] } }, true, "UNIQUE constraint failed: categories.id"],
-    ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "NOT NULL constraint failed: categories.name"],
-    ["a sale line without its sale", { ...good, tables: { sale_items: [{ sale_id: 99, product_id: 1, product_name: "x", quantity: 1, unit_price: 1, total: 1 }] } }, true, "FOREIGN KEY constraint failed"],
+    ["a repeated id", { ...good, tables: { categories: [{ id: 1, name: "A" }, { id: 1, name: "B" }] } }, true, "Une valeur qui doit être unique figure deux fois. (UNIQUE constraint failed: categories.id)"],
+    ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "Une valeur obligatoire manque. (NOT NULL constraint failed: categories.name)"],
+    ["a sale line without its sale", { ...good, tables: { sale_items: [{ sale_id: 99, product_id: 1, product_name: "x", quantity: 1, unit_price: 1, total: 1 }] } }, true, "Des lignes renvoient à des lignes absentes. (FOREIGN KEY constraint failed)"],
   ];
 
   it.each(refusals)("refuses %s and changes nothing", async (_case, file, asks, reason) => {
