@@ -4,8 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include <strings.h>
-
 namespace zanvek {
 
 namespace {
@@ -41,7 +39,7 @@ int authorize(void* no_transaction_control, int action, const char* first, const
     case SQLITE_ATTACH: return refuse(kAttachText);
     case SQLITE_DETACH: return refuse(kDetachText);
     case SQLITE_PRAGMA:
-      return first && strcasecmp(first, "writable_schema") == 0 ? refuse(kWritableSchemaText) : SQLITE_OK;
+      return first && sqlite3_stricmp(first, "writable_schema") == 0 ? refuse(kWritableSchemaText) : SQLITE_OK;
     case SQLITE_TRANSACTION:
       return no_transaction_control ? refuse(kTransactionText) : SQLITE_OK;
     default: return SQLITE_OK;
