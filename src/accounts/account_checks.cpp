@@ -12,12 +12,11 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::chrono::milliseconds kBusyTimeout{15'000};
 // Hashed against for an unknown name, so that it costs what a known one does.
 constexpr const char* kStandInSalt = "00000000000000000000000000000000";
 
 SqliteHandle open_connection(const std::filesystem::path& data_dir) {
-  auto opened = open_db(data_dir, kBusyTimeout);
+  auto opened = open_db(data_dir);
   if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
   return std::move(std::get<SqliteHandle>(opened));
 }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backup_row_links.hpp"
+
 namespace zanvek {
 
 namespace {
@@ -117,9 +119,10 @@ class BackupSax {
     return fail("le fichier n’est pas un JSON valide (octet " + std::to_string(position) + ")");
   }
 
-  Outcome<BackupSummary> outcome() const {
+  Outcome<BackupSummary> outcome() {
     if (failure_) return Failure{*failure_};
     if (!app_ok_ || !tables_object_) return Failure{kIncompatibleFileText};
+    if (auto fault = links_.fault()) return Failure{std::move(*fault)};
     return summary_;
   }
 
@@ -219,6 +222,7 @@ class BackupSax {
     switch (where_) {
       case Where::row:
         if (row_.empty()) return fail("une ligne de la table " + table_name() + " ne nomme aucune colonne connue");
+        if (auto refused = links_.row(*table_, row_)) return fail(std::move(*refused));
         ++summary_.rows;
         if (table_->name == "user_accounts") summary_.replaces_accounts = true;
         if (sink_) {
@@ -248,6 +252,7 @@ class BackupSax {
   bool tables_object_ = false;
   bool tables_met_top_ = false;
   std::optional<std::string> failure_;
+  BackupRowLinks links_;
   BackupSummary summary_;
 };
 

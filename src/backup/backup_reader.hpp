@@ -48,7 +48,8 @@ inline constexpr const char* kIncompatibleFileText = "Fichier incompatible";
 // that are no list are passed over and stay as they are); each row
 // an object naming at least one known column; each known column's value null,
 // a boolean, a number or a string. Unknown tables and unknown members of a row
-// are passed over. The first fault gives a French reason. A leading
+// are passed over; no id given twice in a table, no line naming a parent the
+// file lacks (see BackupRowLinks). The first fault gives a French reason. A leading
 // byte-order mark is skipped.
 // `consumed` hears of the bytes read so far, a slice at a time.
 Outcome<BackupSummary> read_backup(std::istream& in, BackupRowSink* sink,

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "backup_read_ahead.hpp"
+#include "sqlite_failure_french.hpp"
 #include "sqlite_handles.hpp"
 
 namespace zanvek {
@@ -20,7 +21,7 @@ namespace zanvek {
 namespace {
 
 void check(sqlite3* db, int code) {
-  if (code != SQLITE_OK && code != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+  if (code != SQLITE_OK && code != SQLITE_DONE) throw std::runtime_error(sqlite_failure_french(db));
 }
 
 void execute(sqlite3* db, const std::string& sql) { check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)); }

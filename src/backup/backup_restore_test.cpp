@@ -44,10 +44,12 @@ std::string categories(sqlite3* db) {
 
 TEST(BackupRestore, AFaultLateInABigFileChangesNothingAndGivesTheFirstFaultInTheFile) {
   const auto rows = many_categories();
-  const std::string refused = R"({"id":5,"name":"Doublon"})";
+  // A name the database holds unique, which only the database checks.
+  const std::string refused = R"({"name":"Catégorie 5"})";
   const std::string unreadable = R"({"nom":"x"})";
   const std::string no_column = "une ligne de la table categories ne nomme aucune colonne connue";
-  const std::string duplicate = "UNIQUE constraint failed: categories.id";
+  const std::string duplicate =
+      "Une valeur qui doit être unique figure deux fois. (UNIQUE constraint failed: categories.name)";
   // More than the reading may keep ahead of the inserts: an early fault stops it.
   std::string long_rows = refused + "," + refused;
   for (int i = 0; i < 16; ++i) long_rows += R"(,{"name":")" + std::string(3'000'000, 'y') + "\"}";
@@ -62,7 +64,7 @@ TEST(BackupRestore, AFaultLateInABigFileChangesNothingAndGivesTheFirstFaultInThe
   for (const auto& [text, reason] : cases) {
     const auto db = schema_db();
     sqlite3_exec(db.get(),
-                 "CREATE UNIQUE INDEX category_ids ON categories (id);"
+                 "CREATE UNIQUE INDEX category_names ON categories (name);"
                  "INSERT INTO categories VALUES (1, 'Avant'); INSERT INTO settings VALUES ('k', 'avant')",
                  nullptr, nullptr, nullptr);
     EXPECT_EQ(restored(db.get(), text), reason) << text.substr(text.size() - 60);

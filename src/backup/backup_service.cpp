@@ -15,12 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::chrono::milliseconds kBusyTimeout{15'000};
 constexpr const char* kManagerOnlyText = "Seul le gérant peut restaurer une sauvegarde.";
 
 SqliteHandle open_connection(const fs::path& data_dir) {
-  auto opened = open_db(data_dir, kBusyTimeout);
-  if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
+  auto opened = open_db(data_dir);
+  if (auto* failure = std::get_if<Failure>(&opened)) {
+    throw std::runtime_error("La base de données ne peut pas être ouverte. (" + failure->text + ")");
+  }
   return std::move(std::get<SqliteHandle>(opened));
 }
 
@@ -29,12 +30,15 @@ nlohmann::json summary_json(const BackupSummary& summary) {
 }
 
 // Written beside the chosen file and renamed over it once complete, so that a
-// failed backup never leaves half a file in place of an older one.
+// failed backup never leaves half a file in place of an older one. The half
+// file goes however the writing fails, and one that a killed writing left is
+// cleared before anything else.
 void write_backup_file(const fs::path& data_dir, const fs::path& target, const BackupProgress& progress) {
-  auto db = open_connection(data_dir);
   fs::path partial = target;
   partial += ".partiel";
   try {
+    fs::remove(partial);
+    auto db = open_connection(data_dir);
     {
       std::ofstream out(partial, std::ios::binary | std::ios::trunc);
       if (!out) throw std::runtime_error("Écriture impossible : " + target.string());

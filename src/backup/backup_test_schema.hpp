@@ -7,11 +7,11 @@
 
 namespace zanvek {
 
-// A database in memory with the 23 tables, each with its known columns and no
-// constraint.
-inline SqliteHandle schema_db() {
+// A database (in memory unless a file is named) with the 23 tables, each with
+// its known columns and no constraint.
+inline SqliteHandle schema_db(const char* file = ":memory:") {
   sqlite3* raw = nullptr;
-  sqlite3_open(":memory:", &raw);
+  sqlite3_open(file, &raw);
   SqliteHandle db(raw);
   for (const auto& table : backup_tables()) {
     std::string sql = "CREATE TABLE " + std::string(table.name) + " (";

@@ -10,6 +10,7 @@
 #include "backup_tables.hpp"
 #include "js_json_text.hpp"
 #include "services/json_string.hpp"
+#include "sqlite_failure_french.hpp"
 #include "sqlite_handles.hpp"
 
 namespace zanvek {
@@ -20,7 +21,7 @@ namespace {
 constexpr std::size_t kFlushBytes = 1 << 16;
 
 void check(sqlite3* db, int code) {
-  if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+  if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) throw std::runtime_error(sqlite_failure_french(db));
 }
 
 StatementHandle prepare(sqlite3* db, const std::string& sql) {

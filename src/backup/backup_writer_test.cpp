@@ -1,5 +1,7 @@
 #include <cmath>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include "backup_writer.hpp"
 #include "js_json_text.hpp"
 #include "services/json_string.hpp"
+#include "sqlite_connection.hpp"
+#include "temp_folder.hpp"
 
 namespace zanvek {
 namespace {
@@ -86,6 +90,43 @@ TEST(BackupWriter, LaysTheFileOutWithTwoSpacesAndEmptyTablesAsEmptyLists) {
   EXPECT_EQ(out.str(), expected);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), std::make_pair(std::uint64_t{4}, std::uint64_t{4}));
+}
+
+std::int64_t first_integer(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  const StatementHandle statement(raw);
+  sqlite3_step(raw);
+  return sqlite3_column_int64(raw, 0);
+}
+
+TEST(BackupWriter, RefusesADamagedDatabaseInFrench) {
+  const testing::TempFolder folder;
+  const auto file = folder.path() / "zanvek.db";
+  std::int64_t page = 0;
+  std::int64_t page_size = 0;
+  {
+    auto db = schema_db(file.c_str());
+    sqlite3_exec(db.get(), "INSERT INTO expenses (id, label, amount) VALUES (1, 'Loyer', 1800), (2, 'Eau', 50)",
+                 nullptr, nullptr, nullptr);
+    page = first_integer(db.get(), "SELECT rootpage FROM sqlite_master WHERE name = 'expenses'");
+    page_size = first_integer(db.get(), "PRAGMA page_size");
+  }
+  {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp((page - 1) * page_size);
+    bytes << std::string(32, '\xff');
+  }
+  auto db = open_sqlite(file);
+  std::ostringstream out;
+  try {
+    write_backup(db.get(), out, backup_timestamp(), {});
+    ADD_FAILURE() << "a damaged database was backed up";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "La base de données est endommagée : restaurez la dernière sauvegarde. (database disk image is "
+                 "malformed)");
+  }
 }
 
 TEST(BackupWriter, TimestampIsUtcWithMilliseconds) {

@@ -7,31 +7,14 @@ namespace zanvek {
 
 namespace {
 
-// A statement of the batch that began, committed or rolled back a transaction
-// would split the batch, leaving part of it stored on its own. Such statements
-// are refused while the page's statements are compiled.
-class TransactionControlRefused {
- public:
-  explicit TransactionControlRefused(sqlite3* connection) : connection_(connection) {
-    sqlite3_set_authorizer(connection_, &authorize, nullptr);
-  }
-  ~TransactionControlRefused() { sqlite3_set_authorizer(connection_, nullptr, nullptr); }
-  TransactionControlRefused(const TransactionControlRefused&) = delete;
-  TransactionControlRefused& operator=(const TransactionControlRefused&) = delete;
-
- private:
-  static int authorize(void*, int action, const char*, const char*, const char*, const char*) {
-    return action == SQLITE_TRANSACTION ? SQLITE_DENY : SQLITE_OK;
-  }
-  sqlite3* connection_;
-};
-
 void roll_back_if_open(sqlite3* connection) {
   // Its outcome is not reported: the failure that led here is.
   if (!sqlite3_get_autocommit(connection)) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Outcome<std::vector<ExecResult>> run_statements(sqlite3* connection, const std::vector<SqlStatement>& statements) {
+  // A statement that began, committed or rolled back a transaction would split
+  // the batch, leaving part of it stored on its own.
   const TransactionControlRefused guard(connection);
   std::vector<ExecResult> results;
   results.reserve(statements.size());
@@ -55,7 +38,7 @@ Outcome<std::vector<ExecResult>> run_sql_batch(const std::filesystem::path& data
   // The write lock is taken before any statement runs, so a batch that cannot
   // get it has run nothing, and one that has it cannot be refused half-way.
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return Failure{sqlite3_errmsg(db)};
+    return Failure{sqlite_failure_text(db)};
   }
   auto results = run_statements(db, statements);
   if (std::holds_alternative<Failure>(results)) {
@@ -63,7 +46,7 @@ Outcome<std::vector<ExecResult>> run_sql_batch(const std::filesystem::path& data
     return results;
   }
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Failure fault{sqlite3_errmsg(db)};
+    Failure fault{sqlite_failure_text(db)};
     roll_back_if_open(db);
     return fault;
   }

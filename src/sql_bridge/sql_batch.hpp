@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "sql_records.hpp"
+#include "sqlite_connection.hpp"
 
 namespace zanvek {
 
 struct BatchOptions {
   // How long a batch waits for another connection's write lock.
-  std::chrono::milliseconds busy_timeout{15'000};
+  std::chrono::milliseconds busy_timeout = kBusyTimeout;
 };
 
 // Runs the statements in order as one immediate transaction on "zanvek.db" in

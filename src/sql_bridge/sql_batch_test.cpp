@@ -148,6 +148,10 @@ TEST_F(SqlBatch, ACommitThatFailsIsRolledBackWithSqlitesMessage) {
   EXPECT_EQ(run(R"~([{"sql": "UPDATE items SET stock = 4 WHERE id = 2"}])~"), R"~([{"rowsAffected":1,"lastInsertId":0}])~");
 }
 
+constexpr const char* kTransactionRefused =
+    "Instruction BEGIN, COMMIT ou ROLLBACK refusée : un lot de requêtes ne peut ni ouvrir, ni valider, ni annuler de "
+    "transaction ; il est tout entier une seule transaction. (not authorized)";
+
 struct FailedBatch {
   std::string name;
   std::string list;
@@ -190,8 +194,8 @@ TEST_F(SqlBatch, AFailureRollsBackTheWholeBatchAndSaysWhy) {
       {"empty text", R"~({"sql": " ; -- nothing"})~", "Statement text holds no SQL statement"},
       {"empty text with a value", R"~({"sql": "", "params": [1]})~",
        "Wrong number of parameters passed to query. Got 1, needed 0"},
-      {"a commit of its own", R"~({"sql": "COMMIT"})~", "not authorized"},
-      {"a rollback of its own", R"~({"sql": "ROLLBACK"})~", "not authorized"},
+      {"a commit of its own", R"~({"sql": "COMMIT"})~", kTransactionRefused},
+      {"a rollback of its own", R"~({"sql": "ROLLBACK"})~", kTransactionRefused},
   };
   const std::string untouched = contents();
   for (const auto& failure : failures) {

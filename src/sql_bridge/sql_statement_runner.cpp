@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "sql_param.hpp"
-#include "sqlite_handles.hpp"
+#include "sqlite_connection.hpp"
 
 namespace zanvek {
 
 namespace {
 
-Failure sqlite_failure(sqlite3* connection) { return Failure{sqlite3_errmsg(connection)}; }
+Failure sqlite_failure(sqlite3* connection) { return Failure{sqlite_failure_text(connection)}; }
 
 Outcome<std::vector<SqlValue>> convert_params(const SqlStatement& statement,
                                               std::span<const ExecResult> results_so_far) {
@@ -31,7 +31,7 @@ Outcome<StatementHandle> compile(sqlite3* connection, const std::string& sql) {
   const int code = sqlite3_prepare_v3(connection, sql.data(), static_cast<int>(sql.size()), 0, &raw, nullptr);
   StatementHandle compiled(raw);
   if (code == SQLITE_OK) return compiled;
-  std::string text = sqlite3_errmsg(connection);
+  std::string text = sqlite_failure_text(connection);
   // Where in the statement the fault lies is what the page's developer needs.
   if (const int offset = sqlite3_error_offset(connection); (code & 0xff) == SQLITE_ERROR && offset >= 0) {
     text += " in " + sql + " at offset " + std::to_string(offset);

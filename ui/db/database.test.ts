@@ -1,4 +1,4 @@
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
@@ -302,6 +302,34 @@ describe("openDatabase", () => {
     const layer = await freshLayer();
     await expect(layer.openDatabase()).rejects.toThrow(/uniquement dans l’application/);
     await expect(layer.selectRows("SELECT 1")).rejects.toThrow(/uniquement dans l’application/);
+  });
+});
+
+// Through the SQL service and through the transaction command alike: nothing
+// may take the data past the data folder or break the file's schema.
+describe("what no page may send", () => {
+  // SQLite's own text comes after, in brackets: it differs by the way in.
+  const attachOrVacuum = /^Instruction ATTACH ou VACUUM refusée : .+\. \(.+\)$/;
+  it.each<[string, (outside: string) => string, RegExp]>([
+    ["ATTACH of a file outside the data folder", (outside) => `ATTACH DATABASE '${outside}' AS copie`, attachOrVacuum],
+    ["VACUUM INTO a file outside the data folder", (outside) => `VACUUM INTO '${outside}'`, attachOrVacuum],
+    ["VACUUM", () => "VACUUM", attachOrVacuum],
+    ["DETACH", () => "DETACH DATABASE main", /^Instruction DETACH refusée : /],
+    ["PRAGMA writable_schema", () => "PRAGMA writable_schema = ON", /^Instruction PRAGMA writable_schema refusée : /],
+    ["a write to the schema table", () => "UPDATE sqlite_master SET sql = 'x' WHERE name = 'settings'", /^Instruction refusée : la table du schéma .+ \(table sqlite_master may not be modified\)$/],
+  ])("refuses %s, and the database stays whole and writable", async (_name, statement, refusal) => {
+    host = await startTestHost();
+    const layer = await freshLayer();
+    const db = await layer.openDatabase();
+    const outside = join(dataFolder(), "copie.db");
+    const sql = statement(outside);
+    await expect(layer.writeOne(sql)).rejects.toMatch(refusal);
+    await expect(layer.selectRows(sql)).rejects.toMatch(refusal);
+    await expect(db.execute(sql)).rejects.toMatch(refusal);
+    expect(existsSync(outside)).toBe(false);
+    expect(await layer.selectRows("PRAGMA quick_check")).toEqual([{ quick_check: "ok" }]);
+    await layer.writeOne("INSERT INTO categories(name) VALUES ($1)", ["Après le refus"]);
+    expect(await layer.selectRows("SELECT name FROM categories WHERE name = $1", ["Après le refus"])).toHaveLength(1);
   });
 });
 

@@ -1,5 +1,5 @@
 // The backup export on the real host: save dialog, every table, the file.
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { closeSync, existsSync, mkdtempSync, openSync, readFileSync, readdirSync, rmSync, writeFileSync, writeSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
@@ -106,5 +106,42 @@ describe("exportBackup", () => {
     const file = JSON.parse(readFileSync(path, "utf8"));
     expect(file.tables.expenses).toEqual(expect.arrayContaining([expect.objectContaining({ label: "Mars", amount: 150000 })]));
     expect(readdirSync(folder).filter((name) => name.endsWith(".partiel"))).toEqual([]);
+  });
+
+  it("clears the partial file a killed backup left beside the chosen path", async () => {
+    const page = await freshPage();
+    const path = join(folder, "apres-coupure.json");
+    writeFileSync(`${path}.partiel`, '{\n  "app": "ZANVEK_OFFLINE",\n  "tab');
+    host.scriptSave(path);
+    expect(await page.exportBackup()).toBe(path);
+    expect(JSON.parse(readFileSync(path, "utf8")).app).toBe("ZANVEK_OFFLINE");
+    expect(existsSync(`${path}.partiel`)).toBe(false);
+  });
+
+  it("refuses in French to back up a damaged database, and leaves no file behind", async () => {
+    const damaged = await startTestHost();
+    try {
+      const page = await freshPage();
+      await page.writeOne("INSERT INTO customers (name) VALUES ($1)", ["Rakoto"]);
+      const [{ rootpage }] = await page.selectRows<{ rootpage: number }>("SELECT rootpage FROM sqlite_master WHERE name = 'customers'");
+      const [{ page_size: pageSize }] = await page.selectRows<{ page_size: number }>("PRAGMA page_size");
+      await page.selectRows("PRAGMA wal_checkpoint(TRUNCATE)");
+      // The first bytes of the table's page: its kind, which no page may have.
+      const file = openSync(join(damaged.dataDir, "zanvek.db"), "r+");
+      writeSync(file, Buffer.alloc(32, 0xff), 0, 32, (rootpage - 1) * pageSize);
+      closeSync(file);
+
+      const path = join(folder, "base-endommagee.json");
+      writeFileSync(`${path}.partiel`, "reste d’une sauvegarde coupée");
+      damaged.scriptSave(path);
+      await expect(page.exportBackup()).rejects.toBe(
+        "La base de données est endommagée : restaurez la dernière sauvegarde. (database disk image is malformed)",
+      );
+      expect(existsSync(path)).toBe(false);
+      expect(existsSync(`${path}.partiel`)).toBe(false);
+    } finally {
+      await damaged.close();
+      globalThis.__ZANVEK__ = host.bridge;
+    }
   });
 });

@@ -234,9 +234,14 @@ describe("restoreBackup", () => {
     ["a value that is a list", { ...good, tables: { customers: [{ id: 1 }, { name: ["Rakoto"] }] } }, false, `la colonne name d’une ligne de la table customers ${simpleValue}`],
     ["a bad row after the accounts", { ...good, tables: { user_accounts: [{ id: 1, role: "manager" }], sales: [{ x: 1 }] } }, false, "une ligne de la table sales ne nomme aucune colonne connue"],
     ["a table twice", { ...good, tables: { customers: [] } }, false, "la table customers figure deux fois dans le fichier"],
-    ["a repeated id", { ...good, tables: { categories: [{ id: 1, name: "A" }, { id: 1, name: "B" }] } }, true, "UNIQUE constraint failed: categories.id"],
-    ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "NOT NULL constraint failed: categories.name"],
-    ["a sale line without its sale", { ...good, tables: { sale_items: [{ sale_id: 99, product_id: 1, product_name: "x", quantity: 1, unit_price: 1, total: 1 }] } }, true, "FOREIGN KEY constraint failed"],
+    ["a repeated id", { ...good, tables: { categories: [{ id: 1, name: "A" }, { id: 1, name: "B" }] } }, false, "l’id 1 figure deux fois dans la table categories"],
+    ["a repeated settings key", { ...good, tables: { settings: [{ key: "phone", value: "1" }, { key: "phone", value: "2" }] } }, false, "la clé phone figure deux fois dans la table settings"],
+    ["a sale line without its sale", { ...good, tables: { sale_items: [{ sale_id: 99, product_id: 1, product_name: "x", quantity: 1, unit_price: 1, total: 1 }] } }, false, "une ligne de la table sale_items renvoie à l’id 99 de la table sales, absent du fichier"],
+    ["a supply line without its supply", { ...good, tables: { purchase_items: [{ id: 4, purchase_id: 7, product_id: 1, quantity: 1, unit_price: 1 }] } }, false, "la ligne d’id 4 de la table purchase_items renvoie à l’id 7 de la table purchases, absent du fichier"],
+    ["a payment of a sale the file lacks", { ...good, tables: { sales: [{ id: 1, reference: "V-1", date: "2025-01-02" }], credit_payments: [{ id: 5, sale_id: 2, date: "2025-01-03", amount: 10 }] } }, false, "la ligne d’id 5 de la table credit_payments renvoie à l’id 2 de la table sales, absent du fichier"],
+    ["a payslip line without its payslip", { ...good, tables: { payslip_items: [{ id: 2, payslip_id: 3, label: "Prime", field_type: "earning" }] } }, false, "la ligne d’id 2 de la table payslip_items renvoie à l’id 3 de la table payslips, absent du fichier"],
+    ["a count line without its count", { ...good, tables: { stock_count_items: [{ id: 6, count_id: 1, product_id: 1, expected: 1, counted: 1, difference: 0 }] } }, false, "la ligne d’id 6 de la table stock_count_items renvoie à l’id 1 de la table stock_counts, absent du fichier"],
+    ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "Une valeur obligatoire manque. (NOT NULL constraint failed: categories.name)"],
   ];
 
   it.each(refusals)("refuses %s and changes nothing", async (_case, file, asks, reason) => {

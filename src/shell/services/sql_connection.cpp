@@ -5,12 +5,11 @@
 #include <string_view>
 
 #include "sql_rows_json.hpp"
+#include "sqlite_connection.hpp"
 
 namespace zanvek {
 
 namespace {
-
-constexpr int kBusyTimeoutMs = 15000;
 
 // N of "$N" or "?N"; 0 for any other parameter name.
 std::size_t parameter_number(std::string_view name) {
@@ -84,24 +83,14 @@ void bind_values(sqlite3_stmt* statement, const nlohmann::json& values) {
 }  // namespace
 
 SqlConnection::SqlConnection(const std::filesystem::path& file) {
-  sqlite3* raw = nullptr;
-  // A pooled connection serves one task at a time: SQLite's own per-call
-  // locking would only cost time.
-  const int status = sqlite3_open_v2(file.c_str(), &raw,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  db_.reset(raw);  // closed even when the open failed
-  if (status != SQLITE_OK) {
-    throw SqlError(raw ? sqlite3_errmsg(raw) : "unable to open database file");
-  }
-  sqlite3_extended_result_codes(db_.get(), 1);
-  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-  if (sqlite3_exec(db_.get(), "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr) !=
-      SQLITE_OK) {
-    fail();
+  try {
+    db_ = open_sqlite(file);
+  } catch (const std::runtime_error& error) {
+    throw SqlError(error.what());
   }
 }
 
-void SqlConnection::fail() const { throw SqlError(sqlite3_errmsg(db_.get())); }
+void SqlConnection::fail() const { throw SqlError(sqlite_failure_text(db_.get())); }
 
 StatementHandle SqlConnection::prepare(const std::string& query) {
   sqlite3_stmt* raw = nullptr;

@@ -19,8 +19,7 @@ using SqlError = std::runtime_error;
 // `$N` (and `?N`, `?`) in a query takes the N-th of `values`.
 class SqlConnection {
  public:
-  // Opens the file, creating it when missing, with foreign keys on, full
-  // synchronous writes and a 15-second busy timeout.
+  // Opens the file as every connection of the host is opened (see open_sqlite).
   explicit SqlConnection(const std::filesystem::path& file);
 
   // Runs one statement to its end; rows it returns are discarded.

@@ -236,6 +236,77 @@ TEST_F(SqlServiceTest, RejectsFailuresWithSqliteMessageAndRunsNothingOfAMultiSta
   EXPECT_EQ(execute("  -- nothing\n").text, "the query holds no statement");
 }
 
+// A page reaches the database by the SQL service and by the transaction
+// command: neither may take the data past the data folder or break the schema.
+TEST_F(SqlServiceTest, BothWaysInRefuseWhatWouldLeaveTheFileOrBreakItsSchema) {
+  ASSERT_TRUE(execute("CREATE TABLE accounts (id INTEGER PRIMARY KEY, username TEXT, password_hash TEXT)").ok);
+  ASSERT_TRUE(execute("INSERT INTO accounts (username, password_hash) VALUES ('gerant', 'secret')").ok);
+  const auto outside = rig_.root().parent_path() / "copie.db";
+  const std::string attach = "Instruction ATTACH ou VACUUM refusée : la base de données ne peut être ni jointe à une "
+                             "autre, ni copiée, ni compactée.";
+  const std::string schema_table =
+      "Instruction refusée : la table du schéma de la base de données ne peut pas être modifiée. (table sqlite_master "
+      "may not be modified)";
+  const std::string writable_schema =
+      "Instruction PRAGMA writable_schema refusée : le schéma de la base de données ne peut pas être rendu modifiable. "
+      "(not authorized)";
+  const struct {
+    std::string sql;
+    std::string text;
+    // The batch runs inside a transaction, where SQLite itself refuses a VACUUM.
+    std::string batch_text = text;
+  } cases[] = {
+      {"ATTACH DATABASE '" + outside.string() + "' AS copie", attach + " (not authorized)"},
+      {"attach '' as vide", attach + " (not authorized)"},
+      {"DETACH DATABASE main",
+       "Instruction DETACH refusée : une base de données ne peut pas être détachée. (not authorized)"},
+      {"VACUUM", attach + " (authorization denied)", attach + " (cannot VACUUM from within a transaction)"},
+      {"VACUUM INTO '" + outside.string() + "'", attach + " (authorization denied)",
+       attach + " (cannot VACUUM from within a transaction)"},
+      {"PRAGMA writable_schema = ON", writable_schema},
+      {"PRAGMA main.Writable_Schema", writable_schema},
+      {"SELECT * FROM pragma_writable_schema", writable_schema},
+      {"UPDATE sqlite_master SET sql = 'x' WHERE name = 'accounts'", schema_table},
+      {"DELETE FROM sqlite_schema WHERE name = 'accounts'", schema_table},
+      {"INSERT INTO sqlite_master VALUES ('table', 't', 't', 0, 'CREATE TABLE t (a)')", schema_table},
+  };
+  const nlohmann::json insert = {{"sql", "INSERT INTO accounts (username, password_hash) VALUES ('x', 'y')"}};
+  for (const auto& [sql, text, batch_text] : cases) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(execute(sql).text, text);
+    EXPECT_EQ(select(sql).text, text);
+    const auto batch = rig_.call("execute_sqlite_transaction",
+                                 {{"statements", nlohmann::json::array({insert, {{"sql", sql}}})}});
+    EXPECT_FALSE(batch.ok);
+    EXPECT_EQ(batch.text, batch_text);
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_EQ(rows_of(select("SELECT username FROM accounts")), R"([["gerant"]])"_json);
+  EXPECT_EQ(rows_of(select("PRAGMA quick_check")), R"([["ok"]])"_json);
+}
+
+// What the application's own pages send at opening and while they work.
+TEST_F(SqlServiceTest, BothWaysInKeepWhatTheApplicationDoes) {
+  for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
+                             "PRAGMA busy_timeout = 15000"}) {
+    EXPECT_TRUE(execute(pragma).ok) << pragma;
+  }
+  ASSERT_TRUE(execute("CREATE TABLE IF NOT EXISTS sales (id INTEGER PRIMARY KEY AUTOINCREMENT, total REAL)").ok);
+  ASSERT_TRUE(execute("CREATE INDEX IF NOT EXISTS idx_sales_total ON sales(total)").ok);
+  ASSERT_TRUE(execute("ALTER TABLE sales ADD COLUMN notes TEXT DEFAULT ''").ok);
+  const auto batch = rig_.call(
+      "execute_sqlite_transaction",
+      {{"statements", R"~([{"sql": "INSERT INTO sales (total) VALUES ($1)", "params": [1500]},
+                          {"sql": "ALTER TABLE sales ADD COLUMN paid REAL NOT NULL DEFAULT 0"},
+                          {"sql": "UPDATE sales SET paid = total WHERE id = $1", "params": [{"__lastInsertId": 0}]}])~"_json}});
+  EXPECT_TRUE(batch.ok) << batch.text;
+  EXPECT_EQ(rows_of(select("SELECT columns.name FROM sqlite_master AS tables, pragma_table_info(tables.name) AS "
+                           "columns WHERE tables.name = 'sales' ORDER BY columns.cid")),
+            R"([["id"],["total"],["notes"],["paid"]])"_json);
+  EXPECT_EQ(rows_of(select("SELECT total, paid FROM sales")), R"([[1500.0,1500.0]])"_json);
+  EXPECT_EQ(rows_of(select("PRAGMA quick_check")), R"([["ok"]])"_json);
+}
+
 TEST_F(SqlServiceTest, ReadsGoOnWhileAnotherConnectionHoldsAWriteTransaction) {
   ASSERT_TRUE(execute("PRAGMA journal_mode = WAL").ok);
   ASSERT_TRUE(execute("CREATE TABLE sales (id INTEGER PRIMARY KEY, total REAL)").ok);
