@@ -10,7 +10,8 @@ export async function freshLayer() {
   vi.resetModules();
   const database = await import("./database");
   const access = await import("./access");
-  return { ...database, ...access };
+  const integrity = await import("./integrity");
+  return { ...database, ...access, ...integrity };
 }
 
 export interface HostCall {

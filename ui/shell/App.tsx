@@ -1,6 +1,7 @@
 // The root of the interface: start-up, which screen shows, the navigation of
 // the logged-in role, the notices and the page contract.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { databaseDamage } from "../db/integrity";
 import { isInApp } from "../platform";
 import { firstRunPrompt } from "./accounts/firstRun";
 import { FirstRunScreen } from "./accounts/FirstRunScreen";
@@ -11,6 +12,7 @@ import { onSessionEnded } from "./accounts/sessionEnd";
 import type { SessionAccount } from "./accounts/session";
 import { interceptWindowClose } from "./closing/windowClose";
 import { LoadingScreen } from "./controls/LoadingScreen";
+import { DamageWarning } from "./DamageWarning";
 import { Toast } from "./controls/Toast";
 import { useLatestRead } from "./controls/useLatestRead";
 import { Header } from "./Header";
@@ -36,6 +38,7 @@ export function App({ opened }: AppProps) {
   const [reloadCount, setReloadCount] = useState(0);
   const [account, setAccount] = useState<SessionAccount | null>(null);
   const [profileOpen, setProfileOpen] = useState(false);
+  const [damage, setDamage] = useState<string | null>(null);
   // The opening may ask before this screen subscribes: the store is read as it stands.
   const firstRun = useSyncExternalStore(firstRunPrompt.subscribe, firstRunPrompt.current);
   const [restarted, setRestarted] = useState(() => restartNotice(window.location.search));
@@ -68,6 +71,21 @@ export function App({ opened }: AppProps) {
       live = false;
     };
   }, [opened]);
+
+  // Once the first screen is up: a sound file's check then delays nothing.
+  useEffect(() => {
+    if (!ready) return undefined;
+    let live = true;
+    databaseDamage().then(
+      (warning) => {
+        if (live) setDamage(warning);
+      },
+      (failure: unknown) => console.error(failure),
+    );
+    return () => {
+      live = false;
+    };
+  }, [ready]);
 
   useEffect(() => {
     if (!isInApp()) return undefined;
@@ -106,9 +124,11 @@ export function App({ opened }: AppProps) {
       </>
     );
   }
+  const damageWarning = <DamageWarning warning={damage} floating={account === null || account.mustChangePassword} />;
   if (!account) {
     return (
       <>
+        {damageWarning}
         <LoginScreen
           pharmacyName={settings.pharmacy_name}
           onAuthenticated={(authenticated) => {
@@ -121,7 +141,14 @@ export function App({ opened }: AppProps) {
       </>
     );
   }
-  if (account.mustChangePassword) return <FirstUseScreen account={account} onUpdated={setAccount} />;
+  if (account.mustChangePassword) {
+    return (
+      <>
+        {damageWarning}
+        <FirstUseScreen account={account} onUpdated={setAccount} />
+      </>
+    );
+  }
 
   let page = null;
   if (pages && "failure" in pages) page = <LoadingScreen failure={pages.failure} />;
@@ -150,10 +177,12 @@ export function App({ opened }: AppProps) {
       <div className="main-wrap">
         <Header
           account={account}
+          damaged={damage !== null}
           onMenu={() => setSidebarOpen(true)}
           onProfile={() => setProfileOpen(true)}
           onLogout={logout}
         />
+        {damageWarning}
         <main>{page}</main>
       </div>
       {sidebarOpen && <div className="side-overlay" onClick={() => setSidebarOpen(false)} />}
