@@ -199,12 +199,12 @@ export async function seedFirstRun(db: DatabaseHandle): Promise<void> {
   await insertAbsent(db, "categories", ["name"], categories.map((name) => [name]));
   // None when any sample code is already there: a restored catalogue whose
   // settings were left out, or the samples of a start that stopped after them.
-  const firstCode = medicineColumns.length * sampleMedicines.length + 1;
+  const codesFrom = medicineColumns.length * sampleMedicines.length + 1;
   await insertAllWhen(
     db,
     `products(${medicineColumns.join(",")})`,
     sampleMedicines,
-    `NOT EXISTS (SELECT 1 FROM products WHERE code IN (${placeholders(sampleCodes.length, firstCode)}))`,
+    `NOT EXISTS (SELECT 1 FROM products WHERE code IN (${placeholders(sampleCodes.length, codesFrom)}))`,
     sampleCodes,
   );
   await insertAllWhen(db, "settings(key,value)", firstRunSettings, "NOT EXISTS (SELECT 1 FROM settings)");

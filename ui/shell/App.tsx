@@ -23,6 +23,8 @@ import { Sidebar } from "./Sidebar";
 import { openingSettings, readSettings, restartNotice, startFailureText } from "./startup";
 import { usePages } from "./usePages";
 
+const INTEGRITY_CHECK_DELAY_MS = 1000;
+
 export interface AppProps {
   // The settings of an opening already over before the frame is first shown.
   opened?: Settings;
@@ -72,18 +74,22 @@ export function App({ opened }: AppProps) {
     };
   }, [opened]);
 
-  // Once the first screen is up: a sound file's check then delays nothing.
+  // A moment after the first screen is drawn, so that the check, which reads
+  // the whole file, takes nothing from the start of a sound one.
   useEffect(() => {
     if (!ready) return undefined;
     let live = true;
-    databaseDamage().then(
-      (warning) => {
-        if (live) setDamage(warning);
-      },
-      (failure: unknown) => console.error(failure),
-    );
+    const timer = setTimeout(() => {
+      databaseDamage().then(
+        (warning) => {
+          if (live) setDamage(warning);
+        },
+        (failure: unknown) => console.error(failure),
+      );
+    }, INTEGRITY_CHECK_DELAY_MS);
     return () => {
       live = false;
+      clearTimeout(timer);
     };
   }, [ready]);
 
