@@ -1,6 +1,7 @@
 // The root of the interface: start-up, which screen shows, the navigation of
 // the logged-in role, the notices and the page contract.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { databaseDamage } from "../db/integrity";
 import { isInApp } from "../platform";
 import { firstRunPrompt } from "../shell/accounts/firstRun";
 import { FirstRunScreen } from "../shell/accounts/FirstRunScreen";
@@ -11,6 +12,7 @@ import { onSessionEnded } from "../shell/accounts/sessionEnd";
 import type { SessionAccount } from "../shell/accounts/session";
 import { interceptWindowClose } from "./windowClose";
 import { LoadingScreen } from "../shell/controls/LoadingScreen";
+import { DamageWarning } from "../shell/DamageWarning";
 import { Toast } from "../shell/controls/Toast";
 import { useLatestRead } from "../shell/controls/useLatestRead";
 import { Header } from "../shell/Header";
@@ -20,6 +22,8 @@ import { pagePropsFor, type Settings } from "../shell/pageContract";
 import { Sidebar } from "../shell/Sidebar";
 import { openingSettings, readSettings, restartNotice, startFailureText } from "../shell/startup";
 import { usePages } from "./usePages";
+
+const INTEGRITY_CHECK_DELAY_MS = 1000;
 
 export interface AppProps {
   // The settings of an opening already over before the frame is first shown.
@@ -36,6 +40,7 @@ export function App({ opened }: AppProps) {
   const [reloadCount, setReloadCount] = useState(0);
   const [account, setAccount] = useState<SessionAccount | null>(null);
   const [profileOpen, setProfileOpen] = useState(false);
+  const [damage, setDamage] = useState<string | null>(null);
   // The opening may ask before this screen subscribes: the store is read as it stands.
   const firstRun = useSyncExternalStore(firstRunPrompt.subscribe, firstRunPrompt.current);
   const [restarted, setRestarted] = useState(() => restartNotice(window.location.search));
@@ -68,6 +73,25 @@ export function App({ opened }: AppProps) {
       live = false;
     };
   }, [opened]);
+
+  // A moment after the first screen is drawn, so that the check, which reads
+  // the whole file, takes nothing from the start of a sound one.
+  useEffect(() => {
+    if (!ready) return undefined;
+    let live = true;
+    const timer = setTimeout(() => {
+      databaseDamage().then(
+        (warning) => {
+          if (live) setDamage(warning);
+        },
+        (failure: unknown) => console.error(failure),
+      );
+    }, INTEGRITY_CHECK_DELAY_MS);
+    return () => {
+      live = false;
+      clearTimeout(timer);
+    };
+  }, [ready]);
 
   useEffect(() => {
     if (!isInApp()) return undefined;
@@ -106,9 +130,11 @@ export function App({ opened }: AppProps) {
       </>
     );
   }
+  const damageWarning = <DamageWarning warning={damage} floating={account === null || account.mustChangePassword} />;
   if (!account) {
     return (
       <>
+        {damageWarning}
         <LoginScreen
           pharmacyName={settings.pharmacy_name}
           onAuthenticated={(authenticated) => {
@@ -121,7 +147,14 @@ export function App({ opened }: AppProps) {
       </>
     );
   }
-  if (account.mustChangePassword) return <FirstUseScreen account={account} onUpdated={setAccount} />;
+  if (account.mustChangePassword) {
+    return (
+      <>
+        {damageWarning}
+        <FirstUseScreen account={account} onUpdated={setAccount} />
+      </>
+    );
+  }
 
   let page = null;
   if (pages && "failure" in pages) page = <LoadingScreen failure={pages.failure} />;
@@ -150,10 +183,12 @@ export function App({ opened }: AppProps) {
       <div className="main-wrap">
         <Header
           account={account}
+          damaged={damage !== null}
           onMenu={() => setSidebarOpen(true)}
           onProfile={() => setProfileOpen(true)}
           onLogout={logout}
         />
+        {damageWarning}
         <main>{page}</main>
       </div>
       {sidebarOpen && <div className="side-overlay" onClick={() => setSidebarOpen(false)} />}

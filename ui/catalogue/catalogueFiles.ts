@@ -6,7 +6,7 @@ import { errorText } from "../db/errors";
 import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
 import { catalogueCsvBytes } from "./catalogueCsv";
-import type { ChosenFile } from "./importFile";
+import type { ChosenFile } from "../db/chosenFile";
 import { importProducts, type ImportResult } from "./importProducts";
 import { noProgress, type Progress } from "./inSteps";
 import type { ProductRow } from "./productRow";

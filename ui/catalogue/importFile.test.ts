@@ -6,6 +6,7 @@ import { parseHtmlTable, readImportFile } from "./importFile";
 import { wordTemplateBytes } from "./importTemplates";
 import { importTemplateRow } from "./importFormat";
 import type { ImportRow } from "./importRow";
+import { watchedFile } from "../db/testing/dataHelpers";
 import { chosenFile, docxBytes, xlsxBytes } from "./testing/testFiles";
 
 const pairs = (rows: ImportRow[]) => rows.map((row) => [...row]);
@@ -147,6 +148,15 @@ describe("readImportFile", () => {
     const rows = await readImportFile(chosenFile("MODELE_IMPORT_MEDICAMENTS_WORD.doc", wordTemplateBytes()));
     expect(pairs(rows)).toEqual([importTemplateRow.map(([header, value]) => [header, String(value)])]);
   });
+
+  it.each(["catalogue.csv", "catalogue.xlsx", "liste.docx", "liste.doc"])(
+    "refuses %s over 20 Mo before reading a byte of it",
+    async (name) => {
+      const file = watchedFile(name, 50 * 1024 * 1024);
+      await expect(readImportFile(file)).rejects.toThrow("Fichier trop volumineux (50 Mo) : un import accepte 20 Mo au plus.");
+      expect(file.reads).toBe(0);
+    },
+  );
 
   it("reads a .doc of delimited text, invalid bytes replaced", async () => {
     const bytes = Uint8Array.from([...new TextEncoder().encode("\uFEFFCode\tNom\nA1\tAspirine"), 0xff]);

@@ -3,16 +3,11 @@
 // through its HTML conversion, DOC as an HTML document or delimited text
 // (UTF-8, or Windows-1252 when its bytes are no UTF-8).
 
+import { readChosenFile, type ChosenFile } from "../db/chosenFile";
 import { decodeText } from "../db/textDecoding";
 import { importRow, isCellValue, type ImportRow, type ImportValue } from "./importRow";
 import { forEachInSteps, noProgress } from "./inSteps";
 import type { SheetLines } from "./sheetLines";
-
-// What the file input gives: a File, or anything with its name and bytes.
-export interface ChosenFile {
-  readonly name: string;
-  arrayBuffer(): Promise<ArrayBuffer>;
-}
 
 function extensionOf(fileName: string): string {
   const dot = fileName.lastIndexOf(".");
@@ -115,7 +110,7 @@ async function readDocx(bytes: ArrayBuffer): Promise<ImportRow[]> {
 }
 
 export async function readImportFile(file: ChosenFile): Promise<ImportRow[]> {
-  const bytes = await file.arrayBuffer();
+  const bytes = await readChosenFile(file);
   const extension = extensionOf(file.name);
   if (extension === "docx") return readDocx(bytes);
   if (extension === "doc") return parseHtmlTable(decodeText(new Uint8Array(bytes)));

@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import rateSources from "../../config/rates_sources.json";
 import { startTestHost, type TestHost } from "../testing/host";
-import { dumpDatabase, freshLayer, recordCalls } from "./testing/dataHelpers";
+import { dumpDatabase, freshLayer, recordCalls, type Dump } from "./testing/dataHelpers";
 
 let host: TestHost | undefined;
 const folders: string[] = [];
@@ -23,9 +23,10 @@ function dataFolder(): string {
   return folder;
 }
 
-async function restart(dataDir: string): Promise<void> {
+async function restart(dataDir: string): Promise<TestHost> {
   if (host) await host.close();
   host = await startTestHost({ dataDir });
+  return host;
 }
 
 // Every seeded setting that is not the empty text.
@@ -211,6 +212,61 @@ describe("a new database", () => {
     await second.openDatabase();
     expect(await second.selectRows("SELECT COUNT(*) AS count FROM settings")).toEqual([{ count: 30 }]);
     expect(await second.selectRows("SELECT code, stock FROM products")).toEqual([{ code: "MED-002", stock: 7 }]);
+  });
+});
+
+// A dump less the row times, which differ from one start to the next.
+function withoutTimes(dump: Dump): Dump {
+  const rows = ([table, list]: [string, Dump[string]]) => [
+    table,
+    list.map(({ created_at: _created, updated_at: _updated, ...rest }) => rest),
+  ];
+  return Object.fromEntries(Object.entries(dump).map(rows));
+}
+
+// An opening on `dataDir`; resolves to its dump and the statements it wrote.
+async function openAndDump(dataDir: string): Promise<{ dump: Dump; writes: string[] }> {
+  const calls = recordCalls(await restart(dataDir));
+  const layer = await freshLayer();
+  const dump = withoutTimes(await dumpDatabase(await layer.openDatabase()));
+  return { dump, writes: calls.filter((call) => call.command === "sql|execute").map((call) => String(call.args.query)) };
+}
+
+// A first start whose host is killed, as a power cut would, once `writes`
+// statements have committed.
+async function startKilledAfter(dataDir: string, writes: number): Promise<void> {
+  const running = await restart(dataDir);
+  const pid = running.pid;
+  if (pid === undefined) throw new Error("no host process");
+  let sent = 0;
+  globalThis.__ZANVEK__ = {
+    invoke: (command, args) => {
+      if (command === "sql|execute" && ++sent > writes) {
+        process.kill(pid, "SIGKILL");
+        return Promise.reject(new Error("killed"));
+      }
+      return running.bridge.invoke(command, args);
+    },
+  };
+  const layer = await freshLayer();
+  await expect(layer.openDatabase()).rejects.toThrow("killed");
+  await running.close();
+  host = undefined;
+}
+
+describe("a first start killed part-way", () => {
+  it("is completed by the next start, with the defaults of an uninterrupted one", async () => {
+    const whole = await openAndDump(dataFolder());
+    // Every write of the seeds, and one in eight of the schema's before them,
+    // which are each whole by themselves.
+    const firstSeed = whole.writes.findIndex((sql) => sql.startsWith("INSERT"));
+    expect(firstSeed).toBeGreaterThan(30);
+    const stops = whole.writes.map((_sql, i) => i).filter((i) => i >= firstSeed || i % 8 === 0);
+    for (const writes of stops) {
+      const dataDir = dataFolder();
+      await startKilledAfter(dataDir, writes);
+      expect((await openAndDump(dataDir)).dump, `killed after ${writes} statements`).toEqual(whole.dump);
+    }
   });
 });
 

@@ -1,6 +1,8 @@
 // Working defaults. The first-run groups go only into a database whose
 // settings table is empty; the payroll and legal groups run at every opening
-// and add only what is missing, so values users have edited stay.
+// and add only what is missing, so values users have edited stay. Every
+// statement commits by itself, so each group is one statement: a start
+// stopped between two of them leaves whole groups, never part of one.
 
 import rateSources from "../../config/rates_sources.json";
 import type { DatabaseHandle } from "./handle";
@@ -135,10 +137,6 @@ const sampleCodes = sampleMedicines.map(([code]) => code);
 const placeholders = (count: number, from = 1) =>
   Array.from({ length: count }, (_, i) => `$${i + from}`).join(",");
 
-async function insertEach(db: DatabaseHandle, sql: string, rows: readonly (readonly unknown[])[]): Promise<void> {
-  for (const row of rows) await db.execute(sql, [...row]);
-}
-
 // "($1,$2),($3,$4)…" for the rows, and their values in the same order.
 function valuesList(rows: readonly (readonly unknown[])[]): { sql: string; params: unknown[] } {
   let next = 1;
@@ -150,49 +148,77 @@ function valuesList(rows: readonly (readonly unknown[])[]): { sql: string; param
   return { sql: tuples.join(","), params: rows.flat() };
 }
 
-// The groups that run at every start go in one statement each, to spare the
-// start-up round trips: each row is still added or skipped on its own.
+// Each row is added or skipped on its own.
 async function insertMissing(db: DatabaseHandle, into: string, rows: readonly (readonly unknown[])[]): Promise<void> {
   const values = valuesList(rows);
   await db.execute(`INSERT OR IGNORE INTO ${into} VALUES ${values.sql}`, values.params);
 }
 
-async function countOf(db: DatabaseHandle, sql: string, values: unknown[] = []): Promise<number> {
-  const [row] = await db.select<{ count: number }>(sql, values);
+// The rows whose first value, in the first column, no row of the table holds
+// yet. Unlike INSERT OR IGNORE it needs no unique rule, and it leaves an
+// AUTOINCREMENT counter alone when it adds nothing.
+async function insertAbsent(
+  db: DatabaseHandle,
+  table: string,
+  columns: readonly string[],
+  rows: readonly (readonly unknown[])[],
+): Promise<void> {
+  const values = valuesList(rows);
+  await db.execute(
+    `INSERT INTO ${table}(${columns.join(",")}) SELECT * FROM (VALUES ${values.sql}) AS seed ` +
+      `WHERE NOT EXISTS (SELECT 1 FROM ${table} WHERE ${columns[0]} = seed.column1)`,
+    values.params,
+  );
+}
+
+// The rows, all or none, when the condition (whose values follow the rows') holds.
+async function insertAllWhen(
+  db: DatabaseHandle,
+  into: string,
+  rows: readonly (readonly unknown[])[],
+  condition: string,
+  conditionValues: readonly unknown[] = [],
+): Promise<void> {
+  const values = valuesList(rows);
+  await db.execute(`INSERT INTO ${into} SELECT * FROM (VALUES ${values.sql}) WHERE ${condition}`, [
+    ...values.params,
+    ...conditionValues,
+  ]);
+}
+
+async function countOf(db: DatabaseHandle, sql: string): Promise<number> {
+  const [row] = await db.select<{ count: number }>(sql);
   return Number(row?.count ?? 0);
 }
 
-// Identity settings, categories and sample medicines for a new database.
+// Identity settings, categories and sample medicines for a new database. The
+// settings come last: their first row marks the database as no longer new,
+// so a start stopped before them is taken up again by the next one.
 export async function seedFirstRun(db: DatabaseHandle): Promise<void> {
   if ((await countOf(db, "SELECT COUNT(*) AS count FROM settings")) > 0) return;
-  await insertEach(db, "INSERT INTO settings(key,value) VALUES ($1,$2)", firstRunSettings);
-  await insertEach(db, "INSERT OR IGNORE INTO categories(name) VALUES ($1)", categories.map((name) => [name]));
-  // A restored catalogue whose settings were left out may already hold some
-  // of the samples; a unique-code failure there would stop the opening.
-  const samplesPresent = await countOf(
+  await insertAbsent(db, "categories", ["name"], categories.map((name) => [name]));
+  // None when any sample code is already there: a restored catalogue whose
+  // settings were left out, or the samples of a start that stopped after them.
+  const codesFrom = medicineColumns.length * sampleMedicines.length + 1;
+  await insertAllWhen(
     db,
-    `SELECT COUNT(*) AS count FROM products WHERE code IN (${placeholders(sampleCodes.length)})`,
+    `products(${medicineColumns.join(",")})`,
+    sampleMedicines,
+    `NOT EXISTS (SELECT 1 FROM products WHERE code IN (${placeholders(sampleCodes.length, codesFrom)}))`,
     sampleCodes,
   );
-  if (samplesPresent > 0) return;
-  await insertEach(
-    db,
-    `INSERT INTO products(${medicineColumns.join(",")}) VALUES (${placeholders(medicineColumns.length)})`,
-    sampleMedicines,
-  );
+  await insertAllWhen(db, "settings(key,value)", firstRunSettings, "NOT EXISTS (SELECT 1 FROM settings)");
 }
 
 // Legal rates, standard payroll fields and the payslip presentation keys.
 export async function seedPayrollDefaults(db: DatabaseHandle): Promise<void> {
   await insertMissing(db, "payroll_rates(key,value,source_url,effective_date)", payrollRates);
-  // Tested on the code itself: a migrated payroll_fields has no unique rule
-  // on it, and INSERT OR IGNORE alone would add the fields at every start.
-  const fields = valuesList(payrollFields);
-  await db.execute(
-    "INSERT INTO payroll_fields(code,label,field_type,default_amount,taxable,social_base,sort_order) " +
-      `SELECT * FROM (VALUES ${fields.sql}) AS field ` +
-      "WHERE NOT EXISTS (SELECT 1 FROM payroll_fields WHERE code = field.column1)",
-    fields.params,
+  // A migrated payroll_fields has no unique rule on its code.
+  await insertAbsent(
+    db,
+    "payroll_fields",
+    ["code", "label", "field_type", "default_amount", "taxable", "social_base", "sort_order"],
+    payrollFields,
   );
   await insertMissing(db, "settings(key,value)", payslipSettings);
 }

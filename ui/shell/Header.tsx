@@ -4,20 +4,22 @@ import { avatarInitials } from "./initials";
 
 export interface HeaderProps {
   account: SessionAccount;
+  // The file failed its integrity check: the frame shows the warning below.
+  damaged: boolean;
   onMenu: () => void;
   onProfile: () => void;
   onLogout: () => void;
 }
 
-export function Header({ account, onMenu, onProfile, onLogout }: HeaderProps) {
+export function Header({ account, damaged, onMenu, onProfile, onLogout }: HeaderProps) {
   return (
     <header>
       <button type="button" className="menu-btn" onClick={onMenu}>
         <Menu />
       </button>
-      <div className="header-status">
+      <div className={damaged ? "header-status damaged" : "header-status"}>
         <span />
-        Base locale opérationnelle
+        {damaged ? "Base locale endommagée" : "Base locale opérationnelle"}
       </div>
       <button type="button" className="header-profile" title="Modifier mon profil" onClick={onProfile}>
         <div className="header-user">

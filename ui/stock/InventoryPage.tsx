@@ -79,7 +79,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
     if (!file) return;
     await writes.run(async () => {
       try {
-        const counts = await importStockSheet(new Uint8Array(await file.arrayBuffer()));
+        const counts = await importStockSheet(file);
         afterWrite(importMessage(counts));
       } catch (error) {
         notify(`Import impossible : ${errorText(error)}`, "error");

@@ -4,6 +4,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { watchedFile } from "../db/testing/dataHelpers";
 import { startTestHost, type TestHost } from "../testing/host";
 import { stockTemplateRow } from "./stockSheet";
 
@@ -30,12 +31,13 @@ async function freshPage() {
   return { ...access, ...data };
 }
 
-function xlsxBytes(rows: unknown[][]): Uint8Array {
+// The workbook of `rows` as the file input gives it.
+function sheetFile(rows: unknown[][]): File {
   const workbook = utils.book_new();
   utils.book_append_sheet(workbook, utils.aoa_to_sheet(rows), "Feuille");
   const written: unknown = write(workbook, { type: "array", bookType: "xlsx" });
   if (!(written instanceof ArrayBuffer)) throw new Error("unexpected output");
-  return new Uint8Array(written);
+  return new File([written], "stock.xlsx");
 }
 
 describe("a physical count", () => {
@@ -149,7 +151,7 @@ describe("a stock sheet import", () => {
     const page = await freshPage();
     await page.writeOne("UPDATE products SET active=0,barcode='123' WHERE code='MED-001'");
     const counts = await page.importStockSheet(
-      xlsxBytes([
+      sheetFile([
         ["CODE", "Nom", "Stock conditionnements", "Sous-conditionnements par achat", "Date péremption"],
         ["MED-001", "Premier", 2, 3, 46387],
         ["med-001", "Minuscule", "", "", "31/12/2027"],
@@ -177,9 +179,18 @@ describe("a stock sheet import", () => {
   ])("refuses %s and stores nothing", async (_name, rows, message) => {
     const page = await freshPage();
     const before = await page.selectRows("SELECT * FROM products ORDER BY id");
-    await expect(page.importStockSheet(xlsxBytes(rows))).rejects.toSatisfy(
+    await expect(page.importStockSheet(sheetFile(rows))).rejects.toSatisfy(
       (error: unknown) => String(error instanceof Error ? error.message : error) === message,
     );
+    expect(await page.selectRows("SELECT * FROM products ORDER BY id")).toEqual(before);
+  });
+
+  it("refuses a sheet over 20 Mo before reading a byte of it, and stores nothing", async () => {
+    const page = await freshPage();
+    const before = await page.selectRows("SELECT * FROM products ORDER BY id");
+    const file = watchedFile("stock.xlsx", 21 * 1024 * 1024);
+    await expect(page.importStockSheet(file)).rejects.toThrow("Fichier trop volumineux (21 Mo) : un import accepte 20 Mo au plus.");
+    expect(file.reads).toBe(0);
     expect(await page.selectRows("SELECT * FROM products ORDER BY id")).toEqual(before);
   });
 
@@ -190,7 +201,7 @@ describe("a stock sheet import", () => {
     const notices: string[] = [];
     await page.saveStockTemplate((message) => notices.push(message));
     expect(notices).toEqual(["Modèle Excel avec conditionnements créé."]);
-    expect(await page.importStockSheet(new Uint8Array(readFileSync(path)))).toEqual({ added: 0, updated: 1 });
+    expect(await page.importStockSheet(new File([readFileSync(path)], "modele.xlsx"))).toEqual({ added: 0, updated: 1 });
     const [medicine] = await page.selectRows("SELECT * FROM products WHERE code='MED-001'");
     expect(medicine).toMatchObject({
       name: stockTemplateRow.Nom,

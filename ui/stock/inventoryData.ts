@@ -2,6 +2,7 @@
 // write queue.
 
 import { selectRows, writeBatch } from "../db/access";
+import { readChosenFile, type ChosenFile } from "../db/chosenFile";
 import { makeReference, todayIso } from "../db/format";
 import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
@@ -51,10 +52,11 @@ export interface ImportCounts {
 
 // Looks every valid record's code up, one after another, then stores the
 // whole sheet in one transaction.
-export async function importStockSheet(bytes: Uint8Array): Promise<ImportCounts> {
+export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> {
+  const bytes = await readChosenFile(file);
   // The spreadsheet library loads with the first use, not at start-up.
   const { readStockSheet, stockImportStatement, stockSheetRow } = await import("./stockSheet");
-  const records = readStockSheet(bytes);
+  const records = readStockSheet(new Uint8Array(bytes));
   if (records.length === 0) throw new Error("Le fichier est vide.");
   const statements = [];
   const counts: ImportCounts = { added: 0, updated: 0 };

@@ -1,11 +1,11 @@
 // Real import files for the tests, made by the spreadsheet library: XLSX
 // workbooks, and DOCX documents zipped by its own zip writer.
 import * as XLSX from "@e965/xlsx";
-import type { ChosenFile } from "../importFile";
+import type { ChosenFile } from "../../db/chosenFile";
 
 export function chosenFile(name: string, bytes: Uint8Array | string): ChosenFile {
   const data = typeof bytes === "string" ? new TextEncoder().encode(bytes) : bytes;
-  return { name, arrayBuffer: async () => data.slice().buffer };
+  return { name, size: data.byteLength, arrayBuffer: async () => data.slice().buffer };
 }
 
 export function xlsxBytes(sheets: Record<string, XLSX.CellObject[][] | unknown[][]>): Uint8Array {

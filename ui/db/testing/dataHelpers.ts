@@ -1,7 +1,8 @@
-// Helpers for the data tests of this folder: a fresh page life of the layer,
-// a record of what reaches the host, and a dump of a whole database.
+// Helpers for the data tests: a fresh page life of the layer, a record of
+// what reaches the host, a dump of a whole database and a watched import file.
 import { vi } from "vitest";
 import type { SqlDatabase, SqlRow } from "../../platform";
+import type { ChosenFile } from "../chosenFile";
 import type { TestHost } from "../../testing/host";
 
 // The layer as a newly loaded page has it: no opening, an idle queue.
@@ -9,7 +10,8 @@ export async function freshLayer() {
   vi.resetModules();
   const database = await import("../database");
   const access = await import("../access");
-  return { ...database, ...access };
+  const integrity = await import("../integrity");
+  return { ...database, ...access, ...integrity };
 }
 
 export interface HostCall {
@@ -39,4 +41,23 @@ export async function dumpDatabase(db: Pick<SqlDatabase, "select">): Promise<Dum
     if (entry.type === "table") dump[String(entry.name)] = await db.select(`SELECT * FROM ${entry.name} ORDER BY rowid`);
   }
   return dump;
+}
+
+export interface WatchedFile extends ChosenFile {
+  // How many times its bytes were asked for.
+  reads: number;
+}
+
+// A picked file of `size` bytes that counts its reads: whether an import
+// read it shows without making the bytes.
+export function watchedFile(name: string, size: number): WatchedFile {
+  return {
+    name,
+    size,
+    reads: 0,
+    async arrayBuffer() {
+      this.reads += 1;
+      return new ArrayBuffer(0);
+    },
+  };
 }
