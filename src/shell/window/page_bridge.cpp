@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "main_thread.hpp"
 #include "page_bridge_script.hpp"
+#include "services/byte_string.hpp"
 #include "services/json_string.hpp"
 
 namespace zanvek {
@@ -78,26 +78,6 @@ Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context,
   });
 }
 
-// A byte string (one character of code 0 to 255 per byte), which reaches us
-// in UTF-8: back to its bytes, or none when a character is past 255.
-std::optional<std::vector<std::uint8_t>> bytes_of_byte_string(GBytes* utf8) {
-  gsize size = 0;
-  const auto* text = static_cast<const std::uint8_t*>(g_bytes_get_data(utf8, &size));
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(size);
-  for (gsize at = 0; at < size; ++at) {
-    const std::uint8_t lead = text[at];
-    if (lead < 0x80) {
-      bytes.push_back(lead);
-    } else if ((lead == 0xC2 || lead == 0xC3) && at + 1 < size && (text[at + 1] & 0xC0) == 0x80) {
-      bytes.push_back(static_cast<std::uint8_t>(((lead & 0x1F) << 6) | (text[++at] & 0x3F)));
-    } else {
-      return std::nullopt;
-    }
-  }
-  return bytes;
-}
-
 // The byte arguments the bridge script sent beside the JSON text, into
 // `args` as binary values. WebKit carries a message's typed arrays as plain
 // objects of numbers, and a text of characters 0 to 255 at one byte each:
@@ -110,7 +90,9 @@ void add_byte_args(JSCValue* message, nlohmann::json& args) {
       JSCValue* text = jsc_value_object_get_property(bytes, *name);
       if (jsc_value_is_string(text)) {
         GBytes* utf8 = jsc_value_to_string_as_bytes(text);
-        if (auto decoded = bytes_of_byte_string(utf8)) args[*name] = nlohmann::json::binary(std::move(*decoded));
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &size));
+        if (auto decoded = bytes_of_byte_string({data, size})) args[*name] = nlohmann::json::binary(std::move(*decoded));
         g_bytes_unref(utf8);
       }
       g_object_unref(text);
