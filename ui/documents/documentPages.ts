@@ -1,5 +1,6 @@
-// How many pages a document will have, told before it is drawn: at least its
-// rows of one line each, so the count never overstates the size.
+// How many pages a document will have, told before it is drawn: its rows
+// taken as one line each, within a few pages of what a list of one-line rows
+// gives; rows that wrap make more.
 import type { DocumentRequest } from "./documentRegistry";
 import { portraitColumns } from "./tableReport";
 
