@@ -4,6 +4,9 @@ export default defineConfig({
   root: "ui",
   base: "/",
   server: { port: 1420, strictPort: true },
+  // The document worker loads the PDF library as a chunk of its own, which a
+  // classic worker script cannot do.
+  worker: { format: "es" },
   build: {
     outDir: "../dist",
     emptyOutDir: true,

@@ -77,12 +77,13 @@ export interface Memory {
   peakMb: number;
 }
 
-// Resident and peak memory of the web process of the window whose per-user
-// folders are under `home` (found by that folder in its environment).
-export function webProcessMemory(home: string): Memory {
-  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+// Resident and peak memory of the process named `name` (as /proc shows its
+// first 15 characters) of the window whose per-user folders are under `home`
+// (found by that folder in its environment).
+export function processMemory(home: string, name: string): Memory {
+  for (const pid of readdirSync("/proc").filter((entry) => /^\d+$/.test(entry))) {
     try {
-      if (!readFileSync(`/proc/${pid}/comm`, "utf8").startsWith("WebKitWebProces")) continue;
+      if (!readFileSync(`/proc/${pid}/comm`, "utf8").startsWith(name.slice(0, 15))) continue;
       if (!readFileSync(`/proc/${pid}/environ`, "utf8").includes(home)) continue;
       const status = readFileSync(`/proc/${pid}/status`, "utf8");
       const mb = (key: string) => Number(new RegExp(`${key}:\\s+(\\d+)`).exec(status)?.[1] ?? NaN) / 1024;
@@ -91,5 +92,9 @@ export function webProcessMemory(home: string): Memory {
       // The process ended while being read.
     }
   }
-  throw new Error("no web process found for this window");
+  throw new Error(`no process ${name} found for this window`);
+}
+
+export function webProcessMemory(home: string): Memory {
+  return processMemory(home, "WebKitWebProcess");
 }

@@ -101,19 +101,11 @@ export function askOkCancel(message: string, options: { title: string; kind: Mes
 
 // ---- file system ----
 
-function toBase64(bytes: Uint8Array): string {
-  let binary = "";
-  const chunk = 0x8000;
-  for (let i = 0; i < bytes.length; i += chunk) {
-    binary += String.fromCharCode(...bytes.subarray(i, i + chunk));
-  }
-  return btoa(binary);
-}
-
 // Writes `contents` as the whole file at `path`, creating or replacing it.
+// The bytes travel as bytes: the bridge carries them beside the JSON.
 export async function writeWholeFile(path: string, contents: Uint8Array | string): Promise<void> {
   const bytes = typeof contents === "string" ? new TextEncoder().encode(contents) : contents;
-  await invokeCommand<null>("fs|write_file", { path, data: toBase64(bytes) });
+  await invokeCommand<null>("fs|write_file", { path, data: bytes });
 }
 
 // ---- window ----

@@ -1,5 +1,7 @@
 import { useRef, useState, type ChangeEvent } from "react";
 import { Download, FileSpreadsheet, Printer, Upload } from "lucide-react";
+import { DocumentButton } from "../documents/DocumentButton";
+import type { DocumentRequest } from "../documents/documentRegistry";
 import { Button } from "../shell/controls/Button";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import { importProgressText } from "./catalogueFiles";
@@ -11,7 +13,7 @@ export interface CatalogueButtonsProps {
   // What it returns is awaited: the button stays busy until it settles.
   onImport: (file: File, progress: Progress) => unknown;
   onExportCsv: () => void;
-  onPrintStock: () => void;
+  stockDocument: () => DocumentRequest;
 }
 
 export function CatalogueButtons(props: CatalogueButtonsProps) {
@@ -50,9 +52,9 @@ export function CatalogueButtons(props: CatalogueButtonsProps) {
       <Button variant="secondary" icon={FileSpreadsheet} onClick={props.onExportCsv}>
         Exporter CSV
       </Button>
-      <Button variant="secondary" icon={Printer} onClick={props.onPrintStock}>
+      <DocumentButton icon={Printer} request={props.stockDocument}>
         PDF stock
-      </Button>
+      </DocumentButton>
     </>
   );
 }

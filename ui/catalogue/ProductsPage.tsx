@@ -3,7 +3,6 @@
 
 import { useCallback, useMemo, useState } from "react";
 import { Plus } from "lucide-react";
-import { printStockState } from "../documents/stockState";
 import { Button } from "../shell/controls/Button";
 import { ConfirmDialog } from "../shell/controls/ConfirmDialog";
 import { PageTitle } from "../shell/controls/PageTitle";
@@ -114,7 +113,7 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
               onWordTemplate={() => void downloadWordTemplate(notify)}
               onImport={importFile}
               onExportCsv={() => void exportCatalogueCsv(products, notify)}
-              onPrintStock={() => void printStockState(shown, settings).catch(silent)}
+              stockDocument={() => ({ name: "stockState", args: [shown, settings] })}
             />
             <Button icon={Plus} onClick={() => openProductForm(null)}>
               Nouveau médicament

@@ -1,6 +1,7 @@
 // Every document starts here: millimetres, and every text it writes made
 // printable in the standard faces on its way to the page.
 import type { jsPDF } from "jspdf";
+import { documentChannel } from "./documentChannel";
 import { loadPdfKit } from "./pdfKit";
 import { printableText } from "./printableText";
 
@@ -16,7 +17,10 @@ interface TextPayload {
 
 export async function createDocument({ format, orientation = "portrait" }: DocumentFormat): Promise<jsPDF> {
   const { jsPDF } = await loadPdfKit();
-  const document = new jsPDF({ unit: "mm", format, orientation });
+  // Compressed content streams: a thousand-page list is a tenth of its size.
+  const document = new jsPDF({ unit: "mm", format, orientation, compress: true });
+  const channel = documentChannel();
+  if (channel) document.internal.events.subscribe("addPage", () => channel.pagesDrawn(document.getNumberOfPages()));
   // The generator's own hook, run on the lines of every text() call (tables
   // included) before they are measured for alignment and written.
   document.internal.events.subscribe("preProcessText", (payload: TextPayload) => {

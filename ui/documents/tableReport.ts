@@ -7,7 +7,7 @@ import type { DocumentSettings } from "./settingsText";
 import { drawTable } from "./table";
 
 // Up to this many columns the page stays portrait.
-const portraitColumns = 6;
+export const portraitColumns = 6;
 
 export async function printTableReport(
   title: string,

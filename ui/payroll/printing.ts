@@ -1,6 +1,6 @@
 // A stored payslip printed again: its amounts as stored, the employee as last
 // loaded, the presentation as it stands on the rates tab.
-import { printPayslip } from "../documents/payslip";
+import { printDocument } from "../documents/printDocument";
 import type { SqlRow } from "../platform";
 import type { Settings } from "../shell/pageContract";
 import { readPayslipLines } from "./actions";
@@ -17,7 +17,7 @@ export async function printStoredPayslip(
 ): Promise<void> {
   try {
     const lines = await readPayslipLines(row.id);
-    await printPayslip(row, employeeForPrint(row, employees), lines, printSettings(settings, presentation));
+    await printDocument({ name: "payslip", args: [row, employeeForPrint(row, employees), lines, printSettings(settings, presentation)] });
   } catch (error) {
     console.error(error);
   }

@@ -10,7 +10,7 @@ import { useLoad } from "../shell/controls/useLoad";
 import type { PageProps, Settings } from "../shell/pageContract";
 import { KpiCards } from "./KpiCards";
 import { accountingSummary, bestSellersTable, salesJournal, type TableDocument } from "./reportDocuments";
-import { defaultPeriod, loadPeriodReport, periodIsValid, readActiveProducts } from "./reportFigures";
+import { defaultPeriod, loadPeriodReport, periodIsValid, readActiveProducts, type PeriodReport } from "./reportFigures";
 import {
   periodCards,
   periodDocuments,
@@ -21,15 +21,16 @@ import {
   type ReportDocumentButton,
   type ReportDocumentKey,
 } from "./reportView";
-import { printStockState } from "../documents/stockState";
-import { printTableReport } from "../documents/tableReport";
+import type { DocumentRequest } from "../documents/documentRegistry";
+import { documentJobText } from "../documents/documentJob";
+import { useDocumentJob } from "../documents/useDocumentJob";
 
-function printTable(document: TableDocument, settings: Settings | undefined): Promise<string | null> {
-  return printTableReport(document.title, document.columns, document.rows, settings, document.footRow);
+function tableRequest(document: TableDocument, settings: Settings | undefined): DocumentRequest {
+  return { name: "tableReport", args: [document.title, document.columns, document.rows, settings, document.footRow] };
 }
 
-async function printFullStock(settings: Settings | undefined): Promise<string | null> {
-  return printStockState(await readActiveProducts(), settings);
+async function fullStockRequest(settings: Settings | undefined): Promise<DocumentRequest> {
+  return { name: "stockState", args: [await readActiveProducts(), settings] };
 }
 
 export function ReportsPage({ settings, notify, role }: PageProps) {
@@ -53,17 +54,16 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
   // A failed read shows why in place of the figures.
   const readError = loaded.error !== null && <ReadError reason={loaded.error} onRetry={loaded.reload} />;
 
-  // What the documents resolve to is not shown: saved, cancelled or failed alike.
-  const print = (key: ReportDocumentKey) => {
-    if (!report) return;
-    const printing: Record<ReportDocumentKey, () => Promise<string | null>> = {
-      journal: () => printTable(salesJournal(report, period.start, period.end), settings),
-      accounting: () => printTable(accountingSummary(report, period.start, period.end), settings),
-      stock: () => printFullStock(settings),
-      bestSellers: () => printTable(bestSellersTable(report), settings),
+  const requests = (key: ReportDocumentKey, shown: PeriodReport): DocumentRequest | Promise<DocumentRequest> => {
+    const printing: Record<ReportDocumentKey, () => DocumentRequest | Promise<DocumentRequest>> = {
+      journal: () => tableRequest(salesJournal(shown, period.start, period.end), settings),
+      accounting: () => tableRequest(accountingSummary(shown, period.start, period.end), settings),
+      stock: () => fullStockRequest(settings),
+      bestSellers: () => tableRequest(bestSellersTable(shown), settings),
     };
-    printing[key]().catch(() => undefined);
+    return printing[key]();
   };
+  const print = (key: ReportDocumentKey) => () => (report ? requests(key, report) : Promise.reject(new Error("rapport non chargé")));
 
   if (view === "stock") {
     return (
@@ -157,24 +157,37 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
 
 interface DocumentButtonsProps {
   buttons: readonly ReportDocumentButton[];
-  onPrint: (key: ReportDocumentKey) => void;
+  onPrint: (key: ReportDocumentKey) => () => DocumentRequest | Promise<DocumentRequest>;
 }
 
 function DocumentButtons({ buttons, onPrint }: DocumentButtonsProps) {
   return (
     <div className="report-actions">
-      {buttons.map(({ key, title, description, icon: Icon }) => (
-        <button key={key} type="button" onClick={() => onPrint(key)}>
-          <span>
-            <Icon size={17} />
-          </span>
-          <div>
-            <b>{title}</b>
-            <small>{description}</small>
-          </div>
-          <FileDown size={17} />
-        </button>
+      {buttons.map((button) => (
+        <ReportDocument key={button.key} button={button} request={onPrint(button.key)} />
       ))}
     </div>
+  );
+}
+
+interface ReportDocumentProps {
+  button: ReportDocumentButton;
+  request: () => DocumentRequest | Promise<DocumentRequest>;
+}
+
+// What the documents resolve to is not shown: saved, cancelled or failed alike.
+function ReportDocument({ button: { title, description, icon: Icon }, request }: ReportDocumentProps) {
+  const job = useDocumentJob();
+  return (
+    <button type="button" disabled={job.running} aria-busy={job.mine || undefined} onClick={() => void job.start(request).catch(() => undefined)}>
+      <span>
+        <Icon size={17} />
+      </span>
+      <div>
+        <b>{title}</b>
+        <small>{job.mine ? documentJobText(job.pages) : description}</small>
+      </div>
+      <FileDown size={17} />
+    </button>
   );
 }

@@ -1,6 +1,7 @@
 // Which receipt a sale gets: after a checkout, the kind chosen on the page;
 // from the history, the button pressed.
-import { printInvoiceA4, printThermalTicket, type ReceiptCustomer, type ReceiptLine, type ReceiptSale } from "../documents/receipts";
+import { printDocument } from "../documents/printDocument";
+import type { ReceiptCustomer, ReceiptLine, ReceiptSale } from "../documents/receipts";
 import type { Settings } from "../shell/pageContract";
 import { isThermalMode, ticketWidth } from "./payment";
 import type { SaleDetail } from "./SalesHistory";
@@ -12,8 +13,8 @@ export function printSaleReceipt(
   customer: ReceiptCustomer | null,
   settings: Settings,
 ): Promise<string | null> {
-  if (isThermalMode(pdfMode)) return printThermalTicket(sale, lines, customer, settings, ticketWidth(pdfMode));
-  return printInvoiceA4(sale, lines, customer, settings);
+  if (isThermalMode(pdfMode)) return printDocument({ name: "ticket", args: [sale, lines, customer, settings, ticketWidth(pdfMode)] });
+  return printDocument({ name: "invoice", args: [sale, lines, customer, settings] });
 }
 
 // A reprint names the customer as the history read it, empty for the counter.

@@ -2,7 +2,7 @@ import { memo, useCallback, useMemo, useState, type FormEvent } from "react";
 import { CalendarDays, Clock, FileDown, Pencil, Plus, Search, ShieldCheck, Trash2 } from "lucide-react";
 import { formatDate, todayIso } from "../db/format";
 import { errorText } from "../db/errors";
-import { printTableReport } from "../documents/tableReport";
+import { DocumentButton } from "../documents/DocumentButton";
 import { askOkCancel, type SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
@@ -81,14 +81,6 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
   );
   const editPeriod = useCallback((period: LoadedDuty) => setForm(dutyForm(period)), []);
 
-  const printPlan = async () => {
-    try {
-      await printTableReport(dutyPlanTitle, dutyPlanColumns, dutyPlanRows(shown), settings);
-    } catch (error) {
-      notify(`PDF impossible : ${errorText(error)}`, "error");
-    }
-  };
-
   return (
     <div>
       <PageTitle
@@ -96,9 +88,13 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
         subtitle="Planification hebdomadaire, par quinzaine ou mensuelle"
         actions={
           <>
-            <Button type="button" variant="secondary" icon={FileDown} onClick={() => void printPlan()}>
+            <DocumentButton
+              icon={FileDown}
+              request={() => ({ name: "tableReport", args: [dutyPlanTitle, dutyPlanColumns, dutyPlanRows(shown), settings] })}
+              onFailure={(error) => notify(`PDF impossible : ${errorText(error)}`, "error")}
+            >
               PDF du planning
-            </Button>
+            </DocumentButton>
             <Button type="button" icon={Plus} onClick={() => setForm(blankDuty())}>
               Planifier une garde
             </Button>

@@ -1,6 +1,6 @@
 import { useCallback, useDeferredValue, useMemo, useRef, useState, type ChangeEvent, type FormEvent } from "react";
 import { ClipboardCheck, Download, PackageCheck, Printer, Upload } from "lucide-react";
-import { printStockState } from "../documents/stockState";
+import { DocumentButton } from "../documents/DocumentButton";
 import { errorText } from "../db/errors";
 import { Button } from "../shell/controls/Button";
 import { PageTitle } from "../shell/controls/PageTitle";
@@ -89,10 +89,6 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
 
   const downloadStockTemplate = () => void saveStockTemplate(notify);
 
-  const printList = () => {
-    void printStockState(listed, settings, "INVENTAIRE DES MÉDICAMENTS").catch(() => undefined);
-  };
-
   return (
     <>
       <PageTitle
@@ -128,9 +124,12 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
         <>
           <div className="toolbar">
             <SearchBox value={search} onChange={setSearch} placeholder="Nom, code, lot, catégorie…" />
-            <Button variant="secondary" icon={Printer} type="button" onClick={printList}>
+            <DocumentButton
+              icon={Printer}
+              request={() => ({ name: "stockState", args: [listed, settings, "INVENTAIRE DES MÉDICAMENTS"] })}
+            >
               Générer PDF
-            </Button>
+            </DocumentButton>
           </div>
           <StockTable products={listed} />
         </>

@@ -66,6 +66,14 @@ function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
+// The window's bridge carries byte arguments as bytes; these lines carry
+// text only, so bytes go as base64, which the host's services also read.
+function lineArguments(args: Record<string, unknown>): Record<string, unknown> {
+  return Object.fromEntries(
+    Object.entries(args).map(([key, value]) => [key, value instanceof Uint8Array ? Buffer.from(value).toString("base64") : value]),
+  );
+}
+
 export async function startTestHost(options: TestHostOptions = {}): Promise<TestHost> {
   const ownFolder = options.dataDir === undefined;
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), "zanvek-host-"));
@@ -114,7 +122,7 @@ export async function startTestHost(options: TestHostOptions = {}): Promise<Test
     const id = nextId++;
     return new Promise((resolveCall, rejectCall) => {
       pending.set(id, { resolve: resolveCall, reject: rejectCall });
-      send({ id, command, arguments: args, ...place });
+      send({ id, command, arguments: lineArguments(args), ...place });
     });
   };
 

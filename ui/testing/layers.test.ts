@@ -34,7 +34,7 @@ describe("the layer rules", () => {
   it.each([
     ["ui/shell/Header.tsx", "ui/sales/SalesPage.tsx", "ui/shell imports feature ui/sales"],
     ["ui/db/access.ts", "ui/shell/notices.ts", "ui/db imports ui/shell"],
-    ["ui/documents/receipts.ts", "ui/shell/notices.ts", "ui/documents imports ui/shell"],
+    ["ui/shell/Header.tsx", "ui/documents/receipts.ts", "ui/shell imports ui/documents"],
     ["ui/platform.ts", "ui/db/access.ts", "the host bridge imports ui/db"],
     ["ui/sales/SalesPage.tsx", "ui/stock/saveOutcome.ts", "feature ui/sales imports feature ui/stock"],
     ["ui/sales/cart.test.ts", "ui/stock/saveOutcome.ts", "feature ui/sales imports feature ui/stock"],

@@ -1,10 +1,11 @@
 // The interface's layers, read from its import statements. From the bottom:
 // the host bridge (ui/platform.ts, ui/sqlAnswer.ts), the data layer (ui/db),
-// the shared frame and controls (ui/shell) and the document library
-// (ui/documents) side by side, the features (every other folder: catalogue,
-// sales, …), and ui/app, which composes the features. A file imports from
-// its own folder or from a lower layer, so a feature imports no other
-// feature: what two features share moves down into a shared layer.
+// the shared frame and controls (ui/shell), the document library
+// (ui/documents, whose buttons are the frame's own), the features (every
+// other folder: catalogue, sales, …), and ui/app, which composes the
+// features. A file imports from its own folder or from a lower layer, so a
+// feature imports no other feature: what two features share moves down into
+// a shared layer.
 // Test support (ui/testing, any `testing/` folder) serves tests only.
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, normalize, relative } from "node:path";
@@ -19,10 +20,10 @@ const sharedRanks = new Map([
   ["host", 0],
   ["db", 1],
   ["shell", 2],
-  ["documents", 2],
+  ["documents", 3],
 ]);
-const featureRank = 3;
-const appRank = 4;
+const featureRank = 4;
+const appRank = 5;
 
 // Paths are relative to the repository root, with forward slashes.
 export function unitOf(file: string): string {

@@ -1,5 +1,7 @@
 #include "call_args.hpp"
 
+#include "base64.hpp"
+
 namespace zanvek {
 
 CallArgs::CallArgs(std::string command, const CommandArgs& args) : command_(std::move(command)) {
@@ -97,6 +99,25 @@ std::vector<std::string> CallArgs::strings_or_empty(const char* key) {
     strings.push_back(item.get<std::string>());
   }
   return strings;
+}
+
+std::string CallArgs::bytes(const char* key) {
+  const auto* value = find(key, true);
+  if (!value) return {};
+  if (value->is_binary()) {
+    const auto& binary = value->get_binary();
+    return {binary.begin(), binary.end()};
+  }
+  if (!value->is_string()) {
+    wrong_type(key, *value, "bytes or base64 text");
+    return {};
+  }
+  auto decoded = base64_decode(value->get_ref<const std::string&>());
+  if (!decoded) {
+    fail(key, "not base64 text");
+    return {};
+  }
+  return std::move(*decoded);
 }
 
 }  // namespace zanvek

@@ -26,6 +26,9 @@ class CallArgs {
   // A list; absent or null gives an empty list.
   nlohmann::json list_or_empty(const char* key);
   std::vector<std::string> strings_or_empty(const char* key);
+  // Bytes as the window's bridge sends them (binary), or as base64 text
+  // where the channel carries text only (the test host's lines).
+  std::string bytes(const char* key);
 
   bool ok() const { return !error_; }
   // "invalid args `<key>` for command `<command>`: <fault>"

@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include "answering_task.hpp"
 #include "base64.hpp"
@@ -51,12 +53,57 @@ std::string read_bytes(const fs::path& path) {
   return bytes;
 }
 
+// A file of the target's folder that holds the new bytes until they are all
+// on disk; removed unless it has replaced the target.
+class PendingFile {
+ public:
+  explicit PendingFile(const fs::path& target) : target_(target) {
+    for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
+      path_ = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(g_random_int()) + ".part");
+      // 0666 as a plain creation would, so the umask decides as it does for any new file.
+      descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (descriptor_ < 0 && errno != EEXIST) break;
+    }
+    if (descriptor_ < 0) throw io_failure("open", target, errno);
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  ~PendingFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+
+  void write_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const auto written = ::write(descriptor_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) throw io_failure("write", target_, errno);
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  // On disk first, then in the target's place: the target is the old file
+  // or the whole new one, never a part.
+  void replace_target() {
+    if (::fsync(descriptor_) != 0) throw io_failure("write", target_, errno);
+    const int closing = ::close(descriptor_);
+    descriptor_ = -1;
+    if (closing != 0) throw io_failure("write", target_, errno);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) throw io_failure("write", target_, errno);
+    renamed_ = true;
+  }
+
+ private:
+  fs::path target_;
+  fs::path path_;
+  int descriptor_ = -1;
+  bool renamed_ = false;
+};
+
 void write_bytes(const fs::path& path, const std::string& bytes) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw io_failure("open", path, errno);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) throw io_failure("write", path, errno);
-  // fclose flushes: its failure is a failed write too.
-  if (std::fclose(file.release()) != 0) throw io_failure("write", path, errno);
+  PendingFile pending(path);
+  pending.write_all(bytes);
+  pending.replace_target();
 }
 
 std::string valid_text(const std::string& bytes) {
@@ -137,11 +184,7 @@ class FsService final : public ServicePlugin {
     const auto path = in.string("path");
     OperationInput input;
     if (operation == "write_file") {
-      const auto encoded = in.string("data");
-      if (!in.ok()) return responder.reject(in.error());
-      auto bytes = base64_decode(encoded);
-      if (!bytes) return responder.reject("invalid args `data` for command `" + command + "`: not base64 text");
-      input.bytes = std::move(*bytes);
+      input.bytes = in.bytes("data");
     } else if (operation == "mkdir") {
       input.recursive = in.boolean_or("recursive", false);
     }

@@ -10,7 +10,8 @@ namespace zanvek {
 //   "fs|read_dir" {path} -> [{name, isDirectory, isFile, isSymlink}]
 //   "fs|read_file" {path} -> base64     "fs|read_text_file" {path} -> text
 //   "fs|read_text_file_lines" {path} -> [line]
-//   "fs|write_file" {path, data: base64} -> null (creates or replaces)
+//   "fs|write_file" {path, data: bytes or base64} -> null (creates or replaces
+//   the file whole: a failed write leaves the old file and no other behind)
 std::unique_ptr<ServicePlugin> make_fs_service(const ServiceContext& context);
 
 }  // namespace zanvek

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,39 @@ TEST_F(FsServiceTest, WritesWholeFilesInTheApplicationFoldersAndWhereTheSaveDial
   // Written again: replaced, not appended.
   EXPECT_TRUE(call("write_file", {{"path", chosen.string()}, {"data", ""}}).ok);
   EXPECT_EQ(contents(chosen), "");
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FsServiceTest, WritesBytesAsTheWindowSendsThemWholeAndLeavesNothingElseBehind) {
+  const auto pdf = rig_.root() / "etat.pdf";
+  const std::vector<std::uint8_t> bytes{'%', 'P', 'D', 'F', 0x00, 0xff, 0x0a, 0xe9};
+  EXPECT_TRUE(call("write_file", {{"path", pdf.string()}, {"data", nlohmann::json::binary(bytes)}}).ok);
+  EXPECT_EQ(contents(pdf), std::string(bytes.begin(), bytes.end()));
+  EXPECT_TRUE(call("write_file", {{"path", pdf.string()}, {"data", nlohmann::json::binary({'%'})}}).ok);
+  EXPECT_EQ(contents(pdf), "%");
+  EXPECT_EQ(names_in(rig_.root()), std::vector<std::string>{"etat.pdf"});
+}
+
+TEST_F(FsServiceTest, AWriteThatFailsKeepsWhatWasThereAndLeavesNoPartialFile) {
+  // A folder in the file's place: the new bytes are written, then cannot take its place.
+  const auto taken = rig_.root() / "rapport.pdf";
+  fs::create_directories(taken / "dedans");
+  const auto answer = call("write_file", {{"path", taken.string()}, {"data", nlohmann::json::binary({'%', 'P'})}});
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.text.rfind("failed to write file at path: " + taken.string() + " with error: ", 0), 0u) << answer.text;
+  EXPECT_TRUE(fs::is_directory(taken / "dedans"));
+  EXPECT_EQ(names_in(rig_.root()), std::vector<std::string>{"rapport.pdf"});
+
+  const auto missing_folder = rig_.root() / "absent" / "stock.pdf";
+  EXPECT_EQ(call("write_file", {{"path", missing_folder.string()}, {"data", nlohmann::json::binary({'%'})}}).text,
+            "failed to open file at path: " + missing_folder.string() + " with error: No such file or directory");
+  EXPECT_EQ(names_in(rig_.root()), std::vector<std::string>{"rapport.pdf"});
 }
 
 TEST_F(FsServiceTest, RefusesPathsOutsideItsScopeAndWritesNothing) {

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "main_thread.hpp"
 #include "page_bridge_script.hpp"
+#include "services/byte_string.hpp"
 #include "services/json_string.hpp"
 
 namespace zanvek {
@@ -77,6 +79,30 @@ Responder reply_responder(WebKitScriptMessageReply* reply, JSCContext* context,
   });
 }
 
+// The byte arguments the bridge script sent beside the JSON text, into
+// `args` as binary values. WebKit carries a message's typed arrays as plain
+// objects of numbers, and a text of characters 0 to 255 at one byte each:
+// the script sends bytes as such a text.
+void add_byte_args(JSCValue* message, nlohmann::json& args) {
+  JSCValue* bytes = jsc_value_object_get_property(message, "bytes");
+  if (jsc_value_is_object(bytes)) {
+    gchar** names = jsc_value_object_enumerate_properties(bytes);
+    for (gchar** name = names; name && *name; ++name) {
+      JSCValue* text = jsc_value_object_get_property(bytes, *name);
+      if (jsc_value_is_string(text)) {
+        GBytes* utf8 = jsc_value_to_string_as_bytes(text);
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &size));
+        if (auto decoded = bytes_of_byte_string({data, size})) args[*name] = nlohmann::json::binary(std::move(*decoded));
+        g_bytes_unref(utf8);
+      }
+      g_object_unref(text);
+    }
+    g_strfreev(names);
+  }
+  g_object_unref(bytes);
+}
+
 }  // namespace
 
 PageBridge::PageBridge(ShellCore& core, EventHub& events)
@@ -130,12 +156,16 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebK
   assert(on_main_thread());
   auto* bridge = static_cast<PageBridge*>(self);
   Responder responder = reply_responder(reply, jsc_value_get_context(value), bridge->page_);
-  if (!jsc_value_is_string(value)) {
+  const bool with_bytes = jsc_value_is_object(value) && !jsc_value_is_array(value);
+  JSCValue* json_text = with_bytes ? jsc_value_object_get_property(value, "message") : g_object_ref(value);
+  const bool is_text = jsc_value_is_string(json_text);
+  gchar* text = is_text ? jsc_value_to_string(json_text) : nullptr;
+  g_object_unref(json_text);
+  if (!is_text) {
     responder.reject("message invalide : texte JSON attendu");
     return TRUE;
   }
-  gchar* text = jsc_value_to_string(value);
-  const auto message = nlohmann::json::parse(text, nullptr, false);
+  auto message = nlohmann::json::parse(text, nullptr, false);
   g_free(text);
   if (message.is_discarded()) {
     responder.reject("message invalide : JSON illisible");
@@ -151,6 +181,7 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebK
       .webview_label = "main",
   };
   nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  if (with_bytes && args.is_object()) add_byte_args(value, args);
   bridge->core_.handle_call(caller, message["command"].get<std::string>(), std::move(args), std::move(responder));
   return TRUE;
 }

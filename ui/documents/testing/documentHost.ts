@@ -15,6 +15,8 @@ export interface DocumentHost {
   host: TestHost;
   folder: string;
   dialogs: SaveDialogCall[];
+  // The texts of the questions asked, in order.
+  questions: unknown[];
   // The next save dialog answers this file of the folder.
   saveAs(fileName: string): string;
   close(): Promise<void>;
@@ -24,9 +26,11 @@ export async function startDocumentHost(): Promise<DocumentHost> {
   const host = await startTestHost();
   const folder = mkdtempSync(join(tmpdir(), "zanvek-documents-"));
   const dialogs: SaveDialogCall[] = [];
+  const questions: unknown[] = [];
   globalThis.__ZANVEK__ = {
     invoke: (command, args = {}) => {
       if (command === "dialog|save") dialogs.push({ title: args.title, defaultPath: args.defaultPath, filters: args.filters });
+      if (command === "dialog|message") questions.push(args.message);
       return host.bridge.invoke(command, args);
     },
   };
@@ -34,6 +38,7 @@ export async function startDocumentHost(): Promise<DocumentHost> {
     host,
     folder,
     dialogs,
+    questions,
     saveAs: (fileName) => {
       const path = join(folder, fileName);
       host.scriptSave(path);

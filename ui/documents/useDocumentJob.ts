@@ -1,0 +1,23 @@
+import { useCallback, useRef, useSyncExternalStore } from "react";
+import type { DocumentRequest } from "./documentRegistry";
+import { documentJobState, runDocumentJob, subscribeDocumentJob } from "./documentJob";
+
+export interface DocumentJobView {
+  // Some document is under way: no other starts.
+  running: boolean;
+  // This caller's document is the one under way.
+  mine: boolean;
+  pages: number;
+  // Resolves as `runDocumentJob` does.
+  start: (request: () => DocumentRequest | Promise<DocumentRequest>) => Promise<string | null | undefined>;
+}
+
+export function useDocumentJob(): DocumentJobView {
+  const owner = useRef(Symbol("document")).current;
+  const job = useSyncExternalStore(subscribeDocumentJob, documentJobState);
+  const start = useCallback(
+    (request: () => DocumentRequest | Promise<DocumentRequest>) => runDocumentJob(owner, request),
+    [owner],
+  );
+  return { running: job.owner !== null, mine: job.owner === owner, pages: job.pages, start };
+}
