@@ -15,12 +15,6 @@ using nlohmann::json;
 // Hashed against for an unknown name, so that it costs what a known one does.
 constexpr const char* kStandInSalt = "00000000000000000000000000000000";
 
-SqliteHandle open_connection(const std::filesystem::path& data_dir) {
-  auto opened = open_db(data_dir);
-  if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
-  return std::move(std::get<SqliteHandle>(opened));
-}
-
 StatementHandle prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
@@ -101,7 +95,7 @@ json check_login(const std::filesystem::path& data_dir, AttemptThrottle& throttl
   account_session().end();
   const auto key = throttle_key("login", username);
   if (auto refusal = waiting(throttle, key)) return *refusal;
-  auto db = open_connection(data_dir);
+  auto db = value_or_throw(open_db(data_dir));
   const auto row = active_account(db.get(), "*", username);
   const auto salt = row ? text_of(*row, "password_salt") : std::string(kStandInSalt);
   const auto computed = hash_secret(password, salt);
@@ -122,7 +116,7 @@ json reset_by_answer(const std::filesystem::path& data_dir, AttemptThrottle& thr
   if (utf16_length(new_password) < 8) return Refusal{.text = kPasswordTooShortText, .wait_seconds = {}}.to_json();
   const auto key = throttle_key("answer", username);
   if (auto refusal = waiting(throttle, key)) return *refusal;
-  auto db = open_connection(data_dir);
+  auto db = value_or_throw(open_db(data_dir));
   const auto row = active_account(db.get(), "id,secret_answer_hash,secret_answer_salt", username);
   if (!row || text_of(*row, "secret_answer_hash").empty()) {
     return Refusal{.text = kRecoveryImpossibleText, .wait_seconds = {}}.to_json();

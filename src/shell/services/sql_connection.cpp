@@ -55,27 +55,27 @@ void bind_value(sqlite3_stmt* statement, int index, const nlohmann::json& value)
       break;
     }
   }
-  if (status != SQLITE_OK) throw SqlError(sqlite3_errmsg(sqlite3_db_handle(statement)));
+  if (status != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(statement)));
 }
 
 void bind_values(sqlite3_stmt* statement, const nlohmann::json& values) {
-  if (!values.is_array()) throw SqlError("values must be a list");
+  if (!values.is_array()) throw std::runtime_error("values must be a list");
   const int count = sqlite3_bind_parameter_count(statement);
   std::size_t needed = 0;
   for (int index = 1; index <= count; ++index) {
     const char* name = sqlite3_bind_parameter_name(statement, index);
     // A bare "?" has no name and takes the value of its own position.
     const std::size_t number = name ? parameter_number(name) : static_cast<std::size_t>(index);
-    if (number == 0) throw SqlError(std::string("unsupported parameter ") + name + ": use $1, $2, …");
+    if (number == 0) throw std::runtime_error(std::string("unsupported parameter ") + name + ": use $1, $2, …");
     if (number > values.size()) {
-      throw SqlError("no value for parameter " + std::string(name ? name : "?") + ": " +
+      throw std::runtime_error("no value for parameter " + std::string(name ? name : "?") + ": " +
                      std::to_string(values.size()) + " value(s) given");
     }
     bind_value(statement, index, values[number - 1]);
     needed = std::max(needed, number);
   }
   if (values.size() > needed) {
-    throw SqlError("the query takes " + std::to_string(needed) + " value(s) but " + std::to_string(values.size()) +
+    throw std::runtime_error("the query takes " + std::to_string(needed) + " value(s) but " + std::to_string(values.size()) +
                    " were given");
   }
 }
@@ -86,18 +86,18 @@ SqlConnection::SqlConnection(const std::filesystem::path& file) {
   try {
     db_ = open_sqlite(file);
   } catch (const std::runtime_error& error) {
-    throw SqlError(error.what());
+    throw std::runtime_error(error.what());
   }
 }
 
-void SqlConnection::fail() const { throw SqlError(sqlite_failure_text(db_.get())); }
+void SqlConnection::fail() const { throw std::runtime_error(sqlite_failure_text(db_.get())); }
 
 StatementHandle SqlConnection::prepare(const std::string& query) {
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db_.get(), query.c_str(), static_cast<int>(query.size()), &raw, &tail) != SQLITE_OK) fail();
   StatementHandle statement(raw);
-  if (!statement) throw SqlError("the query holds no statement");
+  if (!statement) throw std::runtime_error("the query holds no statement");
   // Running only the first of several statements would report success for
   // work that never happened.
   const std::string rest(tail, query.c_str() + query.size());
@@ -105,7 +105,7 @@ StatementHandle SqlConnection::prepare(const std::string& query) {
   if (sqlite3_prepare_v2(db_.get(), rest.c_str(), static_cast<int>(rest.size()), &next, nullptr) != SQLITE_OK) fail();
   if (next) {
     sqlite3_finalize(next);
-    throw SqlError("the query holds more than one statement");
+    throw std::runtime_error("the query holds more than one statement");
   }
   return statement;
 }

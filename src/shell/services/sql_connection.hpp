@@ -11,11 +11,9 @@
 
 namespace zanvek {
 
-// A failure of SQLite or of the statement's values: the host's one kind of
-// thrown failure (outcome.hpp), whose `what()` is the text the page receives.
-using SqlError = std::runtime_error;
-
 // One connection of the SQL service's pools, used by one thread at a time.
+// A failure of SQLite or of the statement's values is thrown as the host's one
+// kind of thrown failure (outcome.hpp), whose `what()` the page receives.
 // `$N` (and `?N`, `?`) in a query takes the N-th of `values`.
 class SqlConnection {
  public:

@@ -22,7 +22,7 @@ std::shared_ptr<SqlPool> SqlPool::open(std::filesystem::path file, std::size_t m
 SqlPool::Lease SqlPool::acquire() {
   std::unique_lock lock(mutex_);
   returned_.wait(lock, [this] { return closed_ || !idle_.empty() || open_count_ < max_connections_; });
-  if (closed_) throw SqlError("the database is closed");
+  if (closed_) throw std::runtime_error("the database is closed");
   if (!idle_.empty()) {
     auto connection = std::move(idle_.back());
     idle_.pop_back();

@@ -29,10 +29,10 @@ class SqlPool : public std::enable_shared_from_this<SqlPool> {
     std::unique_ptr<SqlConnection> connection_;
   };
 
-  // Opens the first connection, creating the file; throws SqlError.
+  // Opens the first connection, creating the file; throws std::runtime_error.
   static std::shared_ptr<SqlPool> open(std::filesystem::path file, std::size_t max_connections);
 
-  // Waits for a free connection; throws SqlError once the pool is closed.
+  // Waits for a free connection; throws std::runtime_error once the pool is closed.
   Lease acquire();
   // Closes the idle connections now and the leased ones when they come back.
   void close();
