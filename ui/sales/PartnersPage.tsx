@@ -3,6 +3,7 @@ import { Pencil, Save, Trash2, Truck, UserPlus, Users } from "lucide-react";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { Field } from "../shell/controls/Field";
+import { bindFields } from "../shell/controls/fieldBinding";
 import { Modal } from "../shell/controls/Modal";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
@@ -139,7 +140,7 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
   const deferredSearch = useDeferredValue(searchText);
   const shown = useMemo(() => rows.filter((row) => matchesPartner(row, deferredSearch)), [rows, deferredSearch]);
   const noun = partnerNoun(tab);
-  const setValue = (field: keyof PartnerForm, value: string) => setForm((current) => ({ ...current, [field]: value }));
+  const { input, text } = bindFields(form, setForm);
 
   return (
     <>
@@ -187,20 +188,20 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
       )}
       <Modal open={formOpen} title={`${editedId === null ? "Nouveau" : "Modifier"} ${noun}`} onClose={() => setFormOpen(false)}>
         <form onSubmit={submitPartner}>
-          <TextField label={partnerNameLabel} value={form.name} onChange={(text) => setValue("name", text)} />
+          <TextField label={partnerNameLabel} {...text("name")} />
           <Field label="Téléphone">
-            <input type="text" value={form.phone} onChange={(event) => setValue("phone", event.target.value)} />
+            <input type="text" {...input("phone")} />
           </Field>
           <Field label="Adresse">
-            <textarea value={form.address} onChange={(event) => setValue("address", event.target.value)} />
+            <textarea {...input("address")} />
           </Field>
           {tab === "suppliers" && (
             <div className="form-grid cols2">
               <Field label="NIF">
-                <input type="text" value={form.nif} onChange={(event) => setValue("nif", event.target.value)} />
+                <input type="text" {...input("nif")} />
               </Field>
               <Field label="STAT">
-                <input type="text" value={form.stat} onChange={(event) => setValue("stat", event.target.value)} />
+                <input type="text" {...input("stat")} />
               </Field>
             </div>
           )}
