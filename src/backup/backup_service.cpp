@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 
 #include "account_session.hpp"
 #include "answering_task.hpp"
 #include "backup_restore.hpp"
 #include "open_db.hpp"
 #include "services/call_args.hpp"
+#include "services/replacing_file.hpp"
 
 namespace zanvek {
 
@@ -29,29 +31,29 @@ nlohmann::json summary_json(const BackupSummary& summary) {
   return {{"rows", summary.rows}, {"replacesAccounts", summary.replaces_accounts}};
 }
 
-// Written beside the chosen file and renamed over it once complete, so that a
-// failed backup never leaves half a file in place of an older one. The half
-// file goes however the writing fails, and one that a killed writing left is
-// cleared before anything else.
+// Written beside the chosen file as "<name>.partiel" and put in its place
+// once complete, so that a failed backup never leaves half a file in place of
+// an older one. The half file goes however the writing fails, and one that a
+// killed writing left is cleared before anything else.
 void write_backup_file(const fs::path& data_dir, const fs::path& target, const BackupProgress& progress) {
   fs::path partial = target;
   partial += ".partiel";
+  const auto unwritable = [&target] { return std::runtime_error("Écriture impossible : " + target.string()); };
+  std::optional<ReplacingFile> replacing;
   try {
-    fs::remove(partial);
-    auto db = open_connection(data_dir);
-    {
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("Écriture impossible : " + target.string());
-      write_backup(db.get(), out, backup_timestamp(), progress);
-      out.close();
-      if (!out) throw std::runtime_error("Écriture impossible : " + target.string());
-    }
-    fs::rename(partial, target);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    throw;
+    replacing.emplace(target, partial);
+  } catch (const std::runtime_error&) {
+    throw unwritable();
   }
+  auto db = open_connection(data_dir);
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    if (!out) throw unwritable();
+    write_backup(db.get(), out, backup_timestamp(), progress);
+    out.close();
+    if (!out) throw unwritable();
+  }
+  replacing->replace_target();
 }
 
 class BackupService final : public ServicePlugin {

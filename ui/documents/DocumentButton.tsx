@@ -20,7 +20,14 @@ const logged = (error: unknown) => console.error(error);
 export function DocumentButton({ request, children, icon, onFailure = logged }: DocumentButtonProps) {
   const job = useDocumentJob();
   return (
-    <Button type="button" variant="secondary" icon={icon} busy={job.mine} disabled={job.running} onClick={() => void job.start(request).catch(onFailure)}>
+    <Button
+      type="button"
+      variant="secondary"
+      icon={icon}
+      busy={job.mine}
+      disabled={job.running}
+      onClick={() => void job.start(request).catch(onFailure)}
+    >
       {job.mine ? documentJobText(job.pages) : children}
     </Button>
   );

@@ -7,13 +7,12 @@
 #include <functional>
 #include <map>
 
-#include <fcntl.h>
 #include <glib.h>
-#include <unistd.h>
 
 #include "answering_task.hpp"
 #include "base64.hpp"
 #include "call_args.hpp"
+#include "replacing_file.hpp"
 
 namespace zanvek {
 
@@ -37,73 +36,21 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-std::runtime_error io_failure(const char* action, const fs::path& path, int error) {
-  return std::runtime_error(std::string("failed to ") + action + " file at path: " + path.string() +
-                            " with error: " + std::strerror(error));
-}
-
 std::string read_bytes(const fs::path& path) {
   File file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw io_failure("open", path, errno);
+  if (!file) throw file_failure("open", path, errno);
   std::string bytes;
   char buffer[64 * 1024];
   std::size_t count = 0;
   while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, count);
-  if (std::ferror(file.get())) throw io_failure("read", path, errno);
+  if (std::ferror(file.get())) throw file_failure("read", path, errno);
   return bytes;
 }
 
-// A file of the target's folder that holds the new bytes until they are all
-// on disk; removed unless it has replaced the target.
-class PendingFile {
- public:
-  explicit PendingFile(const fs::path& target) : target_(target) {
-    for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
-      path_ = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(g_random_int()) + ".part");
-      // 0666 as a plain creation would, so the umask decides as it does for any new file.
-      descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (descriptor_ < 0 && errno != EEXIST) break;
-    }
-    if (descriptor_ < 0) throw io_failure("open", target, errno);
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-  ~PendingFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    if (!renamed_) ::unlink(path_.c_str());
-  }
-
-  void write_all(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const auto written = ::write(descriptor_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) throw io_failure("write", target_, errno);
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-
-  // On disk first, then in the target's place: the target is the old file
-  // or the whole new one, never a part.
-  void replace_target() {
-    if (::fsync(descriptor_) != 0) throw io_failure("write", target_, errno);
-    const int closing = ::close(descriptor_);
-    descriptor_ = -1;
-    if (closing != 0) throw io_failure("write", target_, errno);
-    if (::rename(path_.c_str(), target_.c_str()) != 0) throw io_failure("write", target_, errno);
-    renamed_ = true;
-  }
-
- private:
-  fs::path target_;
-  fs::path path_;
-  int descriptor_ = -1;
-  bool renamed_ = false;
-};
-
 void write_bytes(const fs::path& path, const std::string& bytes) {
-  PendingFile pending(path);
-  pending.write_all(bytes);
-  pending.replace_target();
+  ReplacingFile replacing(path);
+  replacing.write_all(bytes);
+  replacing.replace_target();
 }
 
 std::string valid_text(const std::string& bytes) {

@@ -39,9 +39,9 @@ class Lifeline {
 // `owner` still lives then.
 void post_while_alive(std::weak_ptr<const void> owner, std::function<void()> work);
 
-// Lets go of `object` with `release` on the main thread: now when called
-// there, else posted. For the GLib and WebKit objects that workers hold,
-// whose last reference must never drop on a worker.
+// Runs `release` (the dropping of a reference) on the main thread: now when
+// called there, even with the loop ended, else posted. For the GLib and WebKit
+// objects that workers hold, whose last reference must never drop on a worker.
 void release_on_main_thread(std::function<void()> release);
 
 // A shared reference to `object` (already referenced for the caller) whose
