@@ -26,5 +26,15 @@ export async function createDocument({ format, orientation = "portrait" }: Docum
   document.internal.events.subscribe("preProcessText", (payload: TextPayload) => {
     if (Array.isArray(payload.text)) payload.text = payload.text.map((line: unknown) => (typeof line === "string" ? printableText(line) : line));
   });
+  keepFontList(document);
   return document;
+}
+
+// The table library asks for the list of fonts at every cell it styles, and
+// the generator builds it anew each time: 400,000 lists for a long list.
+function keepFontList(document: jsPDF): void {
+  const build = document.getFontList.bind(document);
+  let kept: ReturnType<jsPDF["getFontList"]> | undefined;
+  document.internal.events.subscribe("addFont", () => (kept = undefined));
+  document.getFontList = () => (kept ??= build());
 }

@@ -17,7 +17,12 @@ function printableCharacter(character: string): string {
   return "?";
 }
 
+// Latin-1 without its control characters: printable as it stands, and
+// already composed. Nearly every text is, and a list has a million of them.
+const printableAsItStands = /^[\n\r\x20-\x7e\xa0-\xff]*$/;
+
 // Composed first, so a letter typed as base + accent prints as the accented letter.
 export function printableText(text: string): string {
+  if (printableAsItStands.test(text)) return text;
   return Array.from(text.normalize("NFC"), printableCharacter).join("");
 }

@@ -2,10 +2,11 @@
 // foot on the band colour, grey 80 body text, 40 pt margins (the layout's own),
 // and no row split across two pages.
 import type { jsPDF } from "jspdf";
-import type { CellInput, Styles } from "jspdf-autotable";
+import type { CellInput, Styles, UserOptions } from "jspdf-autotable";
 import { loadedPdfKit } from "./pdfKit";
 import { accentColour, bandColour } from "./palette";
-import { printableText } from "./printableText";
+import { cellText } from "./cellText";
+import { drawInSlices, isLongList } from "./tableSlices";
 
 export type TableCell = CellInput;
 export type TableRow = TableCell[];
@@ -33,16 +34,8 @@ export interface DocumentTable {
 // 40 pt, in millimetres.
 const tableMargin = 40 * (25.4 / 72);
 
-// A number keeps the word after it (its unit, "Ar") on its line: a column of
-// amounts or quantities is then never narrower than its widest such pair.
-export function cellText(text: string): string {
-  return printableText(text).replace(/(\d) (?=\S)/g, "$1\u00A0");
-}
-
-// Draws the table over as many pages as it needs; returns the y just under
-// its last row (foot included) on its last page, which stays current.
-export function drawTable(document: jsPDF, table: DocumentTable): number {
-  let finalY = table.startY;
+// Everything but where the table starts and what its body holds.
+function tableLook(table: DocumentTable): UserOptions {
   const columnStyles: Record<string, Partial<Styles>> = {};
   for (const [column, halign] of Object.entries(table.columnAlign ?? {})) columnStyles[column] = { halign };
   const allCells: Partial<Styles> = { fontSize: table.fontSize };
@@ -51,20 +44,16 @@ export function drawTable(document: jsPDF, table: DocumentTable): number {
     allCells.lineWidth = 0.1;
     allCells.lineColor = 200;
   }
-
-  loadedPdfKit().autoTable(document, {
+  return {
     theme: table.grid ? "grid" : "striped",
-    startY: table.startY,
     head: table.head,
-    body: table.body,
     foot: table.foot ?? [],
     showHead: "everyPage",
     showFoot: "everyPage",
-    pageBreak: table.keepTogether ? "avoid" : "auto",
     // A row that does not fit goes whole to the next page, under the head:
     // a count sheet must never show half a medicine's stock on each page.
     rowPageBreak: "avoid",
-    margin: { bottom: tableMargin + (table.footerRoom ?? 0) },
+    margin: { top: tableMargin, bottom: tableMargin + (table.footerRoom ?? 0) },
     styles: allCells,
     headStyles: { fillColor: [...accentColour] },
     footStyles: { fillColor: [...bandColour] },
@@ -73,6 +62,20 @@ export function drawTable(document: jsPDF, table: DocumentTable): number {
     didParseCell: (data) => {
       data.cell.text = data.cell.text.map(cellText);
     },
+  };
+}
+
+// Draws the table over as many pages as it needs; returns the y just under
+// its last row (foot included) on its last page, which stays current.
+export function drawTable(document: jsPDF, table: DocumentTable): number {
+  const look = tableLook(table);
+  if (!table.keepTogether && isLongList(table.body)) return drawInSlices(document, look, { startY: table.startY, pageTop: tableMargin }, table.body);
+  let finalY = table.startY;
+  loadedPdfKit().autoTable(document, {
+    ...look,
+    startY: table.startY,
+    body: table.body,
+    pageBreak: table.keepTogether ? "avoid" : "auto",
     didDrawPage: (data) => {
       finalY = data.cursor?.y ?? finalY;
     },

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { cellText } from "./table";
+import { cellText } from "./cellText";
 
 describe("cellText", () => {
   it.each([
