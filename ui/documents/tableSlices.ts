@@ -1,6 +1,6 @@
 // A list of thousands of rows, drawn a slice of rows at a time: the table
-// library holds a model of every cell it is given, over a gigabyte for the
-// stock of 20,000 medicines, and a small PC runs short. Every page is still
+// library holds a model of every cell it is given, and for the stock of
+// 20,000 medicines that model alone took 750 MB of a small PC's memory. Every page is still
 // the one a single drawing would give: the columns get the widths the whole
 // list would have, each slice starts on a fresh page under the head, and the
 // rows of a slice's unfinished last page are drawn again by the next slice.
