@@ -1,8 +1,10 @@
 #include "backup_service.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <system_error>
 
 #include "account_session.hpp"
 #include "answering_task.hpp"
@@ -10,6 +12,7 @@
 #include "open_db.hpp"
 #include "services/call_args.hpp"
 #include "services/replacing_file.hpp"
+#include "services/write_failure_french.hpp"
 
 namespace zanvek {
 
@@ -38,18 +41,19 @@ nlohmann::json summary_json(const BackupSummary& summary) {
 void write_backup_file(const fs::path& data_dir, const fs::path& target, const BackupProgress& progress) {
   fs::path partial = target;
   partial += ".partiel";
-  const auto unwritable = [&target] { return std::runtime_error("Écriture impossible : " + target.string()); };
+  // The stream's failure leaves the system's reason in errno.
+  const auto unwritable = [&target] { return write_failure(target, errno); };
   std::optional<ReplacingFile> replacing;
-  try {
-    replacing.emplace(target, partial);
-  } catch (const std::runtime_error&) {
-    throw unwritable();
-  }
+  replacing.emplace(target, partial);
   auto db = open_connection(data_dir);
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     if (!out) throw unwritable();
-    write_backup(db.get(), out, backup_timestamp(), progress);
+    try {
+      write_backup(db.get(), out, backup_timestamp(), progress);
+    } catch (const std::system_error& refused) {
+      throw write_failure(target, refused.code().value());
+    }
     out.close();
     if (!out) throw unwritable();
   }

@@ -1,10 +1,12 @@
 #include "backup_writer.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "backup_tables.hpp"
@@ -83,6 +85,13 @@ class ReadTransaction {
   sqlite3* db_;
 };
 
+// Stops at the first refused write, while errno still says why.
+void send(std::ostream& out, std::string& text) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!out) throw std::system_error(errno, std::generic_category(), "Écriture du fichier impossible.");
+  text.clear();
+}
+
 }  // namespace
 
 void write_backup(sqlite3* db, std::ostream& out, std::string_view created_at, const BackupProgress& progress) {
@@ -119,8 +128,7 @@ void write_backup(sqlite3* db, std::ostream& out, std::string_view created_at, c
       text += columns == 0 ? "}" : "\n      }";
       ++done;
       if (text.size() >= kFlushBytes) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        text.clear();
+        send(out, text);
         if (progress) progress(done, total);
       }
     }
@@ -128,9 +136,9 @@ void write_backup(sqlite3* db, std::ostream& out, std::string_view created_at, c
     text += first_row ? "]" : "\n    ]";
   }
   text += "\n  }\n}";
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  send(out, text);
   out.flush();
-  if (!out) throw std::runtime_error("Écriture du fichier impossible.");
+  if (!out) throw std::system_error(errno, std::generic_category(), "Écriture du fichier impossible.");
   if (progress) progress(done, total);
 }
 

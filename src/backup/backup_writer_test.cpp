@@ -1,7 +1,9 @@
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,17 @@ TEST(BackupWriter, RefusesADamagedDatabaseInFrench) {
     EXPECT_STREQ(error.what(),
                  "La base de données est endommagée : restaurez la dernière sauvegarde. (database disk image is "
                  "malformed)");
+  }
+}
+
+TEST(BackupWriter, StopsAtAFullDiskAndSaysSo) {
+  auto db = schema_db();
+  std::ofstream full("/dev/full", std::ios::binary);
+  try {
+    write_backup(db.get(), full, backup_timestamp(), {});
+    ADD_FAILURE() << "a backup onto a full disk was reported written";
+  } catch (const std::system_error& refused) {
+    EXPECT_EQ(refused.code().value(), ENOSPC);
   }
 }
 

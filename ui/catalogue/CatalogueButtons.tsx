@@ -3,6 +3,7 @@ import { Download, FileSpreadsheet, Printer, Upload } from "lucide-react";
 import { DocumentButton } from "../documents/DocumentButton";
 import type { DocumentRequest } from "../documents/documentRegistry";
 import { Button } from "../shell/controls/Button";
+import type { Notify } from "../shell/notices";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import { importProgressText } from "./catalogueFiles";
 import type { Progress } from "./inSteps";
@@ -14,6 +15,7 @@ export interface CatalogueButtonsProps {
   onImport: (file: File, progress: Progress) => unknown;
   onExportCsv: () => void;
   stockDocument: () => DocumentRequest;
+  notify: Notify;
 }
 
 export function CatalogueButtons(props: CatalogueButtonsProps) {
@@ -52,7 +54,7 @@ export function CatalogueButtons(props: CatalogueButtonsProps) {
       <Button variant="secondary" icon={FileSpreadsheet} onClick={props.onExportCsv}>
         Exporter CSV
       </Button>
-      <DocumentButton icon={Printer} request={props.stockDocument}>
+      <DocumentButton icon={Printer} request={props.stockDocument} notify={props.notify}>
         PDF stock
       </DocumentButton>
     </>

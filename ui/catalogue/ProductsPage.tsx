@@ -114,6 +114,7 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
               onImport={importFile}
               onExportCsv={() => void exportCatalogueCsv(products, notify)}
               stockDocument={() => ({ name: "stockState", args: [shown, settings] })}
+              notify={notify}
             />
             <Button icon={Plus} onClick={() => openProductForm(null)}>
               Nouveau médicament

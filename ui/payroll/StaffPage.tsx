@@ -123,8 +123,8 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
     [runWrite, notify, loadPayroll],
   );
   const printPayslip = useCallback(
-    (payslip: SqlRow) => void printStoredPayslip(payslip, employees, settings, presentation),
-    [employees, settings, presentation],
+    (payslip: SqlRow) => void printStoredPayslip(payslip, employees, settings, presentation, notify),
+    [employees, settings, presentation, notify],
   );
 
   const titleAction = () => {

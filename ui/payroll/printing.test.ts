@@ -40,10 +40,11 @@ describe("printStoredPayslip", () => {
 
     const path = join(folder, "bulletin.pdf");
     host.scriptSave(path);
-    await printStoredPayslip(data.payslips[0], data.employees, { pharmacy_name: "Pharmacie Soa", payslip_title: "ANCIEN" }, {
-      ...data.presentation,
-      payslip_title: "FICHE DE PAIE",
-    });
+    const notify = vi.fn();
+    const presentation = { ...data.presentation, payslip_title: "FICHE DE PAIE" };
+    const settings = { pharmacy_name: "Pharmacie Soa", payslip_title: "ANCIEN" };
+    await printStoredPayslip(data.payslips[0], data.employees, settings, presentation, notify);
+    expect(notify).not.toHaveBeenCalled();
     const text = execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" });
     expect(text).toContain("FICHE DE PAIE");
     expect(text).not.toContain("ANCIEN");
@@ -52,15 +53,20 @@ describe("printStoredPayslip", () => {
     expect(text).toContain("Rakoto Hery");
     expect(text).toContain("Fonction : —");
     expect(text).toContain("Indemnité de transport");
+
+    // Where nothing can be written, the person is told why.
+    const nowhere = join(folder, "clé-retirée", "bulletin.pdf");
+    host.scriptSave(nowhere);
+    await printStoredPayslip(data.payslips[0], data.employees, settings, presentation, notify);
+    expect(notify.mock.calls).toEqual([[`PDF non enregistré : support retiré ou dossier introuvable (${nowhere})`, "error"]]);
   });
 
   it("shows nothing when the save dialog is cancelled", async () => {
     const page = await freshModules();
     const { printStoredPayslip } = await import("./printing");
-    const logged = vi.spyOn(console, "error");
-    await printStoredPayslip({ id: 1, employee_code: "X", period: "2026-03" }, [], {}, {});
-    expect(logged).not.toHaveBeenCalled();
-    logged.mockRestore();
+    const notify = vi.fn();
+    await printStoredPayslip({ id: 1, employee_code: "X", period: "2026-03" }, [], {}, {}, notify);
+    expect(notify).not.toHaveBeenCalled();
     expect(await page.selectRows("SELECT id FROM payslips")).toEqual([]);
   });
 });

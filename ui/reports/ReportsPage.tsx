@@ -7,6 +7,7 @@ import { Field } from "../shell/controls/Field";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
 import { useLoad } from "../shell/controls/useLoad";
+import type { Notify } from "../shell/notices";
 import type { PageProps, Settings } from "../shell/pageContract";
 import { KpiCards } from "./KpiCards";
 import { accountingSummary, bestSellersTable, salesJournal, type TableDocument } from "./reportDocuments";
@@ -33,7 +34,7 @@ async function fullStockRequest(settings: Settings | undefined): Promise<Documen
   return { name: "stockState", args: [await readActiveProducts(), settings] };
 }
 
-export function ReportsPage({ settings, notify, role }: PageProps) {
+export function ReportsPage({ settings, notify = () => undefined, role }: PageProps) {
   const [period, setPeriod] = useState(() => defaultPeriod(todayIso()));
   // The period whose figures are read: the dates as they stood at the last
   // "Actualiser". Each press reads again, and only the last read shows.
@@ -43,7 +44,7 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
 
   const loadReports = () => {
     if (!periodIsValid(period.start, period.end)) {
-      notify?.("La date de début doit précéder la date de fin.", "error");
+      notify("La date de début doit précéder la date de fin.", "error");
       return;
     }
     setAsked({ ...period });
@@ -80,7 +81,7 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
                   <p>Rapport complet concernant les stocks</p>
                 </div>
               </div>
-              <DocumentButtons buttons={[stockOnlyDocument]} onPrint={print} />
+              <DocumentButtons buttons={[stockOnlyDocument]} onPrint={print} notify={notify} />
             </section>
           </>
         )}
@@ -122,7 +123,7 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
                   <p>Prêts à imprimer ou archiver</p>
                 </div>
               </div>
-              <DocumentButtons buttons={periodDocuments(view)} onPrint={print} />
+              <DocumentButtons buttons={periodDocuments(view)} onPrint={print} notify={notify} />
             </section>
             <section className="panel">
               <div className="panel-head">
@@ -158,13 +159,14 @@ export function ReportsPage({ settings, notify, role }: PageProps) {
 interface DocumentButtonsProps {
   buttons: readonly ReportDocumentButton[];
   onPrint: (key: ReportDocumentKey) => () => DocumentRequest | Promise<DocumentRequest>;
+  notify: Notify;
 }
 
-function DocumentButtons({ buttons, onPrint }: DocumentButtonsProps) {
+function DocumentButtons({ buttons, onPrint, notify }: DocumentButtonsProps) {
   return (
     <div className="report-actions">
       {buttons.map((button) => (
-        <ReportDocument key={button.key} button={button} request={onPrint(button.key)} />
+        <ReportDocument key={button.key} button={button} request={onPrint(button.key)} notify={notify} />
       ))}
     </div>
   );
@@ -173,13 +175,14 @@ function DocumentButtons({ buttons, onPrint }: DocumentButtonsProps) {
 interface ReportDocumentProps {
   button: ReportDocumentButton;
   request: () => DocumentRequest | Promise<DocumentRequest>;
+  notify: Notify;
 }
 
-// What the documents resolve to is not shown: saved, cancelled or failed alike.
-function ReportDocument({ button: { title, description, icon: Icon }, request }: ReportDocumentProps) {
-  const job = useDocumentJob();
+// A saved or cancelled document shows nothing more; one not saved says why.
+function ReportDocument({ button: { title, description, icon: Icon }, request, notify }: ReportDocumentProps) {
+  const job = useDocumentJob(notify);
   return (
-    <button type="button" disabled={job.running} aria-busy={job.mine || undefined} onClick={() => void job.start(request).catch(() => undefined)}>
+    <button type="button" disabled={job.running} aria-busy={job.mine || undefined} onClick={() => void job.start(request)}>
       <span>
         <Icon size={17} />
       </span>

@@ -7,6 +7,7 @@ import { useLatestRead } from "../shell/controls/useLatestRead";
 import { useLoad } from "../shell/controls/useLoad";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import type { PageProps } from "../shell/pageContract";
+import { tellDocumentFailure } from "../documents/documentFailure";
 import { errorText } from "../db/errors";
 import { makeReference, todayIso } from "../db/format";
 import type { SaleFormat } from "../db/units";
@@ -150,9 +151,15 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
   };
 
   const reprint = async (detail: SaleDetail, kind: ReprintKind) => {
+    let saved: string | null;
     try {
-      const saved = await reprintSale(kind, detail, settings);
-      if (saved === null) return;
+      saved = await reprintSale(kind, detail, settings);
+    } catch (error) {
+      tellDocumentFailure(notify, error);
+      return;
+    }
+    if (saved === null) return;
+    try {
       await reload();
       notify("Facture générée avec succès.");
     } catch (error) {

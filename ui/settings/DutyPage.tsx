@@ -1,7 +1,6 @@
 import { memo, useCallback, useMemo, useState, type FormEvent } from "react";
 import { CalendarDays, Clock, FileDown, Pencil, Plus, Search, ShieldCheck, Trash2 } from "lucide-react";
 import { formatDate, todayIso } from "../db/format";
-import { errorText } from "../db/errors";
 import { DocumentButton } from "../documents/DocumentButton";
 import { askOkCancel, type SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
@@ -91,7 +90,7 @@ export function DutyPage({ settings, notify = noNotice }: PageProps) {
             <DocumentButton
               icon={FileDown}
               request={() => ({ name: "tableReport", args: [dutyPlanTitle, dutyPlanColumns, dutyPlanRows(shown), settings] })}
-              onFailure={(error) => notify(`PDF impossible : ${errorText(error)}`, "error")}
+              notify={notify}
             >
               PDF du planning
             </DocumentButton>

@@ -127,6 +127,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
             <DocumentButton
               icon={Printer}
               request={() => ({ name: "stockState", args: [listed, settings, "INVENTAIRE DES MÉDICAMENTS"] })}
+              notify={notify}
             >
               Générer PDF
             </DocumentButton>

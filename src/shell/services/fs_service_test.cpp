@@ -74,13 +74,13 @@ TEST_F(FsServiceTest, AWriteThatFailsKeepsWhatWasThereAndLeavesNoPartialFile) {
   fs::create_directories(taken / "dedans");
   const auto answer = call("write_file", {{"path", taken.string()}, {"data", nlohmann::json::binary({'%', 'P'})}});
   EXPECT_FALSE(answer.ok);
-  EXPECT_EQ(answer.text.rfind("failed to write file at path: " + taken.string() + " with error: ", 0), 0u) << answer.text;
+  EXPECT_EQ(answer.text, "un dossier porte déjà ce nom (" + taken.string() + ")");
   EXPECT_TRUE(fs::is_directory(taken / "dedans"));
   EXPECT_EQ(names_in(rig_.root()), std::vector<std::string>{"rapport.pdf"});
 
   const auto missing_folder = rig_.root() / "absent" / "stock.pdf";
   EXPECT_EQ(call("write_file", {{"path", missing_folder.string()}, {"data", nlohmann::json::binary({'%'})}}).text,
-            "failed to open file at path: " + missing_folder.string() + " with error: No such file or directory");
+            "support retiré ou dossier introuvable (" + missing_folder.string() + ")");
   EXPECT_EQ(names_in(rig_.root()), std::vector<std::string>{"rapport.pdf"});
 }
 

@@ -8,6 +8,8 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include "write_failure_french.hpp"
+
 namespace zanvek {
 
 namespace fs = std::filesystem;
@@ -30,12 +32,12 @@ ReplacingFile::ReplacingFile(const fs::path& target) : target_(target) {
     descriptor_ = create(path_, O_EXCL);
     if (descriptor_ < 0 && errno != EEXIST) break;
   }
-  if (descriptor_ < 0) throw file_failure("open", target, errno);
+  if (descriptor_ < 0) throw write_failure(target, errno);
 }
 
 ReplacingFile::ReplacingFile(const fs::path& target, const fs::path& partial) : target_(target), path_(partial) {
   descriptor_ = create(path_, O_TRUNC);
-  if (descriptor_ < 0) throw file_failure("open", target, errno);
+  if (descriptor_ < 0) throw write_failure(target, errno);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -47,17 +49,17 @@ void ReplacingFile::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto written = ::write(descriptor_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) throw file_failure("write", target_, errno);
+    if (written < 0) throw write_failure(target_, errno);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
 
 void ReplacingFile::replace_target() {
-  if (::fsync(descriptor_) != 0) throw file_failure("write", target_, errno);
+  if (::fsync(descriptor_) != 0) throw write_failure(target_, errno);
   const int closing = ::close(descriptor_);
   descriptor_ = -1;
-  if (closing != 0) throw file_failure("write", target_, errno);
-  if (::rename(path_.c_str(), target_.c_str()) != 0) throw file_failure("write", target_, errno);
+  if (closing != 0) throw write_failure(target_, errno);
+  if (::rename(path_.c_str(), target_.c_str()) != 0) throw write_failure(target_, errno);
   replaced_ = true;
 }
 

@@ -7,7 +7,7 @@
 namespace zanvek {
 
 // "failed to <action> file at path: … with error: …", the file service's text
-// for a failed file operation.
+// for a failed read; a failed write says why in French (write_failure_french).
 std::runtime_error file_failure(const char* action, const std::filesystem::path& path, int error);
 
 // A file beside `target` that holds the new bytes until they are all on disk,
