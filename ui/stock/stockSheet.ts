@@ -118,8 +118,6 @@ export const stockColumns = [
 export type StockColumn = (typeof stockColumns)[number];
 
 const detailUnitKeys = ["unite_detail", "unite_vente"];
-const subPerPurchaseKeys = ["sous_conditionnements_par_achat", "nombre_sous_conditionnements"];
-const detailPerSubKeys = ["details_par_sous_conditionnement", "nombre_unites_detail"];
 // "Stock en détail" is the header of the catalogue's CSV export.
 const detailStockKeys = ["stock_detail", "stock_en_detail", "stock", "quantite"];
 
@@ -135,8 +133,11 @@ const columnSources: Readonly<Record<StockColumn, { keys: readonly string[]; lab
   purchase_unit: { keys: ["conditionnement_achat", "unite_achat", "unite"], label: "conditionnement achat" },
   sub_unit: { keys: ["sous_conditionnement"], label: "sous-conditionnement" },
   sale_unit: { keys: detailUnitKeys, label: "unité détail" },
-  sub_per_purchase: { keys: subPerPurchaseKeys, label: "sous-conditionnements par achat" },
-  detail_per_sub: { keys: detailPerSubKeys, label: "détails par sous-conditionnement" },
+  sub_per_purchase: {
+    keys: ["sous_conditionnements_par_achat", "nombre_sous_conditionnements"],
+    label: "sous-conditionnements par achat",
+  },
+  detail_per_sub: { keys: ["details_par_sous_conditionnement", "nombre_unites_detail"], label: "détails par sous-conditionnement" },
   purchase_price: { keys: ["prix_achat", "achat"], label: "prix achat" },
   sale_price: { keys: ["prix_detail", "prix_vente", "vente"], label: "prix détail" },
   sale_price_sub: { keys: ["prix_sous_conditionnement"], label: "prix sous-conditionnement" },
