@@ -1,7 +1,18 @@
 import { spawnSync } from "node:child_process";
+import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { hostBinary, isolatedHome, Session } from "./webdriver";
-import { findWindow, minimumSize, windowIconSize, windowSize } from "./x11";
+import {
+  answerDialog,
+  clickAt,
+  findWindow,
+  minimumSize,
+  startScreen,
+  windowGeometry,
+  windowIconSize,
+  windowSize,
+} from "./x11";
 
 describe("the application window", () => {
   let session: Session;
@@ -72,5 +83,61 @@ describe("start-up without a display", () => {
     const run = spawnSync(hostBinary, [], { env, encoding: "utf8", timeout: 30_000 });
     expect(run.status).toBe(101);
     expect(run.stderr).toMatch(/^erreur pendant l'exécution de ZANVEK: .+/);
+  });
+});
+
+describe("on a 1366 × 768 screen", () => {
+  let screen: { display: string; stop: () => void } | undefined;
+  let session: Session | undefined;
+  let home = "";
+  const outerDisplay = process.env.DISPLAY;
+
+  beforeAll(async () => {
+    screen = await startScreen(1366, 768);
+    process.env.DISPLAY = screen.display;
+    const isolated = isolatedHome();
+    home = isolated.home;
+    session = await startSignedIn(isolated.env, "manager");
+  });
+
+  afterAll(async () => {
+    await session?.close();
+    process.env.DISPLAY = outerDisplay;
+    screen?.stop();
+  });
+
+  it("opens the window within the screen, and the checkout takes a real click there without resizing", async () => {
+    if (!session) throw new Error("no session");
+    const id = findWindow("ZANVEK OFFLINE");
+    const window = windowGeometry(id);
+    expect(window).toMatchObject({ width: 1366, height: 768 });
+    expect(window.x).toBeGreaterThanOrEqual(0);
+    expect(window.y).toBeGreaterThanOrEqual(0);
+    expect(minimumSize(id)).toEqual({ width: 1050, height: 700 });
+
+    await session.click(await session.button("Vente flash"));
+    await session.typeOver(await session.find(".product-picker .search input"), "Amoxicilline 500 mg");
+    await session.click(
+      await session.waitForXPath('//div[contains(@class, "product-tile")][b = "Amoxicilline 500 mg"]//button[span = "+ Boîte"]'),
+    );
+    await session.waitFor(".cart-item");
+    await session.execute("window.scrollTo(0, document.body.scrollHeight); return null;");
+    await session.saveScreenshot("sales-1366x768.png");
+    const view = await session.execute<{ x: number; y: number; bottom: number; height: number; wide: boolean }>(`
+      const box = document.querySelector(".checkout-btn").getBoundingClientRect();
+      return {
+        x: box.left + box.width / 2,
+        y: box.top + box.height / 2,
+        bottom: box.bottom,
+        height: window.innerHeight,
+        wide: document.documentElement.scrollWidth > window.innerWidth,
+      };`);
+    expect(view.height).toBeLessThanOrEqual(768);
+    expect(view.bottom).toBeLessThanOrEqual(view.height);
+    expect(view.wide).toBe(false);
+
+    clickAt(window.x + view.x, window.y + view.y);
+    expect(await answerDialog("MESSAGE IMPORTANT - Enregistrer le PDF", join(home, "recu.pdf"))).toBe(true);
+    expect(query(databaseIn(home), "SELECT count(*) FROM sales")).toBe("1");
   });
 });

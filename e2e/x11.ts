@@ -1,5 +1,5 @@
 // Looks at the application's X window from outside, as a window manager would.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { eventually } from "./eventually";
 
 export function findWindow(title: string): string {
@@ -71,4 +71,33 @@ export async function answerDialog(title: string, typed?: string): Promise<boole
     }
   }
   return visibleWindow(title) === "";
+}
+
+// An X screen of its own, `width` × `height`, with no window manager (its
+// work area is the whole screen): its display name, and how to end it.
+export async function startScreen(width: number, height: number): Promise<{ display: string; stop: () => void }> {
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  const number = await new Promise<string>((done, fail) => {
+    let written = "";
+    server.stdio[3]?.on("data", (chunk: Buffer) => {
+      written += chunk.toString();
+      if (written.includes("\n")) done(written.trim());
+    });
+    server.on("exit", (code) => fail(new Error(`Xvfb ended with ${code}`)));
+  });
+  return { display: `:${number}`, stop: () => server.kill() };
+}
+
+// Where the window stands on its screen, and its size.
+export function windowGeometry(id: string): { x: number; y: number; width: number; height: number } {
+  const info = execFileSync("xwininfo", ["-id", id], { encoding: "utf8" });
+  const read = (name: string) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)?.[1]);
+  return { x: read("Absolute upper-left X"), y: read("Absolute upper-left Y"), width: read("Width"), height: read("Height") };
+}
+
+// A real click of the mouse at a point of the screen.
+export function clickAt(x: number, y: number): void {
+  execFileSync("xdotool", ["mousemove", "--sync", String(Math.round(x)), String(Math.round(y)), "click", "1"]);
 }

@@ -33,9 +33,15 @@ export interface ProductFormModalProps {
   onClose: () => void;
 }
 
+// A number field's value: a stored number left alone stays a number, which
+// the field keeps as it is.
+function shown(value: FormValue): string | number {
+  return typeof value === "number" ? value : inputText(value);
+}
+
 // A stored 0 shows as an empty optional price.
-function shownOptionalPrice(value: FormValue): string {
-  return value === 0 ? "" : inputText(value);
+function shownOptionalPrice(value: FormValue): string | number {
+  return value === 0 ? "" : shown(value);
 }
 
 type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "form">;
@@ -47,8 +53,8 @@ export function ProductFormModal(props: ProductFormModalProps) {
 
   const fields = bindFields(form, onChange);
   const input = (key: ProductFormKey, extra: InputProps = {}) => <input type="text" {...extra} {...fields.input(key)} />;
-  type Display = (value: FormValue) => string;
-  const number = (key: NumberKey, extra: { hint?: string; placeholder?: string } = {}, display: Display = inputText) => (
+  type Display = (value: FormValue) => string | number;
+  const number = (key: NumberKey, extra: { hint?: string; placeholder?: string } = {}, display: Display = shown) => (
     <NumberField
       label={labels[key]}
       {...numberFields[key].rules}

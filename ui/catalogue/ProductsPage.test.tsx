@@ -194,6 +194,53 @@ describe("ProductsPage", () => {
     await waitFor(() => expect(reload).toHaveBeenCalledTimes(1), hostWait);
   });
 
+  it("opens and saves unchanged a medicine imported with cents, then takes its decimal-sale box", async () => {
+    const { notify, selectRows } = await renderFreshPage();
+    const csv = "Code;Nom;Unité détail;Conditionnement achat;Prix achat;Prix détail;Stock\n" +
+      "LIQ-1;Sirop 1 L;L;Bidon;6 840,50;1 425,75;12,5\n";
+    await act(async () => {
+      fireEvent.change(document.querySelector('input[type="file"]')!, { target: { files: [new File([csv], "import.csv")] } });
+    });
+    await screen.findByText("5 références actives dans la base SQLite", {}, hostWait);
+    const read = async () => {
+      const [row] = await selectRows<Record<string, unknown>>("SELECT * FROM products WHERE code='LIQ-1'");
+      const { updated_at: _, ...kept } = row;
+      return kept;
+    };
+    const imported = await read();
+    expect(imported).toMatchObject({ purchase_price: 6840.5, sale_price: 1425.75, stock: 12.5, fractional_sale: 0 });
+
+    // Each edit starts once the last save has closed the form.
+    const edit = async () => {
+      await waitFor(() => expect(document.querySelector(".modal form")).toBeNull(), hostWait);
+      fireEvent.click(screen.getByText("Sirop 1 L").closest("tr")!.querySelector(".row-actions button:not(.red)")!);
+    };
+    await edit();
+    expect(screen.getByLabelText("Prix d'achat / Bidon (Ar) *")).toHaveProperty("value", "6840,5");
+    await submitForm();
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Médicament modifié."), hostWait);
+    expect(await read()).toEqual(imported);
+
+    await edit();
+    fireEvent.click(screen.getByLabelText("Autoriser les quantités décimales (ex. 0,5 litre)"));
+    await submitForm();
+    await waitFor(() => expect(notify).toHaveBeenCalledTimes(3), hostWait);
+    expect(notify).toHaveBeenLastCalledWith("Médicament modifié.");
+    expect(await read()).toEqual({ ...imported, fractional_sale: 1 });
+    expect(await selectRows("SELECT COUNT(*) n FROM stock_movements")).toEqual([{ n: 0 }]);
+
+    await edit();
+    const price = screen.getByLabelText("Prix d'achat / Bidon (Ar) *");
+    fireEvent.change(price, { target: { value: "6 840,50" } });
+    act(() => document.querySelector<HTMLFormElement>(".modal form")!.requestSubmit());
+    expect(notify).toHaveBeenCalledTimes(3);
+    expect(screen.getByRole("alert").textContent).toBe("Prix d'achat / Bidon (Ar) : nombre entier attendu");
+    fireEvent.change(price, { target: { value: "6 841" } });
+    await submitForm();
+    await waitFor(() => expect(notify).toHaveBeenCalledTimes(4), hostWait);
+    expect(await read()).toEqual({ ...imported, fractional_sale: 1, purchase_price: 6841 });
+  });
+
   it("prints the stock state of the rows the search shows", async () => {
     const { testHost } = await renderFreshPage();
     const folder = mkdtempSync(join(tmpdir(), "zanvek-stock-pdf-"));

@@ -91,9 +91,18 @@ describe("productValues", () => {
     expect(productValues(formFromRow(row))).toEqual(productFormKeys.map((key) => row[key]));
   });
 
-  it("shows stored numbers as a person types them", () => {
-    const edited = formFromRow({ ...sampleProduct, stock: 12.5, sale_price_sub: 0, purchase_price: 1234.5 });
-    expect([edited.stock, edited.sale_price_sub, edited.purchase_price, edited.min_stock]).toEqual(["12,5", 0, "1234,5", "100"]);
+  it("keeps stored numbers as they are, cents and all, until they are typed over", () => {
+    const stored = { ...sampleProduct, stock: 12.1234567, sale_price_sub: 0, purchase_price: 6840.5, sale_price: 150.25 };
+    const edited = formFromRow(stored);
+    expect([edited.stock, edited.sale_price_sub, edited.purchase_price, edited.sale_price]).toEqual([12.1234567, 0, 6840.5, 150.25]);
+    expect(productValues({ ...edited, fractional_sale: 1 })).toEqual(
+      productFormKeys.map((key) => (key === "fractional_sale" ? 1 : stored[key])),
+    );
+    expect(readProduct({ ...edited, purchase_price: "6 840,50" })).toEqual({
+      ok: false,
+      problems: { purchase_price: "Prix d'achat / Boîte (Ar) : nombre entier attendu" },
+    });
+    expect(productValues({ ...edited, purchase_price: "6 841" })[16]).toBe(6841);
   });
 });
 

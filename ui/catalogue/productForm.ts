@@ -3,7 +3,7 @@
 
 import { lastInsertIdRef, type SqlStatement } from "../db/access";
 import { makeReference, todayIso } from "../db/format";
-import { roundMoney, roundQuantity } from "../db/money";
+import { roundQuantity } from "../db/money";
 import { readTypedNumber, typedText } from "../db/numbers";
 import { levelPrices, type LevelPrices } from "../db/units";
 import { readNumberField, type NumberRules } from "../shell/controls/NumberField";
@@ -41,8 +41,10 @@ export type ProductFormKey = (typeof productFormKeys)[number];
 
 export type FormValue = string | number | null;
 
-// What the inputs hold: texts as typed. A stored 0 optional price stays the
-// number 0, shown as an empty field and kept unless something is typed.
+// What the inputs hold: texts as typed, or a stored number the person left
+// alone, kept as it is (the whole-Ariary rule is for typed prices, not for a
+// price imported or supplied with cents). A stored 0 optional price shows as
+// an empty field.
 export type ProductForm = Record<ProductFormKey, FormValue>;
 
 export const blankProduct: Readonly<ProductForm> = Object.freeze({
@@ -140,8 +142,7 @@ export function formFromRow(row: ProductRow): ProductForm {
   for (const key of productFormKeys) form[key] = row[key];
   for (const key of numberKeys) {
     const value = row[key];
-    const storedZeroPrice = (key === "sale_price_sub" || key === "sale_price_purchase") && value === 0;
-    if (!storedZeroPrice) form[key] = typedText(value);
+    if (typeof value !== "number") form[key] = typedText(value);
   }
   return form;
 }
@@ -223,10 +224,10 @@ export function readProduct(form: ProductForm): ReadProduct {
       prices.purchase,
       Number(form.fractional_sale) === 1 ? 1 : 0,
       fieldText(form.barcode),
-      roundMoney(number("purchase_price", 0)),
+      number("purchase_price", 0),
       prices.detail,
-      roundQuantity(number("stock", 0)),
-      roundQuantity(number("min_stock", 0)),
+      number("stock", 0),
+      number("min_stock", 0),
       fieldText(form.batch_number),
       fieldText(form.expiry_date),
       isEmpty(form.supplier_id) ? null : Number(form.supplier_id),

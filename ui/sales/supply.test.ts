@@ -19,7 +19,10 @@ const sachets = boxOfBlisters({ id: 9, name: "SRO sachet", purchase_unit: "Carto
   sub_per_purchase: 1, detail_per_sub: 50, purchase_price: 25000 });
 // A box of 30 at 1000: 33,33 a tablet.
 const thirty = boxOfBlisters({ id: 5, sub_per_purchase: 3, detail_per_sub: 10, purchase_price: 1000 });
-const products = [medicine, sachets, thirty];
+// A drum bought at a price imported with more than cents.
+const drum = boxOfBlisters({ id: 11, purchase_unit: "Bidon", sub_unit: "", sale_unit: "Bidon", sub_per_purchase: 1,
+  detail_per_sub: 1, purchase_price: 6840.505 });
+const products = [medicine, sachets, thirty, drum];
 
 describe("receiveFormats", () => {
   it.each([
@@ -41,13 +44,13 @@ describe("updatePurchaseLine", () => {
 
   const edits: [string, PurchaseLine, PurchaseField, string, Partial<PurchaseLine>][] = [
     ["picking a medicine takes its purchase unit and price", typed, "product_id", "7",
-      { product_id: "7", receive_key: "purchase", receive_label: "Boîte", factor: 20, unit_price: "800" }],
+      { product_id: "7", receive_key: "purchase", receive_label: "Boîte", factor: 20, unit_price: 800 }],
     ["Choisir… resets format and price", { ...typed, product_id: "7", unit_price: "999" }, "product_id", "",
       { product_id: "", receive_key: "purchase", receive_label: "", factor: 1, unit_price: "0" }],
     ["a format replaces a typed price", { ...typed, product_id: "7", unit_price: "999" }, "receive_key", "sub",
-      { receive_key: "sub", receive_label: "Plaquette", factor: 10, unit_price: "400" }],
+      { receive_key: "sub", receive_label: "Plaquette", factor: 10, unit_price: 400 }],
     ["a cost found by division is pre-filled to the cent", { ...typed, product_id: "5" }, "receive_key", "detail",
-      { receive_key: "detail", receive_label: "Comprimé", factor: 1, unit_price: "33,33" }],
+      { receive_key: "detail", receive_label: "Comprimé", factor: 1, unit_price: 33.33 }],
     ["an unknown format", { ...typed, product_id: "9" }, "receive_key", "sub",
       { receive_key: "sub", receive_label: "", factor: 1, unit_price: "0" }],
     ["a typed field is kept as typed", typed, "unit_price", "450", { unit_price: "450" }],
@@ -72,6 +75,8 @@ describe("purchaseRefusal", () => {
     ["3", [{ ...chosen, quantity: "0" }], "Quantité : au moins 0,01"],
     ["3", [{ ...chosen, receive_label: "Boîte", unit_price: "4000abc" }], "Prix / Boîte : nombre illisible (ex. 5 000 ou 12,5)"],
     ["3", [{ ...chosen, unit_price: "-1" }], "Prix / format : nombre illisible (ex. 5 000 ou 12,5)"],
+    ["3", [{ ...chosen, unit_price: "6 840,505" }], "Prix / format : au plus 2 décimales"],
+    ["3", [{ ...chosen, unit_price: 6840.505 }], null],
   ])("supplier %j, lines %j", (supplier, lines, refusal) => {
     expect(purchaseRefusal(supplier, lines)).toBe(refusal);
   });
@@ -96,6 +101,10 @@ describe("purchaseStatements", () => {
       unit_price: "33,33" }), 30, 33.33, 30, 999.9, 999.9, "Approvisionnement : 30 Comprimé"],
     ["0,1 Plaquette of 3", line({ quantity: "0,1", receive_label: "Plaquette", factor: 3, unit_price: "1 000,5" }), 0.1, 1000.5,
       0.3, 6670, 100.05, "Approvisionnement : 0,10 Plaquette"],
+    ["30 Comprimé at the pre-filled 33,33 of a box of 30", line({ product_id: "5", quantity: "30", receive_label: "Comprimé",
+      factor: 1, unit_price: 33.33 }), 30, 33.33, 30, 1000, 999.9, "Approvisionnement : 30 Comprimé"],
+    ["2 Bidon at the pre-filled 6 840,505", line({ product_id: "11", quantity: "2", receive_label: "Bidon", factor: 1,
+      unit_price: 6840.505 }), 2, 6840.505, 2, 6840.505, 13681.01, "Approvisionnement : 2 Bidon"],
   ])("%s converts to detail units", (_case, purchaseLine, quantity, unitPrice, base, newPrice, total, reason) => {
     const statements = purchaseStatements(head, [purchaseLine], products);
     const productId = Number(purchaseLine.product_id);

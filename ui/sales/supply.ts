@@ -4,7 +4,7 @@ import { lastInsertIdRef, type ExecResult, type SqlStatement } from "../db/acces
 import { readStoredAmount } from "../db/numbers";
 import { formatDate, formatNumber } from "../db/format";
 import { roundMoney, roundQuantity } from "../db/money";
-import { readTypedNumber, typedText } from "../db/numbers";
+import { readTypedNumber } from "../db/numbers";
 import { detailPerPurchase, detailPerSub, unitCost } from "../db/units";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import type { ProductRow } from "./products";
@@ -20,12 +20,13 @@ export interface ReceiveFormat {
 
 export interface PurchaseLine {
   product_id: string;
-  // Quantity and price as typed.
+  // Quantity and price as typed. A price that is a number is the cost the
+  // line was pre-filled with, left alone: it is kept as it is.
   quantity: string;
   receive_key: string;
   receive_label: string;
   factor: number;
-  unit_price: string;
+  unit_price: string | number;
   batch_number: string;
   expiry_date: string;
 }
@@ -90,7 +91,7 @@ function withFormat(line: PurchaseLine, format: ReceiveFormat | undefined, key: 
     receive_key: format.key,
     receive_label: format.label,
     factor: format.factor,
-    unit_price: typedText(format.price),
+    unit_price: format.price,
   };
 }
 
@@ -119,7 +120,8 @@ export function updatePurchaseLine(
 
 // A typed number; an empty or unreadable field counts as 0 (the form refuses
 // an unreadable one before anything is written).
-function typedOrZero(text: string): number {
+function typedOrZero(text: string | number): number {
+  if (typeof text === "number") return text;
   const typed = readTypedNumber(text);
   return typed.state === "value" ? typed.value : 0;
 }
@@ -145,10 +147,9 @@ export function purchaseRefusal(supplierId: string, lines: readonly PurchaseLine
     return "Complétez le fournisseur et toutes les lignes.";
   }
   for (const line of lines) {
-    const readings = [
-      readNumberField(quantityLabel, line.quantity, quantityRules),
-      readNumberField(priceLabel(line), line.unit_price, priceRules),
-    ];
+    const readings = [readNumberField(quantityLabel, line.quantity, quantityRules)];
+    // A pre-filled cost is the stored price's own, whatever its decimals.
+    if (typeof line.unit_price === "string") readings.push(readNumberField(priceLabel(line), line.unit_price, priceRules));
     for (const reading of readings) if (!reading.ok) return reading.message;
   }
   return null;
@@ -201,7 +202,12 @@ export function purchaseStatements(
     const base = convertedQuantity(line);
     const product = productById(products, line.product_id);
     const perPurchase = product ? detailPerPurchase(product) : 1;
-    const newPrice = roundMoney((unitPrice / line.factor) * perPurchase);
+    // A pre-filled cost left alone keeps the stored purchase price exactly:
+    // a cost found by division is shown to the cent, and 33,33 × 30 is not 1 000.
+    const newPrice =
+      typeof line.unit_price === "number" && product
+        ? readStoredAmount(product.purchase_price)
+        : roundMoney((unitPrice / line.factor) * perPurchase);
     const productId = Number(line.product_id);
     const batch = line.batch_number;
     const expiry = line.expiry_date;

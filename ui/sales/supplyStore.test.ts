@@ -64,6 +64,21 @@ describe("a stored supply", () => {
     expect(await productState(product.id)).toEqual({ stock: 75, purchase_price: 850, batch_number: "OLD", expiry_date: "2030-01-31" });
   });
 
+  it("keeps the stored purchase price when the pre-filled cost is left alone, cents and all", async () => {
+    const product = await storedProduct("A-4");
+    await writeOne("UPDATE products SET sub_per_purchase=3,purchase_price=6840.5 WHERE id=$1", [product.id]);
+    const [stored] = await selectRows<ProductRow>("SELECT * FROM products WHERE id=$1", [product.id]);
+    // 6 840,5 for 30 tablets: 228,02 a tablet when shown to the cent.
+    const tablets = lineFor([stored], stored, [["receive_key", "detail"], ["quantity", "30"]]);
+    expect(tablets.unit_price).toBe(228.02);
+    await writeBatch(purchaseStatements({ reference: "ACH-T-4", supplierId: "2", date: "2026-02-04" }, [tablets], [stored]));
+    expect(await productState(product.id)).toMatchObject({ stock: 35, purchase_price: 6840.5 });
+
+    const typed = lineFor([stored], stored, [["unit_price", "6 840,50"], ["quantity", "1"]]);
+    await writeBatch(purchaseStatements({ reference: "ACH-T-5", supplierId: "2", date: "2026-02-04" }, [typed], [stored]));
+    expect(await productState(product.id)).toMatchObject({ stock: 65, purchase_price: 6840.5 });
+  });
+
   it("stores nothing when a line's medicine no longer exists", async () => {
     const product = await storedProduct("A-3");
     const line = lineFor([product], product, [["quantity", "1"]]);

@@ -114,7 +114,7 @@ describe("InventoryPage", () => {
     });
     await waitFor(() =>
       expect(notify).toHaveBeenCalledWith(
-        "Import terminé : 1 ajouté(s), 1 mis à jour. Les conditionnements ont été convertis en stock de détail.",
+        "Import terminé : 1 ajouté(s), 1 mis à jour : nom, stock. Les conditionnements ont été convertis en stock de détail.",
       ),
     );
     expect(await selectRows("SELECT code,name,stock FROM products WHERE code IN ('NEW-9','MED-001') ORDER BY code")).toEqual([

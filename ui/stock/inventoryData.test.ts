@@ -31,10 +31,13 @@ async function freshPage() {
   return { ...access, ...data };
 }
 
-// The workbook of `rows` as the file input gives it.
-function sheetFile(rows: unknown[][]): File {
+// The workbook of `rows` as the file input gives it; a CSV file as a French
+// spreadsheet writes it, with semicolons.
+function sheetFile(rows: unknown[][], type: "xlsx" | "csv" = "xlsx"): File {
+  const sheet = utils.aoa_to_sheet(rows);
+  if (type === "csv") return new File([utils.sheet_to_csv(sheet, { FS: ";" })], "stock.csv");
   const workbook = utils.book_new();
-  utils.book_append_sheet(workbook, utils.aoa_to_sheet(rows), "Feuille");
+  utils.book_append_sheet(workbook, sheet, "Feuille");
   const written: unknown = write(workbook, { type: "array", bookType: "xlsx" });
   if (!(written instanceof ArrayBuffer)) throw new Error("unexpected output");
   return new File([written], "stock.xlsx");
@@ -150,6 +153,7 @@ describe("a stock sheet import", () => {
   it("updates known codes (removed ones come back), adds new ones, and writes no movement", async () => {
     const page = await freshPage();
     await page.writeOne("UPDATE products SET active=0,barcode='123' WHERE code='MED-001'");
+    // MED-001 keeps its 10 tablets a blister, which the sheet does not give.
     const counts = await page.importStockSheet(
       sheetFile([
         ["CODE", "Nom", "Stock conditionnements", "Sous-conditionnements par achat", "Date péremption"],
@@ -159,17 +163,37 @@ describe("a stock sheet import", () => {
         ["MED-001", "Dernier", 4, 3, "fin 2027"],
       ]),
     );
-    expect(counts).toEqual({ added: 1, updated: 2 });
+    expect(counts).toEqual({
+      added: 1,
+      updated: 2,
+      changed: ["nom", "sous-conditionnements par achat", "stock", "date péremption", "remis au catalogue"],
+    });
     expect(page.importMessage(counts)).toBe(
-      "Import terminé : 1 ajouté(s), 2 mis à jour. Les conditionnements ont été convertis en stock de détail.",
+      "Import terminé : 1 ajouté(s), 2 mis à jour : nom, sous-conditionnements par achat, stock, date péremption, remis au " +
+        "catalogue. Les conditionnements ont été convertis en stock de détail.",
     );
     expect(
       await page.selectRows("SELECT code,name,stock,sub_per_purchase,expiry_date,active,barcode FROM products WHERE lower(code)='med-001' ORDER BY id"),
     ).toEqual([
-      { code: "MED-001", name: "Dernier", stock: 12, sub_per_purchase: 3, expiry_date: "fin 2027", active: 1, barcode: "123" },
+      { code: "MED-001", name: "Dernier", stock: 120, sub_per_purchase: 3, expiry_date: "fin 2027", active: 1, barcode: "123" },
       { code: "med-001", name: "Minuscule", stock: 0, sub_per_purchase: 1, expiry_date: "2027-12-31", active: 1, barcode: "" },
     ]);
     expect(await page.selectRows("SELECT COUNT(*) n FROM stock_movements")).toEqual([{ n: 0 }]);
+  });
+
+  it.each(["csv", "xlsx"] as const)("takes from a count-only %s sheet the stock alone and says so", async (type) => {
+    const page = await freshPage();
+    const before = await page.selectRows<Record<string, unknown>>("SELECT * FROM products ORDER BY id");
+    const counted = new Map([["MED-001", 300], ["MED-002", 0], ["MED-003", 75.5]]);
+    const rows = before.filter(({ code }) => counted.has(String(code))).map(({ code, name }) => [code, name, counted.get(String(code))]);
+    const counts = await page.importStockSheet(sheetFile([["Code", "Nom", "Stock"], ...rows], type));
+    expect(page.importMessage(counts)).toBe(
+      "Import terminé : 0 ajouté(s), 3 mis à jour : stock. Les conditionnements ont été convertis en stock de détail.",
+    );
+    const after = await page.selectRows<Record<string, unknown>>("SELECT * FROM products ORDER BY id");
+    expect(after.map(({ updated_at: _, ...row }) => row)).toEqual(
+      before.map(({ updated_at: _, ...row }) => ({ ...row, stock: counted.get(String(row.code)) ?? row.stock })),
+    );
   });
 
   it.each([
@@ -201,7 +225,7 @@ describe("a stock sheet import", () => {
     const notices: string[] = [];
     await page.saveStockTemplate((message) => notices.push(message));
     expect(notices).toEqual(["Modèle Excel avec conditionnements créé."]);
-    expect(await page.importStockSheet(new File([readFileSync(path)], "modele.xlsx"))).toEqual({ added: 0, updated: 1 });
+    expect(await page.importStockSheet(new File([readFileSync(path)], "modele.xlsx"))).toMatchObject({ added: 0, updated: 1 });
     const [medicine] = await page.selectRows("SELECT * FROM products WHERE code='MED-001'");
     expect(medicine).toMatchObject({
       name: stockTemplateRow.Nom,

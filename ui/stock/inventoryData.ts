@@ -16,6 +16,7 @@ import {
   type StockCount,
 } from "./inventoryRules";
 import type { SaveOutcome } from "../shell/controls/saveOutcome";
+import type { StockChange, StoredProduct } from "./stockSheet";
 
 export interface InventoryLists {
   products: InventoryProduct[];
@@ -48,6 +49,8 @@ export async function saveCorrection(draft: CorrectionDraft): Promise<SaveOutcom
 export interface ImportCounts {
   added: number;
   updated: number;
+  // What the updates changed on the stored medicines, in the sheet's words.
+  changed: string[];
 }
 
 // Looks every valid record's code up, one after another, then stores the
@@ -55,27 +58,34 @@ export interface ImportCounts {
 export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> {
   const bytes = await readChosenFile(file);
   // The spreadsheet library loads with the first use, not at start-up.
-  const { readStockSheet, stockImportStatement, stockSheetRow } = await import("./stockSheet");
+  const { changedColumns, changeWords, readStockSheet, sheetUpdate, stockImportStatement, stockSheetRow } = await import(
+    "./stockSheet"
+  );
   const records = readStockSheet(new Uint8Array(bytes));
   if (records.length === 0) throw new Error("Le fichier est vide.");
   const statements = [];
-  const counts: ImportCounts = { added: 0, updated: 0 };
+  const counts = { added: 0, updated: 0 };
+  const changed = new Set<StockChange>();
   for (const record of records) {
     const row = stockSheetRow(record);
     if (row === null) continue;
-    const found = await selectRows("SELECT id,stock FROM products WHERE code=$1", [row.code]);
-    const exists = found.length > 0;
-    statements.push(stockImportStatement(row, exists));
-    if (exists) counts.updated += 1;
-    else counts.added += 1;
+    const [stored] = await selectRows<StoredProduct>("SELECT * FROM products WHERE code=$1", [row.code]);
+    statements.push(stockImportStatement(row, stored ?? null));
+    if (stored === undefined) {
+      counts.added += 1;
+      continue;
+    }
+    counts.updated += 1;
+    for (const change of changedColumns(sheetUpdate(row, stored), stored)) changed.add(change);
   }
   if (statements.length === 0) throw new Error("Aucune ligne valide à importer.");
   await writeBatch(statements);
-  return counts;
+  return { ...counts, changed: changeWords(changed) };
 }
 
-export function importMessage({ added, updated }: ImportCounts): string {
-  return `Import terminé : ${added} ajouté(s), ${updated} mis à jour. Les conditionnements ont été convertis en stock de détail.`;
+export function importMessage({ added, updated, changed }: ImportCounts): string {
+  const what = updated === 0 ? "" : ` : ${changed.length === 0 ? "aucune valeur changée" : changed.join(", ")}`;
+  return `Import terminé : ${added} ajouté(s), ${updated} mis à jour${what}. Les conditionnements ont été convertis en stock de détail.`;
 }
 
 export async function saveStockTemplate(notify: Notify): Promise<void> {

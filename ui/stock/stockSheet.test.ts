@@ -1,15 +1,21 @@
 import { read, utils, write } from "@e965/xlsx";
 import { describe, expect, it } from "vitest";
 import {
+  changedColumns,
+  changeWords,
   expiryValue,
   normalizeStockHeader,
   readStockSheet,
+  sheetUpdate,
+  stockColumns,
   stockImportStatement,
   stockSheetRow,
   stockTemplateBytes,
   stockTemplateRow,
   type SheetRecord,
+  type StockColumn,
   type StockSheetRow,
+  type StoredProduct,
 } from "./stockSheet";
 
 function workbookBytes(sheets: Record<string, unknown[][]>, bookType: "xlsx" | "xls" | "csv"): Uint8Array {
@@ -120,6 +126,8 @@ describe("stockSheetRow", () => {
       min_stock: 100,
       batch_number: "LOT-001",
       expiry_date: "2027-12-31",
+      carried: [...stockColumns],
+      purchaseUnits: 4.5,
     });
   });
 
@@ -149,7 +157,7 @@ describe("stockImportStatement", () => {
   const row = stockSheetRow({ ...stockTemplateRow });
   if (!row) throw new Error("template row refused");
   it("updates a known code under guard and reactivates it", () => {
-    const statement = stockImportStatement(row, true);
+    const statement = stockImportStatement(row, {});
     expect(statement.sql).toBe(
       "UPDATE products SET name=$1,generic_name=$2,category=$3,form=$4,dosage=$5,unit=$6,purchase_unit=$7,sub_unit=$8,sale_unit=$9,sub_per_purchase=$10,detail_per_sub=$11,purchase_price=$12,sale_price=$13,sale_price_sub=$14,sale_price_purchase=$15,stock=$16,min_stock=$17,batch_number=$18,expiry_date=$19,active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$20",
     );
@@ -159,12 +167,60 @@ describe("stockImportStatement", () => {
   });
 
   it("inserts a new code with the same values", () => {
-    const statement = stockImportStatement(row, false);
+    const statement = stockImportStatement(row, null);
     expect(statement.sql).toBe(
       "INSERT INTO products(name,generic_name,category,form,dosage,unit,purchase_unit,sub_unit,sale_unit,sub_per_purchase,detail_per_sub,purchase_price,sale_price,sale_price_sub,sale_price_purchase,stock,min_stock,batch_number,expiry_date,code) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18,$19,$20)",
     );
     expect(statement.minRowsAffected).toBeUndefined();
-    expect(statement.params).toEqual(stockImportStatement(row, true).params);
+    expect(statement.params).toEqual(stockImportStatement(row, {}).params);
+  });
+
+  it("sets on a known code only the columns its sheet has", () => {
+    const counted = stockSheetRow({ Code: "MED-001", Nom: "Paracétamol", Stock: "300" });
+    if (!counted) throw new Error("count row refused");
+    expect(stockImportStatement(counted, boxOfHundred)).toEqual({
+      sql: "UPDATE products SET name=$1,stock=$2,active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$3",
+      params: ["Paracétamol", 300, "MED-001"],
+      minRowsAffected: 1,
+    });
+  });
+});
+
+// Stored: a box of 10 blisters of 10 tablets.
+const boxOfHundred: StoredProduct = {
+  name: "Paracétamol", sub_per_purchase: 10, detail_per_sub: 10, purchase_price: 6840.5, sale_price: 200, stock: 450,
+  min_stock: 100, batch_number: "LOT-1", expiry_date: "2027-12-31", active: 1,
+};
+
+describe("what a sheet changes on a known medicine", () => {
+  it.each<[string, SheetRecord, Partial<Record<StockColumn, unknown>>, string[]]>([
+    ["a count sheet: the stock alone", { Code: "A", Nom: "Paracétamol", Stock: "300" }, { name: "Paracétamol", stock: 300 },
+      ["stock"]],
+    ["the same count again: nothing", { Code: "A", Nom: "Paracétamol", Quantité: 450 }, { name: "Paracétamol", stock: 450 }, []],
+    ["purchase units with the stored packaging", { Code: "A", Nom: "Paracétamol", "Stock conditionnements": "3" },
+      { name: "Paracétamol", stock: 300 }, ["stock"]],
+    ["purchase units with the sheet's packaging where it has one",
+      { Code: "A", Nom: "Paracétamol", "Stock conditionnements": 3, "Sous-conditionnements par achat": 2 },
+      { name: "Paracétamol", stock: 60, sub_per_purchase: 2 }, ["sous-conditionnements par achat", "stock"]],
+    ["a present column with an empty cell takes its default", { Code: "A", Nom: "Paracétamol", "Prix achat": "", Lot: "" },
+      { name: "Paracétamol", purchase_price: 0, batch_number: "" }, ["prix achat", "lot"]],
+    ["a new name and expiry", { Code: "A", Nom: "Paracétamol 500", "Date péremption": "31/12/2028" },
+      { name: "Paracétamol 500", expiry_date: "2028-12-31" }, ["nom", "date péremption"]],
+    ["the detail unit is said once", { Code: "A", Nom: "Paracétamol", "Unité détail": "Gélule" },
+      { name: "Paracétamol", unit: "Gélule", sale_unit: "Gélule" }, ["unité détail"]],
+  ])("%s", (_case, record, update, words) => {
+    const row = stockSheetRow(record);
+    if (!row) throw new Error("row refused");
+    const changes = sheetUpdate(row, boxOfHundred);
+    expect(changes).toEqual(update);
+    expect(changeWords(new Set(changedColumns(changes, boxOfHundred)))).toEqual(words);
+  });
+
+  it("says a removed medicine comes back", () => {
+    const row = stockSheetRow({ Code: "A", Nom: "Paracétamol", Stock: 450 });
+    if (!row) throw new Error("row refused");
+    const removed = { ...boxOfHundred, active: 0 };
+    expect(changeWords(new Set(changedColumns(sheetUpdate(row, removed), removed)))).toEqual(["remis au catalogue"]);
   });
 });
 

@@ -5,6 +5,7 @@ import { utils, write } from "@e965/xlsx";
 import type { SqlStatement } from "../db/access";
 import { readImportedNumber } from "../db/numbers";
 import { isoDay, localIsoDate } from "../db/format";
+import { detailPerSub, subPerPurchase } from "../db/units";
 import { readSheetFile } from "../db/sheetFile";
 
 export type SheetCell = string | number | boolean | Date;
@@ -91,17 +92,76 @@ export function expiryValue(value: SheetCell | undefined): string {
 // A cell stored as it came; a flag reaches the database as 1.
 type StoredCell = string | number | boolean;
 
-export interface StockSheetRow {
+// The products columns a sheet sets, in the order of the statements.
+export const stockColumns = [
+  "name",
+  "generic_name",
+  "category",
+  "form",
+  "dosage",
+  "unit",
+  "purchase_unit",
+  "sub_unit",
+  "sale_unit",
+  "sub_per_purchase",
+  "detail_per_sub",
+  "purchase_price",
+  "sale_price",
+  "sale_price_sub",
+  "sale_price_purchase",
+  "stock",
+  "min_stock",
+  "batch_number",
+  "expiry_date",
+] as const;
+
+export type StockColumn = (typeof stockColumns)[number];
+
+const detailUnitKeys = ["unite_detail", "unite_vente"];
+// "Stock en détail" is the header of the catalogue's CSV export.
+const detailStockKeys = ["stock_detail", "stock_en_detail", "stock", "quantite"];
+
+// The headers that carry each column, and the words that name it to the
+// person in the import's message.
+const columnSources: Readonly<Record<StockColumn, { keys: readonly string[]; label: string }>> = {
+  name: { keys: ["nom", "medicament", "designation"], label: "nom" },
+  generic_name: { keys: ["nom_generique", "dci"], label: "nom générique" },
+  category: { keys: ["categorie"], label: "catégorie" },
+  form: { keys: ["forme"], label: "forme" },
+  dosage: { keys: ["dosage"], label: "dosage" },
+  unit: { keys: detailUnitKeys, label: "unité détail" },
+  purchase_unit: { keys: ["conditionnement_achat", "unite_achat", "unite"], label: "conditionnement achat" },
+  sub_unit: { keys: ["sous_conditionnement"], label: "sous-conditionnement" },
+  sale_unit: { keys: detailUnitKeys, label: "unité détail" },
+  sub_per_purchase: {
+    keys: ["sous_conditionnements_par_achat", "nombre_sous_conditionnements"],
+    label: "sous-conditionnements par achat",
+  },
+  detail_per_sub: { keys: ["details_par_sous_conditionnement", "nombre_unites_detail"], label: "détails par sous-conditionnement" },
+  purchase_price: { keys: ["prix_achat", "achat"], label: "prix achat" },
+  sale_price: { keys: ["prix_detail", "prix_vente", "vente"], label: "prix détail" },
+  sale_price_sub: { keys: ["prix_sous_conditionnement"], label: "prix sous-conditionnement" },
+  sale_price_purchase: { keys: ["prix_conditionnement"], label: "prix conditionnement" },
+  stock: { keys: ["stock_conditionnements", ...detailStockKeys], label: "stock" },
+  min_stock: { keys: ["stock_minimum", "seuil"], label: "stock minimum" },
+  batch_number: { keys: ["lot", "numero_de_lot"], label: "lot" },
+  expiry_date: { keys: ["date_peremption", "peremption"], label: "date péremption" },
+};
+
+const numberColumns: ReadonlySet<StockColumn> = new Set([
+  "sub_per_purchase",
+  "detail_per_sub",
+  "purchase_price",
+  "sale_price",
+  "sale_price_sub",
+  "sale_price_purchase",
+  "stock",
+  "min_stock",
+]);
+
+export interface StockSheetRow extends Record<StockColumn, StoredCell> {
   code: string;
   name: string;
-  generic_name: StoredCell;
-  category: StoredCell;
-  form: StoredCell;
-  dosage: StoredCell;
-  unit: StoredCell;
-  purchase_unit: StoredCell;
-  sub_unit: StoredCell;
-  sale_unit: StoredCell;
   sub_per_purchase: number;
   detail_per_sub: number;
   purchase_price: number;
@@ -110,8 +170,11 @@ export interface StockSheetRow {
   sale_price_purchase: number;
   stock: number;
   min_stock: number;
-  batch_number: StoredCell;
   expiry_date: string;
+  // The columns whose header the sheet has, empty cell or not.
+  carried: readonly StockColumn[];
+  // The stock as given in purchase units, or null when it came in detail units.
+  purchaseUnits: number | null;
 }
 
 function storedCell(value: SheetCell | undefined, fallback: string): StoredCell {
@@ -124,95 +187,125 @@ function numberOf(record: SheetRecord, keys: readonly string[], fallback: number
   return value === undefined ? fallback : readImportedNumber(value);
 }
 
-// A stock in purchase units wins, even at 0; it is converted with the row's
-// own packaging.
-function stockOf(record: SheetRecord, subPerPurchase: number, detailPerSub: number): number {
+// A stock in purchase units wins, even at 0.
+function purchaseUnitsOf(record: SheetRecord): number | null {
   const inPurchaseUnits = record.stock_conditionnements;
-  if (inPurchaseUnits !== undefined && inPurchaseUnits !== "") {
-    return readImportedNumber(inPurchaseUnits) * Math.max(0.000001, subPerPurchase * detailPerSub);
-  }
-  // "Stock en détail" is the header of the catalogue's CSV export.
-  return readImportedNumber(firstValue(record, ["stock_detail", "stock_en_detail", "stock", "quantite"]));
+  if (inPurchaseUnits === undefined || inPurchaseUnits === "") return null;
+  return readImportedNumber(inPurchaseUnits);
+}
+
+function packagingFactor(subPerPurchase: number, detailPerSub: number): number {
+  return Math.max(0.000001, subPerPurchase * detailPerSub);
 }
 
 // The products values of one record, or null when it lacks a code or a name.
+// A stock in purchase units is converted with the row's own packaging.
 export function stockSheetRow(raw: SheetRecord): StockSheetRow | null {
   const record = normalizeStockHeader(raw);
   const code = String(firstValue(record, ["code", "code_produit", "reference"]) ?? "").trim();
-  const name = String(firstValue(record, ["nom", "medicament", "designation"]) ?? "").trim();
+  const name = String(firstValue(record, columnSources.name.keys) ?? "").trim();
   if (code === "" || name === "") return null;
-  const detailUnit = storedCell(firstValue(record, ["unite_detail", "unite_vente"]), "Unité");
-  const subPerPurchase = numberOf(record, ["sous_conditionnements_par_achat", "nombre_sous_conditionnements"], 1);
-  const detailPerSub = numberOf(record, ["details_par_sous_conditionnement", "nombre_unites_detail"], 1);
+  const text = (column: StockColumn, fallback: string) => storedCell(firstValue(record, columnSources[column].keys), fallback);
+  const number = (column: StockColumn, fallback: number) => numberOf(record, columnSources[column].keys, fallback);
+  const detailUnit = text("sale_unit", "Unité");
+  const subPerPurchase = number("sub_per_purchase", 1);
+  const detailPerSub = number("detail_per_sub", 1);
+  const purchaseUnits = purchaseUnitsOf(record);
   return {
     code,
     name,
-    generic_name: storedCell(firstValue(record, ["nom_generique", "dci"]), ""),
-    category: storedCell(firstValue(record, ["categorie"]), ""),
-    form: storedCell(firstValue(record, ["forme"]), ""),
-    dosage: storedCell(firstValue(record, ["dosage"]), ""),
+    generic_name: text("generic_name", ""),
+    category: text("category", ""),
+    form: text("form", ""),
+    dosage: text("dosage", ""),
     unit: detailUnit,
-    purchase_unit: storedCell(firstValue(record, ["conditionnement_achat", "unite_achat", "unite"]), "Boîte"),
-    sub_unit: storedCell(firstValue(record, ["sous_conditionnement"]), ""),
+    purchase_unit: text("purchase_unit", "Boîte"),
+    sub_unit: text("sub_unit", ""),
     sale_unit: detailUnit,
     sub_per_purchase: subPerPurchase,
     detail_per_sub: detailPerSub,
-    purchase_price: numberOf(record, ["prix_achat", "achat"], 0),
-    sale_price: numberOf(record, ["prix_detail", "prix_vente", "vente"], 0),
-    sale_price_sub: numberOf(record, ["prix_sous_conditionnement"], 0),
-    sale_price_purchase: numberOf(record, ["prix_conditionnement"], 0),
-    stock: stockOf(record, subPerPurchase, detailPerSub),
-    min_stock: numberOf(record, ["stock_minimum", "seuil"], 0),
-    batch_number: storedCell(firstValue(record, ["lot", "numero_de_lot"]), ""),
-    expiry_date: expiryValue(firstValue(record, ["date_peremption", "peremption"])),
+    purchase_price: number("purchase_price", 0),
+    sale_price: number("sale_price", 0),
+    sale_price_sub: number("sale_price_sub", 0),
+    sale_price_purchase: number("sale_price_purchase", 0),
+    stock:
+      purchaseUnits === null
+        ? readImportedNumber(firstValue(record, detailStockKeys))
+        : purchaseUnits * packagingFactor(subPerPurchase, detailPerSub),
+    min_stock: number("min_stock", 0),
+    batch_number: text("batch_number", ""),
+    expiry_date: expiryValue(firstValue(record, columnSources.expiry_date.keys)),
+    carried: stockColumns.filter((column) => columnSources[column].keys.some((key) => key in record)),
+    purchaseUnits,
   };
 }
 
-function rowValues(row: StockSheetRow): StoredCell[] {
-  return [
-    row.name,
-    row.generic_name,
-    row.category,
-    row.form,
-    row.dosage,
-    row.unit,
-    row.purchase_unit,
-    row.sub_unit,
-    row.sale_unit,
-    row.sub_per_purchase,
-    row.detail_per_sub,
-    row.purchase_price,
-    row.sale_price,
-    row.sale_price_sub,
-    row.sale_price_purchase,
-    row.stock,
-    row.min_stock,
-    row.batch_number,
-    row.expiry_date,
-    row.code,
-  ];
+// The medicine as stored, as far as a sheet may change it.
+export type StoredProduct = Partial<Record<StockColumn | "active", string | number | null>>;
+
+// What a sheet sets on a medicine already in the catalogue: only the columns
+// it carries, the others keep what is stored. A stock in purchase units is
+// converted with the packaging the medicine has once the sheet is applied.
+export function sheetUpdate(row: StockSheetRow, stored: StoredProduct): Partial<Record<StockColumn, StoredCell>> {
+  const carries = (column: StockColumn) => row.carried.includes(column);
+  const update: Partial<Record<StockColumn, StoredCell>> = {};
+  for (const column of row.carried) update[column] = row[column];
+  if (carries("stock") && row.purchaseUnits !== null) {
+    const subPerPurchaseKept = carries("sub_per_purchase") ? row.sub_per_purchase : subPerPurchase(stored);
+    const detailPerSubKept = carries("detail_per_sub") ? row.detail_per_sub : detailPerSub(stored);
+    update.stock = row.purchaseUnits * packagingFactor(subPerPurchaseKept, detailPerSubKept);
+  }
+  return update;
 }
 
-const importedColumns =
-  "name,generic_name,category,form,dosage,unit,purchase_unit,sub_unit,sale_unit,sub_per_purchase," +
-  "detail_per_sub,purchase_price,sale_price,sale_price_sub,sale_price_purchase,stock,min_stock,batch_number,expiry_date";
+function differs(column: StockColumn, value: StoredCell, stored: string | number | null | undefined): boolean {
+  if (numberColumns.has(column)) return Number(value) !== Number(stored ?? 0);
+  return String(value) !== String(stored ?? "");
+}
 
-// An existing code (removed ones included) is overwritten and made active;
-// the update is guarded so that a code gone meanwhile refuses the import.
-export function stockImportStatement(row: StockSheetRow, exists: boolean): SqlStatement {
-  if (exists) {
-    const assignments = importedColumns
-      .split(",")
-      .map((column, i) => `${column}=$${i + 1}`)
-      .join(",");
+export type StockChange = StockColumn | "active";
+
+// What an update changes on the stored medicine; a removed medicine is
+// brought back.
+export function changedColumns(update: Partial<Record<StockColumn, StoredCell>>, stored: StoredProduct): StockChange[] {
+  const changed: StockChange[] = stockColumns.filter((column) => {
+    const value = update[column];
+    return value !== undefined && differs(column, value, stored[column]);
+  });
+  if (Number(stored.active) === 0) changed.push("active");
+  return changed;
+}
+
+// The changes in the sheet's words, in column order, each said once.
+export function changeWords(changes: ReadonlySet<StockChange>): string[] {
+  const words = stockColumns.filter((column) => changes.has(column)).map((column) => columnSources[column].label);
+  if (changes.has("active")) words.push("remis au catalogue");
+  return [...new Set(words)];
+}
+
+// A new code takes every column, the defaults where the sheet is
+// silent. An existing code (removed ones included) takes what the sheet
+// carries and is made active; the update is guarded so that a code gone
+// meanwhile refuses the import.
+export function stockImportStatement(row: StockSheetRow, stored: StoredProduct | null): SqlStatement {
+  if (stored !== null) {
+    const update = sheetUpdate(row, stored);
+    const set = stockColumns.flatMap((column) => {
+      const value = update[column];
+      return value === undefined ? [] : [{ column, value }];
+    });
+    const assignments = set.map(({ column }, i) => `${column}=$${i + 1},`).join("");
     return {
-      sql: `UPDATE products SET ${assignments},active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$20`,
-      params: rowValues(row),
+      sql: `UPDATE products SET ${assignments}active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$${set.length + 1}`,
+      params: [...set.map(({ value }) => value), row.code],
       minRowsAffected: 1,
     };
   }
-  const placeholders = Array.from({ length: 20 }, (_, i) => `$${i + 1}`).join(",");
-  return { sql: `INSERT INTO products(${importedColumns},code) VALUES (${placeholders})`, params: rowValues(row) };
+  const placeholders = Array.from({ length: stockColumns.length + 1 }, (_, i) => `$${i + 1}`).join(",");
+  return {
+    sql: `INSERT INTO products(${stockColumns.join(",")},code) VALUES (${placeholders})`,
+    params: [...stockColumns.map((column) => row[column]), row.code],
+  };
 }
 
 export const stockTemplateFileName = "modele_import_stock_detail.xlsx";

@@ -122,6 +122,40 @@ describe("NumberField", () => {
     expect(screen.getByRole("alert").textContent).toBe("Montant reçu : nombre entier attendu");
   });
 
+  it("keeps a loaded number left alone as it is, and judges it once typed over", () => {
+    const onSubmit = vi.fn();
+    function Price() {
+      const [value, setValue] = useState<string | number>(6840.5);
+      return (
+        <form
+          onSubmit={(event) => {
+            event.preventDefault();
+            onSubmit(value);
+          }}
+        >
+          <NumberField label="Prix d'achat" value={value} onChange={setValue} min={0} step={1} required />
+        </form>
+      );
+    }
+    const { container } = render(<Price />);
+    const input = container.querySelector("input")!;
+    const form = container.querySelector("form")!;
+    expect(input.value).toBe("6840,5");
+    fireEvent.blur(input);
+    expect(screen.queryByRole("alert")).toBeNull();
+    act(() => form.requestSubmit());
+    expect(onSubmit).toHaveBeenLastCalledWith(6840.5);
+
+    fireEvent.change(input, { target: { value: "6 840,50" } });
+    fireEvent.blur(input);
+    expect(screen.getByRole("alert").textContent).toBe("Prix d'achat : nombre entier attendu");
+    act(() => form.requestSubmit());
+    expect(onSubmit).toHaveBeenCalledTimes(1);
+    fireEvent.change(input, { target: { value: "6 841" } });
+    act(() => form.requestSubmit());
+    expect(onSubmit).toHaveBeenLastCalledWith("6 841");
+  });
+
   it("says a bound the page judges as soon as it is typed, and blocks the submit while it stands", () => {
     const onSubmit = vi.fn();
     function Quantity() {

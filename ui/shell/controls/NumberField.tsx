@@ -1,5 +1,6 @@
 import type { KeyboardEvent } from "react";
 import { Field } from "./Field";
+import { typedText } from "../../db/numbers";
 import { readNumberField, type NumberRules } from "./numberRules";
 import { useFieldMessage } from "./useFieldMessage";
 
@@ -8,7 +9,10 @@ export { readNumberField, type NumberFieldReading, type NumberRules } from "./nu
 export interface NumberFieldProps extends NumberRules {
   label: string;
   // The typed text, kept as typed; the form reads it with readNumberField.
-  value: string;
+  // A number is the value the form was loaded with, left alone: it shows as
+  // the person would type it and is kept as it is, since the field's rules
+  // judge only what is typed (a stored price with cents stays saveable).
+  value: string | number;
   onChange: (text: string) => void;
   hint?: string;
   placeholder?: string;
@@ -36,9 +40,10 @@ export function NumberField({
   onKeyDown,
   ...rules
 }: NumberFieldProps) {
-  const reading = readNumberField(label, value, rules);
+  const reading = typeof value === "number" ? null : readNumberField(label, value, rules);
+  const refusal = reading === null || reading.ok ? "" : reading.message;
   const breach = outOfBounds ?? "";
-  const field = useFieldMessage(reading.ok ? breach : reading.message, reading.ok && breach !== "");
+  const field = useFieldMessage(refusal === "" ? breach : refusal, refusal === "" && breach !== "");
 
   return (
     <Field label={label} required={rules.required} hint={hint}>
@@ -49,7 +54,7 @@ export function NumberField({
         autoComplete="off"
         name={name}
         placeholder={placeholder}
-        value={value}
+        value={typeof value === "number" ? typedText(value) : value}
         disabled={disabled}
         autoFocus={autoFocus}
         onChange={(event) => {
