@@ -30,7 +30,7 @@ describe("typing at the counter", () => {
     const button = await session.waitForXPath(
       `//div[contains(@class, "product-tile")][b = "${productName}"]//button[span = "+ ${format}"]`,
     );
-    await session.click(button);
+    await session.clickSeen(button);
   }
 
   async function choose(label: string, option: string) {
