@@ -7,7 +7,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { databaseIn, query, startSignedIn } from "./pharmacy";
+import { databaseIn, query, sampleFormats, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
 import { answerDialog } from "./x11";
 
@@ -30,11 +30,15 @@ describe("a quantity typed at the counter", () => {
   const fieldMessage = () => shownText(".cart-item .field-error");
   const checkoutMessage = () => shownText(".checkout-problem");
 
-  async function syrupLine() {
-    await session.typeOver(await session.find(search), syrup);
+  async function addLine(name: string, format: string) {
+    await session.typeOver(await session.find(search), name);
     await session.clickSeen(
-      await session.waitForXPath(`//div[contains(@class, "product-tile")][b = "${syrup}"]//button[span = "+ Flacon"]`),
+      await session.waitForXPath(`//div[contains(@class, "product-tile")][b = "${name}"]//button[span = "+ ${format}"]`),
     );
+  }
+
+  async function syrupLine() {
+    await addLine(syrup, "Flacon");
     return session.field(quantityLabel);
   }
 
@@ -101,6 +105,29 @@ describe("a quantity typed at the counter", () => {
     expect(saleCount()).toBe(before);
     expect(await session.execute<string>("return arguments[0].value;", [quantity])).toBe(typed);
     expect(await fieldMessage()).toBe(rule);
+    await session.click(await session.button("Vider"));
+  });
+
+  it("brings a line in error out of sight back into view at the checkout click", async () => {
+    const before = saleCount();
+    await session.typeOver(await syrupLine(), "13");
+    for (const [name, format] of sampleFormats) {
+      await addLine(name, format);
+    }
+    const syrupInView = () =>
+      session.execute<boolean>(`
+        const list = document.querySelector(".cart-items").getBoundingClientRect();
+        const row = document.querySelector(".cart-item").getBoundingClientRect();
+        return row.top >= list.top && row.bottom <= list.bottom && row.top >= 0 && row.bottom <= window.innerHeight;`);
+    await session.execute(`const list = document.querySelector(".cart-items"); list.scrollTop = list.scrollHeight; return null;`);
+    expect(await syrupInView()).toBe(false);
+
+    await session.click(await session.find(".checkout-btn"));
+    expect(await eventually(checkoutMessage, (shown) => shown !== "")).toBe(
+      `Quantité à corriger : ${syrup} — Stock disponible : 12 Flacon`,
+    );
+    expect(await syrupInView()).toBe(true);
+    expect(saleCount()).toBe(before);
     await session.click(await session.button("Vider"));
   });
 
