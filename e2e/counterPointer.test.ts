@@ -1,7 +1,8 @@
 // The counter sells what the person pointed at, in the real window with real
 // mouse and key events: a double click on a format found by its code, and a
 // code typed with a click at once, put no other medicine in the cart, and
-// the keys of the code all land in the search box.
+// the keys of the code all land in the search box; where nothing moves under
+// the pointer, both clicks of a double click count.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { isolatedHome, seenMs, Session } from "./webdriver";
@@ -68,6 +69,15 @@ describe("a click at the counter", () => {
     const lines = await cartLines();
     expect(lines.map((line) => line.name)).toEqual([wanted]);
     expect(["1", "2"]).toContain(lines[0].quantity);
+    await session.click(await session.button("Vider"));
+  });
+
+  it("double-clicked with nothing searched, where the list stays as it is, adds that medicine twice on one line", async () => {
+    await session.typeOver(await session.find(search), "\uE003");
+    await settle();
+    await session.clickTwice(await session.find(".product-tile .quick-formats button"), 80);
+    await settle();
+    expect(await cartLines()).toEqual([{ name: "Acétylcystéine sirop", quantity: "2" }]);
     await session.click(await session.button("Vider"));
   });
 
