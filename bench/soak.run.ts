@@ -91,7 +91,7 @@ it("runs a day's work and prints its figures", async () => {
     await goTo("Vente flash");
     const mode = receiptModes[index % receiptModes.length];
     await session.click(await session.waitForXPath(`//select/option[@value="${mode}"]`));
-    await session.click(
+    await session.clickSeen(
       await session.waitForXPath(
         `//div[contains(@class, "product-tile")][b = "Paracétamol 500 mg"]//div[@class = "quick-formats"]/button[1]`,
       ),

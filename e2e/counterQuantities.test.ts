@@ -1,12 +1,13 @@
 // What the counter shows is what it stores, in the real window with real key
-// events: a quantity typed beyond the stock, and half a bottle of a medicine
-// sold whole, each checked out straight from its field, store nothing and say
-// why beside the field; two bottles are stored exactly as shown.
+// events: a quantity typed beyond the stock, and half or one and a half
+// bottle of a medicine sold whole, each checked out straight from its field,
+// store nothing and say why beside the field and under the checkout button;
+// two bottles are stored exactly as shown.
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { databaseIn, query, startSignedIn } from "./pharmacy";
+import { databaseIn, query, sampleFormats, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
 import { answerDialog } from "./x11";
 
@@ -27,12 +28,17 @@ describe("a quantity typed at the counter", () => {
   const totalDue = () => shownText(".totals .grand b");
   const lineTotal = () => shownText(".cart-item strong");
   const fieldMessage = () => shownText(".cart-item .field-error");
+  const checkoutMessage = () => shownText(".checkout-problem");
+
+  async function addLine(name: string, format: string) {
+    await session.typeOver(await session.find(search), name);
+    await session.clickSeen(
+      await session.waitForXPath(`//div[contains(@class, "product-tile")][b = "${name}"]//button[span = "+ ${format}"]`),
+    );
+  }
 
   async function syrupLine() {
-    await session.typeOver(await session.find(search), syrup);
-    await session.click(
-      await session.waitForXPath(`//div[contains(@class, "product-tile")][b = "${syrup}"]//button[span = "+ Flacon"]`),
-    );
+    await addLine(syrup, "Flacon");
     return session.field(quantityLabel);
   }
 
@@ -67,6 +73,9 @@ describe("a quantity typed at the counter", () => {
     expect(await fieldMessage()).toBe("Stock disponible : 12 Flacon");
 
     await checkoutFromField(quantity);
+    expect(await eventually(checkoutMessage, (shown) => shown !== "")).toBe(
+      `Quantité à corriger : ${syrup} — Stock disponible : 12 Flacon`,
+    );
     await new Promise((wait) => setTimeout(wait, 1500));
     expect(saleCount()).toBe(before);
     expect(await session.execute<string>("return arguments[0].value;", [quantity])).toBe("13");
@@ -80,18 +89,45 @@ describe("a quantity typed at the counter", () => {
     await session.click(await session.button("Vider"));
   });
 
-  it("half a bottle of a medicine sold whole: refused beside the field, nothing stored", async () => {
+  it.each([
+    ["0,5", "250 Ar", "au moins 1"],
+    ["1,5", "750 Ar", "nombre entier attendu"],
+  ])("%s bottle of a medicine sold whole: refused beside the field and the button, nothing stored", async (typed, shown, rule) => {
     const before = saleCount();
     const quantity = await syrupLine();
-    await session.typeOver(quantity, "0,5");
-    expect(await eventually(totalDue, (shown) => shown === "250 Ar")).toBe("250 Ar");
-    expect(await fieldMessage()).toBe("au moins 1");
+    await session.typeOver(quantity, typed);
+    expect(await eventually(totalDue, (total) => total === shown)).toBe(shown);
+    expect(await fieldMessage()).toBe(rule);
 
     await checkoutFromField(quantity);
+    expect(await eventually(checkoutMessage, (message) => message !== "")).toBe(`Quantité à corriger : ${syrup} — ${rule}`);
     await new Promise((wait) => setTimeout(wait, 1500));
     expect(saleCount()).toBe(before);
-    expect(await session.execute<string>("return arguments[0].value;", [quantity])).toBe("0,5");
-    expect(await fieldMessage()).toBe("au moins 1");
+    expect(await session.execute<string>("return arguments[0].value;", [quantity])).toBe(typed);
+    expect(await fieldMessage()).toBe(rule);
+    await session.click(await session.button("Vider"));
+  });
+
+  it("brings a line in error out of sight back into view at the checkout click", async () => {
+    const before = saleCount();
+    await session.typeOver(await syrupLine(), "13");
+    for (const [name, format] of sampleFormats) {
+      await addLine(name, format);
+    }
+    const syrupInView = () =>
+      session.execute<boolean>(`
+        const list = document.querySelector(".cart-items").getBoundingClientRect();
+        const row = document.querySelector(".cart-item").getBoundingClientRect();
+        return row.top >= list.top && row.bottom <= list.bottom && row.top >= 0 && row.bottom <= window.innerHeight;`);
+    await session.execute(`const list = document.querySelector(".cart-items"); list.scrollTop = list.scrollHeight; return null;`);
+    expect(await syrupInView()).toBe(false);
+
+    await session.click(await session.find(".checkout-btn"));
+    expect(await eventually(checkoutMessage, (shown) => shown !== "")).toBe(
+      `Quantité à corriger : ${syrup} — Stock disponible : 12 Flacon`,
+    );
+    expect(await syrupInView()).toBe(true);
+    expect(saleCount()).toBe(before);
     await session.click(await session.button("Vider"));
   });
 

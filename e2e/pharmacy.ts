@@ -83,3 +83,16 @@ export function databaseIn(home: string): string {
 export function query(database: string, sql: string): string {
   return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
 }
+
+// A sale format of each level of the sample medicines a new database holds:
+// one cart line each, enough to make the cart's list scroll.
+export const sampleFormats: readonly (readonly [string, string])[] = [
+  ["Paracétamol 500 mg", "Comprimé"],
+  ["Paracétamol 500 mg", "Plaquette"],
+  ["Amoxicilline 500 mg", "Gélule"],
+  ["Amoxicilline 500 mg", "Plaquette"],
+  ["SRO sachet", "Sachet"],
+  ["SRO sachet", "Carton"],
+  ["Eau distillée 1 L", "ml"],
+  ["Eau distillée 1 L", "Litre"],
+];

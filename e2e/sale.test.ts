@@ -31,7 +31,7 @@ describe("a sale at the counter", () => {
     const format = await session.waitForXPath(
       `//div[contains(@class, "product-tile")][b = "Paracétamol 500 mg"]//div[@class = "quick-formats"]/button[1]`,
     );
-    await session.click(format);
+    await session.clickSeen(format);
     await session.waitFor(".cart-item");
     await session.saveScreenshot("sale-1440x900.png");
     expect(await session.text(await session.find(".header-user b"))).toBe("Mialy Randria");

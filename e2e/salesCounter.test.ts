@@ -7,7 +7,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { databaseIn, query, startSignedIn } from "./pharmacy";
+import { databaseIn, query, sampleFormats, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
 import { answerDialog, findWindow } from "./x11";
 
@@ -30,7 +30,7 @@ describe("typing at the counter", () => {
     const button = await session.waitForXPath(
       `//div[contains(@class, "product-tile")][b = "${productName}"]//button[span = "+ ${format}"]`,
     );
-    await session.click(button);
+    await session.clickSeen(button);
   }
 
   async function choose(label: string, option: string) {
@@ -120,16 +120,7 @@ describe("typing at the counter", () => {
   it("keeps the totals and the checkout button in view at 1050 × 700 with many lines", async () => {
     execFileSync("xdotool", ["windowsize", findWindow("ZANVEK OFFLINE"), "1050", "700"]);
     await eventually(() => session.execute<number>("return window.innerWidth;"), (width) => width <= 1050);
-    for (const [name, format] of [
-      ["Paracétamol 500 mg", "Comprimé"],
-      ["Paracétamol 500 mg", "Plaquette"],
-      ["Amoxicilline 500 mg", "Gélule"],
-      ["Amoxicilline 500 mg", "Plaquette"],
-      ["SRO sachet", "Sachet"],
-      ["SRO sachet", "Carton"],
-      ["Eau distillée 1 L", "ml"],
-      ["Eau distillée 1 L", "Litre"],
-    ]) {
+    for (const [name, format] of sampleFormats) {
       await pick(name, format);
     }
     await session.execute("window.scrollTo(0, document.body.scrollHeight); return null;");

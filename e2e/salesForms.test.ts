@@ -100,7 +100,7 @@ describe("one record per hurried submit", () => {
     for (const [index, [caseName, submitTwice]] of cases.entries()) {
       const sales = count("SELECT count(*) FROM sales");
       await session.typeOver(await session.find(".product-picker .search input"), "SRO sachet");
-      await session.click(await session.waitForXPath(`//div[contains(@class, "product-tile")][b = "SRO sachet"]//button[span = "+ Sachet"]`));
+      await session.clickSeen(await session.waitForXPath(`//div[contains(@class, "product-tile")][b = "SRO sachet"]//button[span = "+ Sachet"]`));
       await submitTwice();
       expect(await answerDialog("MESSAGE IMPORTANT - Enregistrer le PDF", join(receipts, `recu-${index}.pdf`))).toBe(true);
       await eventually(() => count("SELECT count(*) FROM sales"), (n) => n > sales);

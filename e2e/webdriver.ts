@@ -11,6 +11,8 @@ export const buildDir = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
 export const hostBinary = join(buildDir, "bin", "zanvek_offline");
 const artifactsDir = resolve("test-artifacts");
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+// Longer than the counter waits for its tiles to stand still.
+export const seenMs = 700;
 
 function freePort(): Promise<number> {
   return new Promise((done, fail) => {
@@ -168,6 +170,13 @@ export class Session {
     return this.command("POST", `/element/${element[elementKey]}/click`, {});
   }
 
+  // A click as a person gives it: on what has been in view a moment, not on
+  // a list still changing under the pointer (the counter takes no other).
+  async clickSeen(element: ElementRef): Promise<void> {
+    await new Promise((wait) => setTimeout(wait, seenMs));
+    await this.click(element);
+  }
+
   // Two real mouse clicks on the element's centre, `gapMs` apart, as a
   // hurried person gives them; the element is first brought into view, as
   // the pointer only reaches what is shown.
@@ -177,16 +186,19 @@ export class Session {
       { type: "pointerDown", button: 0 },
       { type: "pointerUp", button: 0 },
     ];
-    await this.command("POST", "/actions", {
-      actions: [
-        {
-          type: "pointer",
-          id: "mouse",
-          parameters: { pointerType: "mouse" },
-          actions: [{ type: "pointerMove", duration: 0, origin: element, x: 0, y: 0 }, ...click, { type: "pause", duration: gapMs }, ...click],
-        },
-      ],
-    });
+    await this.performActions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [{ type: "pointerMove", duration: 0, origin: element, x: 0, y: 0 }, ...click, { type: "pause", duration: gapMs }, ...click],
+      },
+    ]);
+  }
+
+  // Real input from several sources at once, tick by tick (WebDriver actions).
+  async performActions(actions: unknown[]): Promise<void> {
+    await this.command("POST", "/actions", { actions });
     await this.command("DELETE", "/actions");
   }
 

@@ -177,6 +177,21 @@ describe("printThermalTicket", () => {
     expect(text.split("\n").filter((line) => /^\s*x+\s*$/.test(line)).map((line) => line.trim().length)).toEqual([37, 37, 6, 37, 37, 6, 37, 37, 6]);
   });
 
+  it("breaks the header of a 58 mm ticket at its separators, keeping each phone number and address part whole", async () => {
+    const path = documents.saveAs("ticket-entete.pdf");
+    const header = {
+      ...settings,
+      address: "Lot IVG 204 Antsahavola, Rue Rainitovo, Antananarivo 101",
+      phone: "+261 34 11 222 33 / 020 44 492 17",
+    };
+    await printThermalTicket(sale, lines, null, header, 58);
+    const text = pdfText(path).split("\n").map((line) => line.trim());
+    // Wrapped at the 37th character, the second number would read "020 44 492" and "17".
+    for (const whole of ["Tél: +261 34 11 222 33 /", "020 44 492 17", "Lot IVG 204 Antsahavola,", "Rue Rainitovo, Antananarivo 101"]) {
+      expect(text).toContain(whole);
+    }
+  });
+
   it("keeps a 45-character name on one line of an 80 mm ticket and wraps one of 46", async () => {
     const path = documents.saveAs("ticket-noms.pdf");
     const named = (length: number) => ({ product_name: "y".repeat(length), quantity: 1, sale_unit: "", unit_price: 1, total: 1 });

@@ -14,7 +14,7 @@ import {
   type ReceiptSale,
 } from "./receiptData";
 import { defaultFooter, defaultPharmacyName, settingOr, settingText, type DocumentSettings } from "./settingsText";
-import { wrappedLines } from "./textFit";
+import { linesAtSeparators, wrappedLines } from "./textFit";
 import { legalParts, showsLegalLine, type TicketMetrics } from "./ticketLayout";
 
 export type TicketAlign = "left" | "center" | "right";
@@ -82,8 +82,11 @@ export function planTicket(
   const xFor = (align: TicketAlign) => ({ left: margin, center: centre, right })[align];
   // Writes each wrapped line of the text, `step` apart, then moves `after`
   // under the last one.
-  const write = (text: string, style: { align: TicketAlign; bold: boolean; size: number; step?: number; after: number }) => {
-    const wrapped = measure.lines(text, style.size);
+  const write = (
+    text: string,
+    style: { align: TicketAlign; bold: boolean; size: number; step?: number; after: number },
+    wrapped = measure.lines(text, style.size),
+  ) => {
     wrapped.forEach((line, index) => {
       texts.push({ text: line, x: xFor(style.align), y, align: style.align, bold: style.bold, size: style.size });
       y += index === wrapped.length - 1 ? style.after : (style.step ?? lineStep);
@@ -115,7 +118,13 @@ export function planTicket(
   });
   const phone = settingText(settings, "phone");
   for (const text of [settingText(settings, "legal_name"), settingText(settings, "address"), phone && `Tél: ${phone}`]) {
-    if (text) write(text, { align: "center", bold: false, size: bodySize, after: lineStep });
+    if (!text) continue;
+    const lines = linesAtSeparators(
+      printableText(text),
+      (line) => measure.width(line, bodySize) <= textWidth,
+      (part) => measure.lines(part, bodySize),
+    );
+    write(text, { align: "center", bold: false, size: bodySize, after: lineStep }, lines);
   }
   const legal = legalParts(settings);
   if (showsLegalLine(settings) && legal.length > 0) {

@@ -33,6 +33,8 @@ export interface CartPanelProps {
   paymentMethod: string;
   pdfMode: string;
   busy: boolean;
+  // Why the last checkout click stored nothing, while it still stands.
+  checkoutProblem: string | null;
   onClear: () => void;
   onTypeQuantity: (lineKey: string, text: string) => void;
   onRemove: (lineKey: string) => void;
@@ -114,14 +116,15 @@ function Totals({ totals, cart }: { totals: SaleTotals; cart: readonly CartLine[
   );
 }
 
-// One form: the browser refuses to cash it while a typed number is wrong.
+// One form, checked by the page at the click: it is not cashed while a typed
+// number is wrong.
 export function CartPanel(props: CartPanelProps) {
   const { cart, totals } = props;
   const receivedHint = totals.isCredit
     ? "0 Ar autorisé : le reste devient une dette client"
     : "Laisser vide = payé en totalité";
   return (
-    <form className="panel cart-panel" onSubmit={props.onCheckout}>
+    <form className="panel cart-panel" noValidate onSubmit={props.onCheckout}>
       <div className="panel-head">
         <div>
           <h2>Ticket de vente flash</h2>
@@ -202,6 +205,11 @@ export function CartPanel(props: CartPanelProps) {
         <Button className="checkout-btn" icon={Printer} type="submit" disabled={cart.length === 0} busy={props.busy}>
           {totals.isCredit ? "Enregistrer la vente à crédit" : "Encaisser et générer le reçu"}
         </Button>
+        {props.checkoutProblem !== null && (
+          <p className="field-error checkout-problem" role="alert">
+            {props.checkoutProblem}
+          </p>
+        )}
       </div>
     </form>
   );

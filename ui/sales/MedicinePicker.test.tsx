@@ -4,6 +4,7 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/re
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { boxOfBlisters } from "./testing/fixtures";
+import { stillMs } from "../shell/controls/useStillContent";
 import { MedicinePicker } from "./MedicinePicker";
 import { productIndex } from "./productSearch";
 
@@ -53,7 +54,12 @@ describe("MedicinePicker", () => {
     const input = screen.getByRole("combobox", { name: /^Médicament/ });
     if (!(input instanceof HTMLInputElement)) throw new Error("no input");
     fireEvent.change(input, { target: { value: "amx" } });
-    fireEvent.click(await screen.findByRole("option", { name: /^Amoxicilline/ }));
+    const option = await screen.findByRole("option", { name: /^Amoxicilline/ });
+    // A click on an option the typing has just put there takes nothing.
+    fireEvent.click(option);
+    expect(screen.getByRole("status").textContent).toBe("");
+    await new Promise((wait) => setTimeout(wait, stillMs + 50));
+    fireEvent.click(option);
     expect(screen.getByRole("status").textContent).toBe("1");
     fireEvent.change(input, { target: { value: "zzz" } });
     expect(await screen.findByText("Aucun médicament trouvé.")).toBeTruthy();

@@ -1,5 +1,6 @@
 import { useId, useLayoutEffect, useMemo, useState, type KeyboardEvent } from "react";
 import { useFieldMessage } from "../shell/controls/useFieldMessage";
+import { useStillContent } from "../shell/controls/useStillContent";
 import { useWindowedRows } from "../shell/controls/useWindowedRows";
 import { readableStock } from "../db/units";
 import type { ProductRow } from "./products";
@@ -33,6 +34,9 @@ export function MedicinePicker({ label, entries, value, onChange }: MedicinePick
   const [active, setActive] = useState(0);
   const options = useMemo(() => (open ? matchingRows(entries, typed ?? "") : []), [open, entries, typed]);
   const windowed = useWindowedRows({ count: options.length, estimateRowHeight: optionHeight });
+  // A click takes the medicine the person saw there, not one the list put
+  // under the pointer as it followed the typing.
+  const sawOptions = useStillContent(options);
   const field = useFieldMessage(value === "" ? `${label} : choisissez un médicament dans la liste` : "");
 
   // Keeps the active option in view as the arrows move it.
@@ -131,7 +135,9 @@ export function MedicinePicker({ label, entries, value, onChange }: MedicinePick
                     className={row.index === active ? "active" : undefined}
                     // The press must not take the focus from the input first.
                     onMouseDown={(event) => event.preventDefault()}
-                    onClick={() => choose(product)}
+                    onClick={(event) => {
+                      if (sawOptions(event)) choose(product);
+                    }}
                   >
                     {optionText(product)}
                   </div>

@@ -1,7 +1,8 @@
-import { memo, useMemo, type Ref } from "react";
+import { memo, useCallback, useMemo, type MouseEvent, type Ref } from "react";
 import { Pill } from "lucide-react";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { SearchBox } from "../shell/controls/SearchBox";
+import { useStillContent } from "../shell/controls/useStillContent";
 import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import { formatMoney } from "../db/format";
 import { readableStock, saleFormats, type SaleFormat } from "../db/units";
@@ -20,7 +21,7 @@ export interface ProductPickerProps {
 
 interface TileProps {
   product: ProductRow;
-  onPick: (product: ProductRow, format: SaleFormat) => void;
+  onPick: (product: ProductRow, format: SaleFormat, event: MouseEvent) => void;
 }
 
 // Drawn again only when its product or the pick handler changes.
@@ -41,7 +42,10 @@ const ProductTile = memo(function ProductTile({ product, onPick }: TileProps) {
             type="button"
             key={format.key}
             disabled={!formatAvailable(product, format)}
-            onClick={() => onPick(product, format)}
+            // The focus stays in the search box: keys still arriving from
+            // a scanner or a quick hand land there, not on the button.
+            onMouseDown={(event) => event.preventDefault()}
+            onClick={(event) => onPick(product, format, event)}
           >
             <span>+ {format.label}</span>
             <b>{formatMoney(format.price)}</b>
@@ -58,6 +62,16 @@ export function ProductPicker({ products, searchText, onSearch, onPick, searchRe
   // Texts folded once per load and only the tiles in view drawn: the tiles
   // follow each key in the same frame as the box.
   const tiles = useMemo(() => matchingRows(entries, searchText), [entries, searchText]);
+  // A click adds only the medicine the person saw under the pointer: not the
+  // tile that took its place as the search was emptied by the click before
+  // (a double click) or was still being typed.
+  const sawTiles = useStillContent(tiles);
+  const pickSeen = useCallback(
+    (product: ProductRow, format: SaleFormat, event: MouseEvent) => {
+      if (sawTiles(event)) onPick(product, format);
+    },
+    [sawTiles, onPick],
+  );
   return (
     <div className="panel product-picker">
       <div className="panel-head">
@@ -82,7 +96,7 @@ export function ProductPicker({ products, searchText, onSearch, onPick, searchRe
           itemKey={(product) => product.id}
           minItemWidth={160}
           estimateRowHeight={215}
-          renderItem={(product) => <ProductTile product={product} onPick={onPick} />}
+          renderItem={(product) => <ProductTile product={product} onPick={pickSeen} />}
         />
       )}
     </div>

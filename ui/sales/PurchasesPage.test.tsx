@@ -4,6 +4,7 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-li
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
+import { stillMs } from "../shell/controls/useStillContent";
 import { PurchasesPage } from "./PurchasesPage";
 
 // The real host answers slower when every test file runs at once.
@@ -28,9 +29,12 @@ function fieldIn(scope: HTMLElement, label: string): HTMLElement {
   return field;
 }
 
+// As a person does: the option found, seen, then clicked.
 async function chooseMedicine(line: HTMLElement, name: string) {
   fireEvent.change(within(line).getByRole("combobox", { name: /^Médicament/ }), { target: { value: name } });
-  fireEvent.click(await within(line).findByRole("option", { name: new RegExp(`^${name} — `) }));
+  const option = await within(line).findByRole("option", { name: new RegExp(`^${name} — `) });
+  await new Promise((wait) => setTimeout(wait, stillMs + 50));
+  fireEvent.click(option);
 }
 
 function submit() {

@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
+import { stillMs } from "../shell/controls/useStillContent";
 import { SalesPage } from "./SalesPage";
 
 // The real host answers slower when every test file runs at once.
@@ -54,8 +55,17 @@ async function tileOf(name: string): Promise<HTMLElement> {
   return tile;
 }
 
+function formatButton(tile: HTMLElement, label: string): HTMLElement {
+  return within(tile).getByText(`+ ${label}`).closest("button") ?? document.body;
+}
+
+const stillTime = () => new Promise((wait) => setTimeout(wait, stillMs + 50));
+
+// As a person does: the tile found, seen, then clicked.
 async function pick(name: string, label: string) {
-  fireEvent.click(within(await tileOf(name)).getByText(`+ ${label}`).closest("button") ?? document.body);
+  const tile = await tileOf(name);
+  await stillTime();
+  fireEvent.click(formatButton(tile, label));
 }
 
 function checkoutForm(): HTMLFormElement {
@@ -177,6 +187,29 @@ describe("SalesPage", () => {
     expect(execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" })).toContain("Rasoa Delta");
   });
 
+  it("adds only the medicine seen under the pointer, never one the search has just put there", async () => {
+    await storedProduct("Comptoir Lambda", 20);
+    showPage();
+    const search = screen.getByPlaceholderText("Scanner ou saisir le nom, code, DCI…");
+    const tile = await tileOf("Comptoir Lambda");
+    await stillTime();
+    fireEvent.click(formatButton(tile, "Plaquette"));
+    // The second click of a double click lands on the tile the emptied search brought under the pointer.
+    const firstOfAll = document.querySelector<HTMLElement>(".product-tile button:not(:disabled)");
+    if (!firstOfAll) throw new Error("no tile");
+    fireEvent.click(firstOfAll);
+    expect(screen.getByText("1 ligne(s)")).toBeTruthy();
+    expect(screen.getByLabelText<HTMLInputElement>("Quantité Comptoir Lambda").value).toBe("1");
+
+    // Typed and clicked at once: nothing added, and the typed text stays for the keys still to come.
+    fireEvent.click(formatButton(await tileOf("Comptoir Lambda"), "Comprimé"));
+    expect(screen.getByText("1 ligne(s)")).toBeTruthy();
+    expect(search instanceof HTMLInputElement && search.value).toBe("Comptoir Lambda");
+    await stillTime();
+    fireEvent.click(formatButton(await tileOf("Comptoir Lambda"), "Comprimé"));
+    expect(screen.getByText("2 ligne(s)")).toBeTruthy();
+  });
+
   it("puts the focus in the search box on opening and after every pick, refused or not", async () => {
     await storedProduct("Comptoir Epsilon", 10);
     showPage();
@@ -230,8 +263,9 @@ describe("SalesPage", () => {
     fireEvent.keyDown(field, { key: "Enter" });
     expect(field.value).toBe("15");
     fireEvent.submit(checkoutForm());
-    await waitFor(() => expect(notify).toHaveBeenCalledWith("Quantité Comptoir Zeta : Stock disponible : 2 Plaquette", "error"));
+    expect(await screen.findByText("Quantité à corriger : Comptoir Zeta — Stock disponible : 2 Plaquette")).toBeTruthy();
     expect(await selectRows("SELECT id FROM sale_items WHERE product_id=$1", [id])).toEqual([]);
+    expect(notify).not.toHaveBeenCalled();
 
     fireEvent.change(field, { target: { value: "2" } });
     expect(totalDue()).toBe("3.000 Ar");
@@ -253,11 +287,11 @@ describe("SalesPage", () => {
     await pick("Comptoir Eta", "Plaquette");
     fireEvent.change(screen.getByLabelText(/^Montant reçu \(Ar\)/), { target: { value: "abc" } });
     fireEvent.submit(checkoutForm());
-    await waitFor(() =>
-      expect(notify).toHaveBeenCalledWith("Montant reçu (Ar) : nombre illisible (ex. 5 000 ou 12,5)", "error"),
-    );
+    expect(
+      await screen.findByText("Montant reçu (Ar) : nombre illisible (ex. 5 000 ou 12,5)", { selector: ".checkout-problem" }),
+    ).toBeTruthy();
     expect(await selectRows("SELECT id FROM sale_items WHERE product_id=$1", [id])).toEqual([]);
-    expect(notify).toHaveBeenCalledTimes(1);
+    expect(notify).not.toHaveBeenCalled();
   });
 
   it("stores one sale for two submits in one task, and tells a failed reload apart from the sale", async () => {

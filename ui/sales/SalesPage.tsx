@@ -45,6 +45,9 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
   const [historyOpen, setHistoryOpen] = useState(false);
   const [detailSale, setDetailSale] = useState<SaleDetail | null>(null);
   const checkout = useWriteGuard();
+  // Said under the checkout button from a refused click until nothing is
+  // left to correct.
+  const [problemShown, setProblemShown] = useState(false);
 
   const setCart = useCallback((next: CartLine[]) => {
     cartRef.current = next;
@@ -64,6 +67,10 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
     () => saleTotals(cart, { discountInput, receivedInput, paymentMethod }),
     [cart, discountInput, receivedInput, paymentMethod],
   );
+  const fieldsProblem = cartRefusal(cart) ?? paymentFieldsRefusal(fields, totals.subtotal);
+  useEffect(() => {
+    if (fieldsProblem === null) setProblemShown(false);
+  }, [fieldsProblem]);
 
   const pick = useCallback(
     (product: ProductRow, format: SaleFormat) => {
@@ -94,10 +101,11 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
     // or unread stops the sale, and its line says why.
     const lines = cartRef.current;
     const saleTotalsNow = saleTotals(lines, fields);
-    const refusal =
-      cartRefusal(lines) ??
-      paymentFieldsRefusal(fields, saleTotalsNow.subtotal) ??
-      checkoutRefusal(lines, saleTotalsNow, selectedCustomerId);
+    if ((cartRefusal(lines) ?? paymentFieldsRefusal(fields, saleTotalsNow.subtotal)) !== null) {
+      setProblemShown(true);
+      return;
+    }
+    const refusal = checkoutRefusal(lines, saleTotalsNow, selectedCustomerId);
     if (refusal) {
       notify(refusal, "error");
       return;
@@ -135,8 +143,18 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
     }
   };
 
-  const submitCheckout = (event: FormEvent) => {
+  const submitCheckout = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
+    // The check marks every field in error; the first is brought into view,
+    // and the button says why nothing is stored.
+    const form = event.currentTarget;
+    if (!form.checkValidity()) {
+      setProblemShown(true);
+      const first = form.querySelector<HTMLElement>(":invalid");
+      (first?.closest(".cart-item") ?? first)?.scrollIntoView({ block: "nearest" });
+      first?.focus({ preventScroll: true });
+      return;
+    }
     void checkout.run(checkoutSale);
   };
 
@@ -197,6 +215,7 @@ export function SalesPage({ settings = {}, notify = () => undefined, reload = as
             paymentMethod={paymentMethod}
             pdfMode={pdfMode}
             busy={checkout.busy}
+            checkoutProblem={problemShown ? fieldsProblem : null}
             onClear={() => setCart([])}
             onTypeQuantity={(lineKey, text) => setCart(setCartQuantity(cartRef.current, lineKey, text))}
             onRemove={(lineKey) => setCart(removeCartLine(cartRef.current, lineKey))}

@@ -74,6 +74,7 @@ describe("addToCart", () => {
 describe("a typed quantity, shown and stored", () => {
   const syrup = boxOfBlisters({ name: "Sirop toux", sale_unit: "Flacon", sub_unit: "", sale_price: 500, stock: 12 });
   const litres = boxOfBlisters({ name: "Soluté", sale_unit: "L", sub_unit: "", sale_price: 2500, stock: 3, fractional_sale: 1 });
+  const wholeLitres = { ...litres, fractional_sale: 0 };
   // 20 tablets: one blister of 10 and 5 tablets, so 1,5 blisters are left to this line.
   const shared = setCartQuantity(clicks(boxOfBlisters(), ["sub", "detail"]).cart, "7-detail", "5");
   const alone = (product: ProductRow) => clicks(product, ["detail"]).cart;
@@ -82,26 +83,37 @@ describe("a typed quantity, shown and stored", () => {
   it.each<[string, CartLine[], string, string, string, string, string | null, Stored]>([
     ["2 bottles", alone(syrup), "7-detail", "2", "1.000 Ar", "1.000 Ar", null, { quantity: 2, total: 1000 }],
     ["13 bottles over a stock of 12", alone(syrup), "7-detail", "13", "6.500 Ar", "6.500 Ar", "Stock disponible : 12 Flacon",
-      "Quantité Sirop toux : Stock disponible : 12 Flacon"],
+      "Quantité à corriger : Sirop toux — Stock disponible : 12 Flacon"],
     ["12 bottles, the whole stock", alone(syrup), "7-detail", "12", "6.000 Ar", "6.000 Ar", null, { quantity: 12, total: 6000 }],
     ["0,5 of a medicine sold whole", alone(syrup), "7-detail", "0,5", "250 Ar", "250 Ar", "au moins 1",
-      "Quantité Sirop toux : au moins 1"],
-    ["1,5 of a medicine sold whole", alone(syrup), "7-detail", "1,5", "750 Ar", "750 Ar", null, { quantity: 1.5, total: 750 }],
-    ["0 of a medicine sold whole", alone(syrup), "7-detail", "0", "0 Ar", "0 Ar", "au moins 1", "Quantité Sirop toux : au moins 1"],
-    ["an emptied field", alone(syrup), "7-detail", "", "0 Ar", "0 Ar", "au moins 1", "Quantité Sirop toux : au moins 1"],
+      "Quantité à corriger : Sirop toux — au moins 1"],
+    ["1,5 of a medicine sold whole", alone(syrup), "7-detail", "1,5", "750 Ar", "750 Ar", "nombre entier attendu",
+      "Quantité à corriger : Sirop toux — nombre entier attendu"],
+    ["1,5 tablets", alone(boxOfBlisters()), "7-detail", "1,5", "225 Ar", "225 Ar", "nombre entier attendu",
+      "Quantité à corriger : Paracétamol 500 mg — nombre entier attendu"],
+    ["1,5 L of a solution not sold in fractions", alone(wholeLitres), "7-detail", "1,5", "3.750 Ar", "3.750 Ar",
+      "nombre entier attendu", "Quantité à corriger : Soluté — nombre entier attendu"],
+    ["1,5 blisters of 10, 15 tablets", clicks(boxOfBlisters(), ["sub"]).cart, "7-sub", "1,5", "2.250 Ar", "2.250 Ar", null,
+      { quantity: 1.5, total: 2250 }],
+    ["1,5 blisters of 3, 4,5 tablets", clicks(boxOfBlisters({ detail_per_sub: 3 }), ["sub"]).cart, "7-sub", "1,5", "2.250 Ar",
+      "2.250 Ar", "nombre entier de Comprimé attendu (ici 4,5)",
+      "Quantité à corriger : Paracétamol 500 mg — nombre entier de Comprimé attendu (ici 4,5)"],
+    ["0 of a medicine sold whole", alone(syrup), "7-detail", "0", "0 Ar", "0 Ar", "au moins 1",
+      "Quantité à corriger : Sirop toux — au moins 1"],
+    ["an emptied field", alone(syrup), "7-detail", "", "0 Ar", "0 Ar", "au moins 1", "Quantité à corriger : Sirop toux — au moins 1"],
     ["0,5 L sold by the litre", alone(litres), "7-detail", "0,5", "1.250 Ar", "1.250 Ar", null, { quantity: 0.5, total: 1250 }],
     ["0.25 L typed with a point", alone(litres), "7-detail", "0.25", "625 Ar", "625 Ar", null, { quantity: 0.25, total: 625 }],
     ["an emptied field sold by the litre", alone(litres), "7-detail", "", "0 Ar", "0 Ar", "au moins 0,01",
-      "Quantité Soluté : au moins 0,01"],
+      "Quantité à corriger : Soluté — au moins 0,01"],
     ["3,5 L over 3 L", alone(litres), "7-detail", "3,5", "8.750 Ar", "8.750 Ar", "Stock disponible : 3 L",
-      "Quantité Soluté : Stock disponible : 3 L"],
+      "Quantité à corriger : Soluté — Stock disponible : 3 L"],
     ["a half-typed decimal", alone(litres), "7-detail", "0,", "—", "—", null,
-      "Quantité Soluté : nombre illisible (ex. 5 000 ou 12,5)"],
-    ["letters", alone(syrup), "7-detail", "abc", "—", "—", null, "Quantité Sirop toux : nombre illisible (ex. 5 000 ou 12,5)"],
+      "Quantité à corriger : Soluté — nombre illisible (ex. 5 000 ou 12,5)"],
+    ["letters", alone(syrup), "7-detail", "abc", "—", "—", null, "Quantité à corriger : Sirop toux — nombre illisible (ex. 5 000 ou 12,5)"],
     ["1.000, a printed thousand", alone(syrup), "7-detail", "1.000", "—", "—", null,
-      "Quantité Sirop toux : nombre illisible (ex. 5 000 ou 12,5)"],
+      "Quantité à corriger : Sirop toux — nombre illisible (ex. 5 000 ou 12,5)"],
     ["3 blisters where 1,5 are left", shared, "7-sub", "3", "4.500 Ar", "5.250 Ar", "Stock disponible : 1,5 Plaquette",
-      "Quantité Paracétamol 500 mg : Stock disponible : 1,5 Plaquette"],
+      "Quantité à corriger : Paracétamol 500 mg — Stock disponible : 1,5 Plaquette"],
     ["1,5 blisters where 1,5 are left", shared, "7-sub", "1,5", "2.250 Ar", "3.000 Ar", null, { quantity: 1.5, total: 2250 }],
   ])("%s", (_case, start, key, text, lineShown, totalShown, message, stored) => {
     const cart = setCartQuantity(start, key, text);

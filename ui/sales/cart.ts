@@ -4,7 +4,7 @@ import { formatMoney } from "../db/format";
 import { roundMoney, roundQuantity } from "../db/money";
 import { readStoredAmount, readTypedNumber, typedText } from "../db/numbers";
 import { readableStock, type SaleFormat } from "../db/units";
-import { boundText, readNumberField } from "../shell/controls/numberRules";
+import { boundText, unreadableRule } from "../shell/controls/numberRules";
 import { isSet, type ProductRow } from "./products";
 
 export type CartLine = ProductRow & {
@@ -120,6 +120,16 @@ export function quantityReadable(line: CartLine): boolean {
   return readTypedNumber(line.qtyText).state !== "unreadable";
 }
 
+// A medicine not sold in fractions leaves the shelf in whole detail units:
+// 1,5 blister of 10 tablets is 15 tablets, 1,5 tablet is not.
+function wholeUnitsBreach(line: CartLine): string | null {
+  if (isSet(line.fractional_sale)) return null;
+  const detailUnits = baseQuantity(line);
+  if (Number.isInteger(detailUnits)) return null;
+  if (line.factor === 1) return "nombre entier attendu";
+  return `nombre entier de ${line.sale_unit} attendu (ici ${boundText(detailUnits)})`;
+}
+
 // Why a readable quantity cannot be sold as typed, in the words shown beside
 // its field; null when it can.
 export function cartLineBreach(cart: readonly CartLine[], line: CartLine): string | null {
@@ -127,17 +137,15 @@ export function cartLineBreach(cart: readonly CartLine[], line: CartLine): strin
   const { lower, upper } = quantityBounds(cart, line);
   if (line.qty < lower) return `au moins ${boundText(lower)}`;
   if (line.qty > upper) return `Stock disponible : ${boundText(upper)} ${line.saleLabel}`;
-  return null;
+  return wholeUnitsBreach(line);
 }
 
-// The first line the checkout cannot store as shown, named by its field.
+// The first line the checkout cannot store as shown, and why, in the words
+// said beside the checkout button.
 export function cartRefusal(cart: readonly CartLine[]): string | null {
   for (const line of cart) {
-    const label = quantityLabel(line);
-    const reading = readNumberField(label, line.qtyText);
-    if (!reading.ok) return reading.message;
-    const breach = cartLineBreach(cart, line);
-    if (breach !== null) return `${label} : ${breach}`;
+    const breach = quantityReadable(line) ? cartLineBreach(cart, line) : unreadableRule;
+    if (breach !== null) return `Quantité à corriger : ${line.name} — ${breach}`;
   }
   return null;
 }

@@ -21,10 +21,12 @@ export function boundText(bound: number): string {
   return boundFormat.format(bound);
 }
 
+export const unreadableRule = "nombre illisible (ex. 5 000 ou 12,5)";
+
 // `value` is null for an empty field: each form gives empty its own meaning.
 export function readNumberField(label: string, text: string, rules: NumberRules = {}): NumberFieldReading {
   const read = readTypedNumber(text, { allowNegative: rules.allowNegative });
-  if (read.state === "unreadable") return refuse(label, "nombre illisible (ex. 5 000 ou 12,5)");
+  if (read.state === "unreadable") return refuse(label, unreadableRule);
   if (read.state === "empty") {
     return rules.required === true ? refuse(label, "valeur obligatoire") : { ok: true, value: null };
   }
