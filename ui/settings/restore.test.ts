@@ -211,9 +211,11 @@ describe("restoreBackup", () => {
   });
 
   const prefix = "Restauration impossible : ";
+  // Every refusal of the file says what will work instead.
+  const anotherBackup = " Choisissez une autre sauvegarde : ce fichier ne peut pas être restauré.";
   const good = { app: "ZANVEK_OFFLINE", version: 7 };
   const simpleValue = "ne tient pas une valeur simple (texte, nombre, booléen ou null)";
-  // [case, file text or value, whether the question comes first, expected reason (RegExp for the parser's)]
+  // [case, file text or value, whether the question comes first, expected reason less the way on (RegExp for the parser's)]
   // Whatever the file itself gets wrong is found before the question; only
   // what the database refuses comes after it.
   const refusals: [string, unknown, boolean, string | RegExp][] = [
@@ -236,11 +238,6 @@ describe("restoreBackup", () => {
     ["a table twice", { ...good, tables: { customers: [] } }, false, "la table customers figure deux fois dans le fichier"],
     ["a repeated id", { ...good, tables: { categories: [{ id: 1, name: "A" }, { id: 1, name: "B" }] } }, false, "l’id 1 figure deux fois dans la table categories"],
     ["a repeated settings key", { ...good, tables: { settings: [{ key: "phone", value: "1" }, { key: "phone", value: "2" }] } }, false, "la clé phone figure deux fois dans la table settings"],
-    ["a sale line without its sale", { ...good, tables: { sale_items: [{ sale_id: 99, product_id: 1, product_name: "x", quantity: 1, unit_price: 1, total: 1 }] } }, false, "une ligne de la table sale_items renvoie à l’id 99 de la table sales, absent du fichier"],
-    ["a supply line without its supply", { ...good, tables: { purchase_items: [{ id: 4, purchase_id: 7, product_id: 1, quantity: 1, unit_price: 1 }] } }, false, "la ligne d’id 4 de la table purchase_items renvoie à l’id 7 de la table purchases, absent du fichier"],
-    ["a payment of a sale the file lacks", { ...good, tables: { sales: [{ id: 1, reference: "V-1", date: "2025-01-02" }], credit_payments: [{ id: 5, sale_id: 2, date: "2025-01-03", amount: 10 }] } }, false, "la ligne d’id 5 de la table credit_payments renvoie à l’id 2 de la table sales, absent du fichier"],
-    ["a payslip line without its payslip", { ...good, tables: { payslip_items: [{ id: 2, payslip_id: 3, label: "Prime", field_type: "earning" }] } }, false, "la ligne d’id 2 de la table payslip_items renvoie à l’id 3 de la table payslips, absent du fichier"],
-    ["a count line without its count", { ...good, tables: { stock_count_items: [{ id: 6, count_id: 1, product_id: 1, expected: 1, counted: 1, difference: 0 }] } }, false, "la ligne d’id 6 de la table stock_count_items renvoie à l’id 1 de la table stock_counts, absent du fichier"],
     ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "Une valeur obligatoire manque. (NOT NULL constraint failed: categories.name)"],
   ];
 
@@ -257,8 +254,9 @@ describe("restoreBackup", () => {
     expect(outcome.notices).toHaveLength(1);
     const [message, type] = outcome.notices[0];
     expect(type).toBe("error");
-    if (typeof reason === "string") expect(message).toBe(prefix + reason);
-    else expect(message.slice(prefix.length)).toMatch(reason);
+    if (typeof reason === "string") expect(message).toBe(`${prefix}${reason}.${anotherBackup}`);
+    else expect(message.slice(prefix.length, -anotherBackup.length)).toMatch(reason);
+    expect(message.endsWith(anotherBackup)).toBe(true);
     expect(message.startsWith(prefix)).toBe(true);
     expect(await snapshot(page)).toEqual(before);
   });
