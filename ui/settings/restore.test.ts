@@ -404,6 +404,14 @@ describe("a restore onto a database damaged on disk", () => {
 });
 
 describe("lines whose parent is gone", () => {
+  it.each([
+    [[], ""],
+    [[{ table: "stock_count_items", lines: 1 }], "\n\n1 ligne du fichier renvoie à une fiche absente (stock_count_items : 1) ; elle sera restaurée telle quelle, comme dans la base sauvegardée."],
+  ])("are named in the question: %j", async (orphans, note) => {
+    const { restoreQuestion } = await import("./restore");
+    expect(restoreQuestion(orphans)).toBe(`${question.args.message}${note}`);
+  });
+
   it("come back with every row, on the same folder and on a new one, after a question that counts them", async () => {
     // A debts table made before its key existed: there, the customer who
     // owed could be deleted. Count lines have no key in any shape.

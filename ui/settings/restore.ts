@@ -22,8 +22,11 @@ export function restoreQuestion(orphans: readonly OrphanLines[]): string {
   if (orphans.length === 0) return replaceQuestion;
   const total = orphans.reduce((sum, { lines }) => sum + lines, 0);
   const where = orphans.map(({ table, lines }) => `${table} : ${lines}`).join(", ");
-  const lines = total === 1 ? "1 ligne du fichier renvoie à une fiche absente" : `${total} lignes du fichier renvoient à des fiches absentes`;
-  return `${replaceQuestion}\n\n${lines} (${where}) ; elles seront restaurées telles quelles, comme dans la base sauvegardée.`;
+  const note =
+    total === 1
+      ? `1 ligne du fichier renvoie à une fiche absente (${where}) ; elle sera restaurée telle quelle`
+      : `${total} lignes du fichier renvoient à des fiches absentes (${where}) ; elles seront restaurées telles quelles`;
+  return `${replaceQuestion}\n\n${note}, comme dans la base sauvegardée.`;
 }
 
 // The restore button's action. Resolves to whether the database was
