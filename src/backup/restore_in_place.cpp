@@ -1,6 +1,7 @@
 #include "restore_in_place.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -186,6 +187,9 @@ void copy_over(sqlite3* fresh, sqlite3* live) {
 
 Outcome<BackupSummary> restore_in_place(const fs::path& data_dir, const fs::path& file,
                                         const std::vector<std::string>& schema, const BackupProgress& progress) {
+  // One new file beside the database: a second restore waits for the first.
+  static std::mutex one_at_a_time;
+  const std::lock_guard lock(one_at_a_time);
   try {
     auto live = open_in_place(data_dir / kDatabaseFileName);
     // A file whose very header is damaged cannot be written over: known
