@@ -1,9 +1,10 @@
 // Restoring a backup file: the host checks the whole file, the user confirms,
-// then the host replaces the database in one transaction.
+// then the host replaces the database whole, even a damaged one.
 import { runInWriteQueue } from "../db/access";
 import { openDatabase } from "../db/database";
 import { errorText } from "../db/errors";
-import { askOkCancel, askOpenPath, checkBackupFile, restoreBackupFile } from "../platform";
+import { indexStatements, schemaStatements } from "../db/schema";
+import { askOkCancel, askOpenPath, checkBackupFile, restoreBackupFile, type OrphanLines } from "../platform";
 import { announceSessionEnded } from "../shell/accounts/sessionEnd";
 import { backupFilters } from "./backup";
 import { reloadAfterWrite } from "./reloadAfterWrite";
@@ -11,6 +12,21 @@ import { reloadAfterWrite } from "./reloadAfterWrite";
 export interface RestoreReport {
   notify: (message: string, type?: string) => void;
   reload?: () => Promise<void>;
+}
+
+const replaceQuestion = "Cette restauration remplacera toutes les données actuelles. Continuer ?";
+
+// The question before the restore; it names the lines that come back
+// without their parent, as a database of an older shape kept them.
+export function restoreQuestion(orphans: readonly OrphanLines[]): string {
+  if (orphans.length === 0) return replaceQuestion;
+  const total = orphans.reduce((sum, { lines }) => sum + lines, 0);
+  const where = orphans.map(({ table, lines }) => `${table} : ${lines}`).join(", ");
+  const note =
+    total === 1
+      ? `1 ligne du fichier renvoie à une fiche absente (${where}) ; elle sera restaurée telle quelle`
+      : `${total} lignes du fichier renvoient à des fiches absentes (${where}) ; elles seront restaurées telles quelles`;
+  return `${replaceQuestion}\n\n${note}, comme dans la base sauvegardée.`;
 }
 
 // The restore button's action. Resolves to whether the database was
@@ -22,15 +38,14 @@ export async function restoreBackup({ notify, reload }: RestoreReport): Promise<
     const [path] = await askOpenPath({ title: "Restaurer une sauvegarde", filters: backupFilters });
     if (!path) return false;
     // A file that cannot be restored is refused before anything is asked.
-    await checkBackupFile(path);
-    const confirmed = await askOkCancel("Cette restauration remplacera toutes les données actuelles. Continuer ?", {
-      title: "MESSAGE IMPORTANT",
-      kind: "warning",
-    });
+    const { orphans } = await checkBackupFile(path);
+    const confirmed = await askOkCancel(restoreQuestion(orphans), { title: "MESSAGE IMPORTANT", kind: "warning" });
     if (!confirmed) return false;
     ({ replacesAccounts } = await runInWriteQueue(async () => {
-      await openDatabase();
-      return restoreBackupFile(path);
+      // The opening's tables are those the restore takes again; an opening
+      // that a damaged file failed does not stop it.
+      await openDatabase().catch(() => undefined);
+      return restoreBackupFile(path, [...schemaStatements, ...indexStatements]);
     }));
   } catch (error) {
     notify(`Restauration impossible : ${errorText(error)}`, "error");
