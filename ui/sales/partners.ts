@@ -88,13 +88,10 @@ export function partnerSaveStatement(table: PartnerTable, form: PartnerForm, edi
   };
 }
 
-// A customer who owes, by a manual debt (paid or not) or by a sale not yet
-// paid, stays: the statement then deletes nothing and fails. A key refuses
-// the first on a new database, but not on one whose debts table is older than
-// its key.
-const customerOwes =
-  " AND NOT EXISTS (SELECT 1 FROM customer_debts WHERE customer_id=$1)" +
-  " AND NOT EXISTS (SELECT 1 FROM sales WHERE customer_id=$1 AND ROUND(total * 100) > ROUND(paid * 100))";
+// A customer named by a manual debt, paid or not, stays: the statement then
+// deletes nothing and fails. The debts' key refuses it on a new database, but
+// not on one whose debts table is older than its key.
+const customerOwes = " AND NOT EXISTS (SELECT 1 FROM customer_debts WHERE customer_id=$1)";
 
 // The table name comes from the two fixed tab values only, never from input.
 export function partnerDeleteStatement(table: PartnerTable, id: number): PartnerStatement {
