@@ -72,3 +72,15 @@ export async function answerDialog(title: string, typed?: string): Promise<boole
   }
   return visibleWindow(title) === "";
 }
+
+// Picks `path` in the open dialog titled `title`. It starts on the recent
+// files, where typing searches: the path goes into its location field.
+export async function chooseFile(title: string, path: string): Promise<boolean> {
+  const chooser = await eventually(() => visibleWindow(title), (found) => found !== "");
+  if (chooser === "") return false;
+  execFileSync("xdotool", ["windowfocus", "--sync", chooser]);
+  await pause(500);
+  execFileSync("xdotool", ["key", "ctrl+l"]);
+  execFileSync("xdotool", ["type", "--delay", "20", path]);
+  return answerDialog(title);
+}

@@ -8,11 +8,16 @@ namespace zanvek {
 
 // "backup|write" {path} -> null: the backup file written straight from the
 // database to a path the user chose in a dialog.
-// "backup|check" {path} -> {rows, replacesAccounts}: the whole file checked,
-// nothing changed; for the manager only.
-// "backup|restore" {path} -> {rows, replacesAccounts}: checked again while it
-// is put in place in one transaction; for the manager only. A restore that
+// "backup|check" {path, managerPassword?} -> {rows, replacesAccounts}: the
+// whole file checked, nothing changed.
+// "backup|restore" {path, managerPassword?} -> {rows, replacesAccounts}:
+// checked again while it is put in place in one transaction. A restore that
 // replaced the accounts ends the session.
+// Both are for a logged-in manager only; while the database's accounts cannot
+// be read (nobody can log in), for whoever gives `managerPassword`, the
+// password of the file's own manager account.
+// "backup|restore_access" -> "manager" | "login" | "backupPassword": what the
+// page must ask before a restore.
 // The long operations tell the page "backup-progress" {done, total}: rows for
 // the writing, bytes of the file for the reading.
 std::unique_ptr<ServicePlugin> make_backup_service(const ServiceContext& context);
