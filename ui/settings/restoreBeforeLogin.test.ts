@@ -101,6 +101,9 @@ describe("the restore before any login", () => {
 
     host = await startTestHost({ dataDir });
     const { page } = await freshPage();
+    await expect(page.loginAccount("gerant", "premier-mdp")).rejects.toBe(
+      "Les comptes sont illisibles : la base de données est endommagée. Restaurez la dernière sauvegarde avec le bouton « Restaurer une sauvegarde ».",
+    );
     host.scriptOpen([backup]);
     expect(await page.pickBackupFile()).toBe(backup);
     expect(await page.restoreAccess()).toBe("backupPassword");
