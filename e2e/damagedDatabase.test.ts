@@ -95,3 +95,24 @@ describe("scattered damage", () => {
     await session.saveScreenshot("damaged-scattered-login.png");
   });
 });
+
+describe("a damaged settings page", () => {
+  const { home, env } = isolatedHome();
+  let session: Session;
+
+  beforeAll(async () => {
+    const { settings } = await pharmacy(home, join(home, "sauvegarde.json"), ["settings"]);
+    damagePage(databaseIn(home), settings);
+    session = await Session.start(env);
+  });
+
+  afterAll(async () => {
+    await session?.close().catch(() => undefined);
+  });
+
+  it("stops the start on a first screen that says so and offers the restore", async () => {
+    const warning = await session.waitFor(".damaged-card .damage-warning p", 30_000);
+    expect(await session.text(warning)).toContain(warningStart);
+    expect(await session.findAll(".damaged-card .damage-action button")).toHaveLength(1);
+  });
+});

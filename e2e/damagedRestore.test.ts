@@ -88,3 +88,31 @@ describe("a damaged accounts page", () => {
     expect(query(databaseIn(home), "SELECT group_concat(label) FROM expenses; PRAGMA quick_check;")).toBe("Mars\nok");
   });
 });
+
+describe("a damaged settings page", () => {
+  const { home, env } = isolatedHome();
+  const backup = join(home, "sauvegarde.json");
+  let session: Session;
+
+  beforeAll(async () => {
+    const { settings } = await pharmacy(home, backup, ["settings"]);
+    damagePage(databaseIn(home), settings);
+    session = await Session.start(env);
+  });
+
+  afterAll(async () => {
+    await session?.close().catch(() => undefined);
+  });
+
+  it("is restored from the first screen by the manager's login, the accounts being readable", async () => {
+    await session.click(await session.waitFor(".damaged-card .damage-action button", 30_000));
+    expect(await chooseFile("Restaurer une sauvegarde", backup)).toBe(true);
+    await session.type(await session.waitFor(".modal input[autocomplete='username']"), "gerant");
+    await session.type(await session.find(".modal .password-field input"), accountOf("manager").first);
+    await session.click(await session.button("Restaurer"));
+    expect(await answerDialog("MESSAGE IMPORTANT")).toBe(true);
+    await session.waitForText(restored, 60_000);
+    await session.waitForText("Connexion");
+    expect(query(databaseIn(home), "SELECT group_concat(label) FROM expenses; PRAGMA quick_check;")).toBe("Mars\nok");
+  });
+});
