@@ -182,9 +182,17 @@ export function askOpenPath(options: { title: string; filters?: FileFilter[] }):
   return invokeCommand<string[]>("dialog|open", { title: options.title, filters: options.filters ?? [] });
 }
 
+// Lines of one table whose parent row the file does not hold.
+export interface OrphanLines {
+  table: string;
+  lines: number;
+}
+
 export interface BackupSummary {
   rows: number;
   replacesAccounts: boolean;
+  // By table, in the file's order; restored as they are.
+  orphans: OrphanLines[];
 }
 
 // Writes the backup file of the whole database at `path`, a path the save dialog gave.
@@ -211,10 +219,11 @@ export function checkBackupFile(path: string, managerPassword?: string): Promise
   return invokeCommand<BackupSummary>("backup|check", restoreArgs(path, managerPassword));
 }
 
-// Replaces the database's content by the file's, in one transaction. Manager
-// only, or `managerPassword` when the host asks for it.
-export function restoreBackupFile(path: string, managerPassword?: string): Promise<BackupSummary> {
-  return invokeCommand<BackupSummary>("backup|restore", restoreArgs(path, managerPassword));
+// Replaces the database's content by the file's, whatever damage the database
+// holds; `schema` makes its tables where the file's own cannot be read.
+// Manager only, or `managerPassword` when the host asks for it.
+export function restoreBackupFile(path: string, schema: readonly string[], managerPassword?: string): Promise<BackupSummary> {
+  return invokeCommand<BackupSummary>("backup|restore", { ...restoreArgs(path, managerPassword), schema });
 }
 
 export interface BackupProgress {

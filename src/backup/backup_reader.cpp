@@ -119,10 +119,12 @@ class BackupSax {
     return fail("le fichier n’est pas un JSON valide (octet " + std::to_string(position) + ")");
   }
 
+  // The file's own faults say to take another backup; the sink's say their own way on.
   Outcome<BackupSummary> outcome() {
-    if (failure_) return Failure{*failure_};
-    if (!app_ok_ || !tables_object_) return Failure{kIncompatibleFileText};
-    if (auto fault = links_.fault()) return Failure{std::move(*fault)};
+    if (failure_) return Failure{sink_failed_ ? *failure_ : with_another_backup(*failure_)};
+    if (!app_ok_ || !tables_object_) return Failure{with_another_backup(kIncompatibleFileText)};
+    if (auto fault = links_.fault()) return Failure{with_another_backup(*fault)};
+    summary_.orphans = links_.orphans();
     return summary_;
   }
 
@@ -229,6 +231,7 @@ class BackupSax {
           try {
             sink_->row(*table_, row_);
           } catch (const std::runtime_error& error) {
+            sink_failed_ = true;
             return fail(error.what());
           }
         }
@@ -252,11 +255,17 @@ class BackupSax {
   bool tables_object_ = false;
   bool tables_met_top_ = false;
   std::optional<std::string> failure_;
+  bool sink_failed_ = false;
   BackupRowLinks links_;
   BackupSummary summary_;
 };
 
 }  // namespace
+
+std::string with_another_backup(const std::string& reason) {
+  const bool ended = !reason.empty() && reason.back() == '.';
+  return reason + (ended ? " " : ". ") + "Choisissez une autre sauvegarde : ce fichier ne peut pas être restauré.";
+}
 
 Outcome<BackupSummary> read_backup(std::istream& in, BackupRowSink* sink,
                                    const std::function<void(std::uint64_t)>& consumed) {

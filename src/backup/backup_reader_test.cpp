@@ -25,10 +25,27 @@ Outcome<BackupSummary> read_text(const std::string& text, BackupRowSink* sink = 
   return read_backup(in, sink);
 }
 
+const std::string kAnotherBackup = " Choisissez une autre sauvegarde : ce fichier ne peut pas être restauré.";
+
+// The reason the file is refused, less the way on that every refusal gives.
 std::string reason(const std::string& text) {
   const auto outcome = read_text(text);
   const auto* failure = std::get_if<Failure>(&outcome);
-  return failure ? failure->text : "accepted";
+  if (!failure) return "accepted";
+  const auto& refusal = failure->text;
+  if (!refusal.ends_with("." + kAnotherBackup)) return "without the way on: " + refusal;
+  return refusal.substr(0, refusal.size() - kAnotherBackup.size() - 1);
+}
+
+// By table, the lines whose parent the file lacks.
+std::string orphans(const std::string& text) {
+  const auto outcome = read_text(text);
+  if (const auto* failure = std::get_if<Failure>(&outcome)) return failure->text;
+  std::string found;
+  for (const auto& [table, lines] : std::get<BackupSummary>(outcome).orphans) {
+    found += (found.empty() ? "" : ", ") + std::string(table) + " " + std::to_string(lines);
+  }
+  return found.empty() ? "none" : found;
 }
 
 std::string file(const std::string& tables) { return R"({"app":"ZANVEK_OFFLINE","version":7,"tables":)" + tables + "}"; }
@@ -66,39 +83,41 @@ TEST(BackupReader, RefusesEveryFaultWithItsReason) {
 
 // What the database would refuse only once the rows are in is found by the
 // check too, before any question, whatever the order of the tables.
-TEST(BackupReader, RefusesRepeatedIdsAndLinesWhoseParentIsMissing) {
+TEST(BackupReader, RefusesRepeatedIds) {
   const std::pair<std::string, std::string> cases[] = {
       {R"({"categories":[{"id":1,"name":"A"},{"id":1,"name":"B"}]})", "l’id 1 figure deux fois dans la table categories"},
       {R"({"sales":[{"id":4},{"id":"4"}]})", "l’id 4 figure deux fois dans la table sales"},
       {R"({"sales":[{"id":4},{"id":4.0}]})", "l’id 4 figure deux fois dans la table sales"},
       {R"({"settings":[{"key":"nom","value":"a"},{"key":"nom","value":"b"}]})",
        "la clé nom figure deux fois dans la table settings"},
-      {R"({"sale_items":[{"id":7,"sale_id":99}]})", "la ligne d’id 7 de la table sale_items renvoie à l’id 99 de la "
-                                                    "table sales, absent du fichier"},
-      {R"({"sales":[{"id":1}],"sale_items":[{"sale_id":1},{"sale_id":2}]})",
-       "une ligne de la table sale_items renvoie à l’id 2 de la table sales, absent du fichier"},
-      {R"({"purchase_items":[{"id":3,"purchase_id":5}]})",
-       "la ligne d’id 3 de la table purchase_items renvoie à l’id 5 de la table purchases, absent du fichier"},
-      {R"({"credit_payments":[{"id":2,"sale_id":8}]})",
-       "la ligne d’id 2 de la table credit_payments renvoie à l’id 8 de la table sales, absent du fichier"},
-      {R"({"customer_debts":[{"id":1,"customer_id":1}],"debt_payments":[{"id":2,"debt_id":6}],"customers":[{"id":1}]})",
-       "la ligne d’id 2 de la table debt_payments renvoie à l’id 6 de la table customer_debts, absent du fichier"},
-      {R"({"payslip_items":[{"id":9,"payslip_id":"3"}]})",
-       "la ligne d’id 9 de la table payslip_items renvoie à l’id 3 de la table payslips, absent du fichier"},
-      {R"({"stock_count_items":[{"id":1,"count_id":2}]})",
-       "la ligne d’id 1 de la table stock_count_items renvoie à l’id 2 de la table stock_counts, absent du fichier"},
-      {R"({"employees":[{"id":1}],"payslips":[{"id":1,"employee_id":2}]})",
-       "la ligne d’id 1 de la table payslips renvoie à l’id 2 de la table employees, absent du fichier"},
+      {R"({"sale_items":[{"id":7,"sale_id":99},{"id":7,"sale_id":99}]})", "l’id 7 figure deux fois dans la table sale_items"},
   };
   for (const auto& [tables, expected] : cases) EXPECT_EQ(reason(file(tables)), expected) << tables;
+}
 
-  const std::string linked[] = {
+// Lines whose parent is gone, as a database of an older shape keeps them, are
+// accepted and counted by table, in the file's order of tables.
+TEST(BackupReader, CountsTheLinesWhoseParentIsMissing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"sale_items":[{"id":7,"sale_id":99}]})", "sale_items 1"},
+      {R"({"sales":[{"id":1}],"sale_items":[{"sale_id":1},{"sale_id":2},{"sale_id":2},{"sale_id":1},{"sale_id":3}]})",
+       "sale_items 3"},
+      {R"({"purchase_items":[{"id":3,"purchase_id":5}],"credit_payments":[{"id":2,"sale_id":8}]})",
+       "purchase_items 1, credit_payments 1"},
+      {R"({"customer_debts":[{"id":1,"customer_id":1},{"id":3,"customer_id":4}],"debt_payments":[{"id":2,"debt_id":6}],)"
+       R"("customers":[{"id":1}]})",
+       "customer_debts 1, debt_payments 1"},
+      {R"({"payslip_items":[{"id":9,"payslip_id":"3"}],"stock_count_items":[{"id":1,"count_id":2},{"id":2,"count_id":2}]})",
+       "stock_count_items 2, payslip_items 1"},
+      {R"({"employees":[{"id":1}],"payslips":[{"id":1,"employee_id":2}],"duty_schedules":[{"id":1,"employee_id":3}]})",
+       "payslips 1, duty_schedules 1"},
       // Lines before their parents, a line without parent, ids the database gives.
-      R"({"sale_items":[{"id":1,"sale_id":2}],"credit_payments":[{"sale_id":2}],"sales":[{"id":2}]})",
-      R"({"duty_schedules":[{"id":1,"employee_id":null}],"categories":[{"name":"A"},{"name":"B"}]})",
-      R"({"sales":[{"id":1}],"purchases":[{"id":1}],"stock_counts":[{"id":1}],"stock_count_items":[{"count_id":1}]})",
+      {R"({"sale_items":[{"id":1,"sale_id":2}],"credit_payments":[{"sale_id":2}],"sales":[{"id":2}]})", "none"},
+      {R"({"duty_schedules":[{"id":1,"employee_id":null}],"categories":[{"name":"A"},{"name":"B"}]})", "none"},
+      {R"({"sales":[{"id":1}],"purchases":[{"id":1}],"stock_counts":[{"id":1}],"stock_count_items":[{"count_id":1}]})",
+       "none"},
   };
-  for (const auto& tables : linked) EXPECT_EQ(reason(file(tables)), "accepted") << tables;
+  for (const auto& [tables, expected] : cases) EXPECT_EQ(orphans(file(tables)), expected) << tables;
 }
 
 TEST(BackupReader, AcceptsWhatThePageAccepted) {

@@ -21,7 +21,7 @@ namespace zanvek {
 namespace {
 
 void check(sqlite3* db, int code) {
-  if (code != SQLITE_OK && code != SQLITE_DONE) throw std::runtime_error(sqlite_failure_french(db));
+  if (code != SQLITE_OK && code != SQLITE_DONE) throw std::runtime_error(restore_failure_french(db));
 }
 
 void execute(sqlite3* db, const std::string& sql) { check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)); }
@@ -68,22 +68,7 @@ class Inserter final : public BackupRunSink {
   explicit Inserter(sqlite3* db)
       : db_(db), variables_(static_cast<std::size_t>(sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1))) {}
 
-  // Every table but the accounts, once; the file is read on meanwhile.
-  void empty_tables() {
-    if (tables_emptied_) return;
-    for (const auto table : restore_delete_order()) {
-      if (table != "user_accounts") execute(db_, "DELETE FROM " + std::string(table));
-    }
-    tables_emptied_ = true;
-  }
-
   void rows(const BackupTable& table, std::span<const BackupRow> rows) override {
-    empty_tables();
-    // The accounts in place stay unless the file brings at least one.
-    if (table.name == "user_accounts" && !accounts_emptied_) {
-      execute(db_, "DELETE FROM user_accounts");
-      accounts_emptied_ = true;
-    }
     auto& kept = statements_for(table, rows.front());
     const std::size_t many = std::min(kBackupRunRows, variables_ / rows.front().size());
     while (many > 1 && rows.size() >= many) {
@@ -143,8 +128,6 @@ class Inserter final : public BackupRunSink {
 
   sqlite3* db_;
   std::size_t variables_;  // the most parameters a statement may have
-  bool tables_emptied_ = false;
-  bool accounts_emptied_ = false;
   std::unordered_map<const BackupTable*, Prepared> last_;
 };
 
@@ -154,7 +137,7 @@ Outcome<BackupSummary> read_file(const std::filesystem::path& file, const Backup
   std::error_code error;
   const auto size = std::filesystem::file_size(file, error);
   std::ifstream in(file, std::ios::binary);
-  if (error || !in) return Failure{"fichier illisible : " + file.string()};
+  if (error || !in) return Failure{with_another_backup("fichier illisible : " + file.string())};
   const std::function<void(std::uint64_t)> consumed = [&](std::uint64_t bytes) {
     if (progress) progress(bytes, size);
   };
@@ -167,18 +150,15 @@ Outcome<BackupSummary> check_backup_file(const std::filesystem::path& file, cons
   return read_file(file, progress, [](std::istream& in, const auto& consumed) { return read_backup(in, nullptr, consumed); });
 }
 
-Outcome<BackupSummary> restore_backup(sqlite3* db, const std::filesystem::path& file, const BackupProgress& progress) {
+Outcome<BackupSummary> fill_from_backup(sqlite3* db, const std::filesystem::path& file, const BackupProgress& progress) {
   try {
     execute(db, "BEGIN IMMEDIATE");
     try {
-      execute(db, "PRAGMA defer_foreign_keys = ON");
       Outcome<BackupSummary> read = Failure{};
       {
         Inserter inserter(db);
         read = read_file(file, progress,
                          [&](std::istream& in, const auto& consumed) { return read_backup_ahead(in, inserter, consumed); });
-        // A file without rows empties the tables too.
-        if (std::holds_alternative<BackupSummary>(read)) inserter.empty_tables();
       }
       auto summary = value_or_throw(std::move(read));
       execute(db, "COMMIT");

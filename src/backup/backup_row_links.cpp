@@ -17,7 +17,7 @@ struct Link {
   std::string_view parent;
 };
 
-// The references the schema checks, and the count lines' one it does not.
+// The references a new database checks, and the count lines' one it does not.
 const std::vector<Link>& links() {
   static const std::vector<Link> list = {
       {"purchase_items", "purchase_id", "purchases"}, {"sale_items", "sale_id", "sales"},
@@ -67,18 +67,11 @@ const BackupValue* member(const BackupTable& table, const BackupRow& row, std::s
   return nullptr;
 }
 
-std::string line_name(const std::string& table, std::optional<std::int64_t> id) {
-  if (!id) return "une ligne de la table " + table;
-  return "la ligne d’id " + std::to_string(*id) + " de la table " + table;
-}
-
 }  // namespace
 
 std::optional<std::string> BackupRowLinks::row(const BackupTable& table, const BackupRow& row) {
-  std::optional<std::int64_t> id;
   if (const auto* value = member(table, row, "id")) {
-    id = integer_of(*value);
-    if (id) ids_[table.name].push_back(*id);
+    if (const auto id = integer_of(*value)) ids_[table.name].push_back(*id);
   } else if (const auto* key = member(table, row, "key"); key && std::holds_alternative<std::string>(*key)) {
     const auto& text = std::get<std::string>(*key);
     if (!keys_[table.name].insert(text).second) {
@@ -92,7 +85,11 @@ std::optional<std::string> BackupRowLinks::row(const BackupTable& table, const B
     const auto parent_id = value ? integer_of(*value) : std::nullopt;
     if (!parent_id) continue;
     auto& named = references_[index];
-    if (named.empty() || named.back().parent_id != *parent_id) named.push_back({*parent_id, id});
+    if (!named.empty() && named.back().parent_id == *parent_id) {
+      ++named.back().lines;
+    } else {
+      named.push_back({*parent_id, 1});
+    }
   }
   return std::nullopt;
 }
@@ -105,19 +102,26 @@ std::optional<std::string> BackupRowLinks::fault() {
       return "l’id " + std::to_string(*twice) + " figure deux fois dans la table " + std::string(table);
     }
   }
-  for (const auto& [index, named] : references_) {
-    const auto& link = links()[index];
-    const auto parents = ids_.find(link.parent);
-    for (const auto& reference : named) {
-      if (parents != ids_.end() &&
-          std::binary_search(parents->second.begin(), parents->second.end(), reference.parent_id)) {
-        continue;
-      }
-      return line_name(std::string(link.table), reference.line_id) + " renvoie à l’id " +
-             std::to_string(reference.parent_id) + " de la table " + std::string(link.parent) + ", absent du fichier";
-    }
-  }
   return std::nullopt;
+}
+
+std::vector<OrphanLines> BackupRowLinks::orphans() const {
+  std::vector<OrphanLines> found;
+  for (const auto& table : backup_tables()) {
+    std::uint64_t lines = 0;
+    for (const auto& [index, named] : references_) {
+      const auto& link = links()[index];
+      if (link.table != table.name) continue;
+      const auto parents = ids_.find(link.parent);
+      for (const auto& reference : named) {
+        const bool present = parents != ids_.end() &&
+                             std::binary_search(parents->second.begin(), parents->second.end(), reference.parent_id);
+        if (!present) lines += reference.lines;
+      }
+    }
+    if (lines > 0) found.push_back({table.name, lines});
+  }
+  return found;
 }
 
 }  // namespace zanvek

@@ -12,24 +12,26 @@
 
 namespace zanvek {
 
-// What the database would refuse of a file's rows only once they are in:
-// an id (or a settings key) given twice in a table, and a line that names a
+// What the database would refuse of a file's rows only once they are in, an
+// id (or a settings key) given twice in a table; and the lines that name a
 // parent the file does not hold (sale and supply lines, payments, debts,
-// payslips and their lines, count lines, duty rotas). Rows come one at a time,
-// in the file's order; parents may come after their lines. Ids are kept as
-// bare integers, eight bytes a row, and sorted once at the end.
+// payslips and their lines, count lines, duty rotas), which a database of an
+// older shape keeps and a restore brings back as they were. Rows come one at a
+// time, in the file's order; parents may come after their lines. Ids are kept
+// as bare integers, eight bytes a row, and sorted once at the end.
 class BackupRowLinks {
  public:
   // The French reason the row is refused at once, if it is.
   std::optional<std::string> row(const BackupTable& table, const BackupRow& row);
-  // Once every row is in: the reason an id is given twice or a line names a
-  // missing parent, if one does.
+  // Once every row is in: the reason an id is given twice, if one is.
   std::optional<std::string> fault();
+  // Once fault() found nothing: by table, the lines whose parent the file lacks.
+  std::vector<OrphanLines> orphans() const;
 
  private:
   struct Reference {
     std::int64_t parent_id;
-    std::optional<std::int64_t> line_id;  // to name the line
+    std::uint64_t lines;  // the run of lines naming it
   };
 
   std::map<std::string_view, std::vector<std::int64_t>> ids_;

@@ -7,6 +7,7 @@
 #include "account_session.hpp"
 #include "answering_task.hpp"
 #include "backup_restore.hpp"
+#include "restore_in_place.hpp"
 #include "open_db.hpp"
 #include "restore_right.hpp"
 #include "services/call_args.hpp"
@@ -27,7 +28,9 @@ SqliteHandle open_connection(const fs::path& data_dir) {
 }
 
 nlohmann::json summary_json(const BackupSummary& summary) {
-  return {{"rows", summary.rows}, {"replacesAccounts", summary.replaces_accounts}};
+  auto orphans = nlohmann::json::array();
+  for (const auto& [table, lines] : summary.orphans) orphans.push_back({{"table", std::string(table)}, {"lines", lines}});
+  return {{"rows", summary.rows}, {"replacesAccounts", summary.replaces_accounts}, {"orphans", orphans}};
 }
 
 // Written beside the chosen file as "<name>.partiel" and put in its place
@@ -74,6 +77,7 @@ class BackupService final : public ServicePlugin {
     CallArgs in("backup|" + std::string(operation), args);
     const auto path = in.string("path");
     const auto manager_password = operation == "write" ? std::nullopt : in.optional_string("managerPassword");
+    auto schema = in.strings_or_empty("schema");
     if (!in.ok()) return responder.reject(in.error());
     // Only a file the user picked in a dialog, or one of the application's.
     const auto resolved = FsScope::resolve(path);
@@ -82,11 +86,11 @@ class BackupService final : public ServicePlugin {
     if (operation != "write" && !manager_logged_in && !manager_password) return responder.reject(kManagerOnlyText);
     spawn_blocking_answer(app_->runtime(), std::move(responder),
                           [this, data_dir = app_->folders().data, target = *resolved, op = std::string(operation),
-                           manager_logged_in, manager_password] {
+                           manager_logged_in, manager_password, schema = std::move(schema)] {
                             if (op != "write" && !manager_logged_in) {
                               allow_by_backup_password(data_dir, target, *manager_password);
                             }
-                            return run(op, data_dir, target);
+                            return run(op, data_dir, target, schema);
                           });
   }
 
@@ -111,14 +115,14 @@ class BackupService final : public ServicePlugin {
     value_or_throw(check_backup_manager_password(target, password));
   }
 
-  nlohmann::json run(const std::string& operation, const fs::path& data_dir, const fs::path& target) {
+  nlohmann::json run(const std::string& operation, const fs::path& data_dir, const fs::path& target,
+                     const std::vector<std::string>& schema) {
     if (operation == "write") {
       write_backup_file(data_dir, target, progress_reporter());
       return nullptr;
     }
     if (operation == "check") return summary_json(value_or_throw(check_backup_file(target, progress_reporter())));
-    auto db = open_connection(data_dir);
-    const auto restored = value_or_throw(restore_backup(db.get(), target, progress_reporter()));
+    const auto restored = value_or_throw(restore_in_place(data_dir, target, schema, progress_reporter()));
     // The accounts read at login may no longer exist: a new login is asked.
     if (restored.replaces_accounts) account_session().end();
     return summary_json(restored);

@@ -66,15 +66,4 @@ const BackupTable* find_backup_table(std::string_view name) {
   return found == tables.end() ? nullptr : &*found;
 }
 
-const std::vector<std::string_view>& restore_delete_order() {
-  static const std::vector<std::string_view> order = {
-      "user_accounts",   "duty_schedules",  "payslip_items",  "payslips",       "payroll_fields",
-      "payroll_rates",   "employees",       "stock_count_items", "stock_counts", "stock_movements",
-      "debt_payments",   "customer_debts",  "credit_payments", "expenses",      "sale_items",
-      "sales",           "purchase_items",  "purchases",      "products",       "customers",
-      "suppliers",       "categories",      "settings",
-  };
-  return order;
-}
-
 }  // namespace zanvek

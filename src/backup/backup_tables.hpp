@@ -19,7 +19,4 @@ struct BackupTable {
 const std::vector<BackupTable>& backup_tables();
 const BackupTable* find_backup_table(std::string_view name);
 
-// Every table that refers to another before the one it refers to.
-const std::vector<std::string_view>& restore_delete_order();
-
 }  // namespace zanvek

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backup_reader.hpp"
+#include "backup_restore.hpp"
 #include "backup_test_schema.hpp"
 #include "open_db.hpp"
 #include "restore_right.hpp"
@@ -44,8 +44,11 @@ TEST(RestoreRight, AFileThatIsNoBackupIsRefusedAsTheCheckRefusesIt) {
   const auto path = folder.path() / "autre.json";
   std::ofstream(path, std::ios::binary) << R"({"app":"AUTRE","tables":{}})";
   const auto outcome = check_backup_manager_password(path, "x");
+  const auto checked = check_backup_file(path, {});
   ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
-  EXPECT_EQ(std::get<Failure>(outcome).text, kIncompatibleFileText);
+  ASSERT_TRUE(std::holds_alternative<Failure>(checked));
+  EXPECT_EQ(std::get<Failure>(outcome).text, std::get<Failure>(checked).text);
+  EXPECT_TRUE(std::get<Failure>(outcome).text.starts_with(kIncompatibleFileText));
 }
 
 // The accounts' table given pages of its own, then its root page overwritten.

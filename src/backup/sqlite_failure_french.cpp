@@ -1,5 +1,8 @@
 #include "sqlite_failure_french.hpp"
 
+#include <filesystem>
+
+#include "backup_reader.hpp"
 #include "sqlite_connection.hpp"
 
 namespace zanvek {
@@ -35,13 +38,50 @@ const char* sentence(int extended) {
   }
 }
 
+std::string with_sqlite_text(const std::string& text, sqlite3* db) {
+  return text + " (" + sqlite3_errmsg(db) + ")";
+}
+
 }  // namespace
+
+std::string restore_failure_french(sqlite3* db) { return restore_failure_french(db, sqlite3_extended_errcode(db)); }
+
+std::string restore_failure_french(sqlite3* db, int extended) {
+  const std::filesystem::path file = sqlite3_db_filename(db, "main");
+  const auto folder = file.parent_path().string();
+  switch (extended & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE: return with_another_backup(with_sqlite_text(sentence(extended), db));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return with_sqlite_text(
+          "Le fichier zanvek.db est trop endommagé pour être remplacé pendant que l’application tourne : fermez "
+          "l’application, déplacez hors du dossier " + folder +
+              " le fichier zanvek.db (et zanvek.db-wal, zanvek.db-shm s’ils s’y trouvent), relancez l’application, "
+              "puis restaurez cette sauvegarde.",
+          db);
+    case SQLITE_FULL:
+      return with_sqlite_text("Disque plein : libérez de la place sur le disque du dossier " + folder +
+                                  ", puis restaurez de nouveau.",
+                              db);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return with_sqlite_text(
+          "La base de données est occupée par une autre opération : restaurez de nouveau dans un instant.", db);
+    default:
+      return with_sqlite_text("Écriture impossible dans le dossier " + folder +
+                                  " : vérifiez le disque et sa place libre, puis restaurez de nouveau.",
+                              db);
+  }
+}
 
 std::string sqlite_failure_french(sqlite3* db) {
   const int extended = sqlite3_extended_errcode(db);
   // A refusal of the connection's guard is already in French.
   if ((extended & 0xff) == SQLITE_AUTH) return sqlite_failure_text(db);
-  return std::string(sentence(extended)) + " (" + sqlite3_errmsg(db) + ")";
+  return with_sqlite_text(sentence(extended), db);
 }
 
 }  // namespace zanvek

@@ -3,7 +3,7 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
-import { selectRows, writeOne } from "../db/access";
+import { selectRows, writeBatch, writeOne } from "../db/access";
 import { PartnersPage } from "./PartnersPage";
 
 // The real host answers slower when every test file runs at once.
@@ -101,6 +101,37 @@ describe("PartnersPage", () => {
     expect(await selectRows("SELECT id FROM customers WHERE id=$1", [sold.lastInsertId])).toEqual([]);
     expect(await selectRows("SELECT id FROM customers WHERE id=$1", [owing.lastInsertId])).toHaveLength(1);
     expect(await selectRows("SELECT customer_id FROM sales WHERE reference='VTE-P-1'")).toEqual([{ customer_id: sold.lastInsertId }]);
+  });
+
+  it("refuses a customer who owes by a sale not yet paid, or by a debt of a debts table older than its key", async () => {
+    // The debts table as an older shape made it, before its key existed.
+    await writeBatch([
+      { sql: "ALTER TABLE customer_debts RENAME TO customer_debts_keyed", params: [] },
+      { sql: "CREATE TABLE customer_debts (id INTEGER PRIMARY KEY AUTOINCREMENT, reference TEXT, customer_id INTEGER, date TEXT, description TEXT, amount REAL, paid REAL)", params: [] },
+    ]);
+    try {
+      const owing = await writeOne("INSERT INTO customers(name) VALUES ('Client Ancienne Dette')");
+      await writeOne("INSERT INTO customer_debts(reference,customer_id,date,description,amount,paid) VALUES ('DET-A-1',$1,'2026-01-01','Avance',500,0)", [owing.lastInsertId]);
+      const buying = await writeOne("INSERT INTO customers(name) VALUES ('Client Crédit')");
+      await writeOne("INSERT INTO sales(reference,customer_id,date,total,paid) VALUES ('VTE-C-1',$1,'2026-01-01',800,300)", [buying.lastInsertId]);
+      const notify = showPage();
+      for (const name of ["Client Ancienne Dette", "Client Crédit"]) {
+        await screen.findByText(name);
+        host.scriptMessage(true);
+        fireEvent.click(within(cardOf(name)).getByTitle("Supprimer"));
+        await waitFor(() =>
+          expect(notify).toHaveBeenLastCalledWith("Cette fiche est liée à un historique et ne peut pas être supprimée.", "error"),
+        );
+        notify.mockClear();
+      }
+      const kept = await selectRows("SELECT id FROM customers WHERE id IN ($1,$2)", [owing.lastInsertId, buying.lastInsertId]);
+      expect(kept).toHaveLength(2);
+    } finally {
+      await writeBatch([
+        { sql: "DROP TABLE customer_debts", params: [] },
+        { sql: "ALTER TABLE customer_debts_keyed RENAME TO customer_debts", params: [] },
+      ]);
+    }
   });
 
   it("empties the search on a tab change and counts all rows", async () => {

@@ -14,7 +14,7 @@ import { useLoad } from "../shell/controls/useLoad";
 import { usePageSave } from "../shell/controls/usePageSave";
 import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import type { PageProps } from "../shell/pageContract";
-import { writeOne } from "../db/access";
+import { writeBatch, writeOne } from "../db/access";
 import { askOkCancel } from "../platform";
 import type { PartnerRow } from "./products";
 import {
@@ -122,8 +122,7 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
   const deletePartner = async (row: PartnerRow, table: PartnerTable): Promise<SaveOutcome> => {
     const confirmed = await askOkCancel(`Supprimer ${row.name} ?`, { title: "MESSAGE IMPORTANT", kind: "warning" });
     if (!confirmed) return { kind: "nothing" };
-    const statement = partnerDeleteStatement(table, row.id);
-    await writeOne(statement.sql, statement.params);
+    await writeBatch([partnerDeleteStatement(table, row.id)]);
     return { kind: "stored", message: "Fiche supprimée." };
   };
 

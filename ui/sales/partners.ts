@@ -53,6 +53,7 @@ export function partnerNoun(table: PartnerTable): string {
 export interface PartnerStatement {
   sql: string;
   params: unknown[];
+  minRowsAffected?: number;
 }
 
 export const partnerNameLabel = "Nom complet / Raison sociale";
@@ -87,8 +88,16 @@ export function partnerSaveStatement(table: PartnerTable, form: PartnerForm, edi
   };
 }
 
+// A customer who owes, by a manual debt (paid or not) or by a sale not yet
+// paid, stays: the statement then deletes nothing and fails. A key refuses
+// the first on a new database, but not on one whose debts table is older than
+// its key.
+const customerOwes =
+  " AND NOT EXISTS (SELECT 1 FROM customer_debts WHERE customer_id=$1)" +
+  " AND NOT EXISTS (SELECT 1 FROM sales WHERE customer_id=$1 AND ROUND(total * 100) > ROUND(paid * 100))";
+
 // The table name comes from the two fixed tab values only, never from input.
 export function partnerDeleteStatement(table: PartnerTable, id: number): PartnerStatement {
-  const name = table === "customers" ? "customers" : "suppliers";
-  return { sql: `DELETE FROM ${name} WHERE id=$1`, params: [id] };
+  if (table === "customers") return { sql: `DELETE FROM customers WHERE id=$1${customerOwes}`, params: [id], minRowsAffected: 1 };
+  return { sql: "DELETE FROM suppliers WHERE id=$1", params: [id] };
 }

@@ -1,11 +1,13 @@
 // Restoring a backup file on the real host: the whole file checked before the
 // question, every table replaced in one transaction, the accounts kept when the
 // file brings none, a bad file refused with the database left as it was, and
-// only the manager allowed.
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+// only the manager allowed; a database damaged on disk mended, and lines whose
+// parent is gone brought back as they were.
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
+import { damagePage, type Damage } from "../testing/damage";
 import { startTestHost, type TestHost } from "../testing/host";
 import { recordDialogs } from "./testing/recordedDialogs";
 
@@ -211,9 +213,11 @@ describe("restoreBackup", () => {
   });
 
   const prefix = "Restauration impossible : ";
+  // Every refusal of the file says what will work instead.
+  const anotherBackup = " Choisissez une autre sauvegarde : ce fichier ne peut pas être restauré.";
   const good = { app: "ZANVEK_OFFLINE", version: 7 };
   const simpleValue = "ne tient pas une valeur simple (texte, nombre, booléen ou null)";
-  // [case, file text or value, whether the question comes first, expected reason (RegExp for the parser's)]
+  // [case, file text or value, whether the question comes first, expected reason less the way on (RegExp for the parser's)]
   // Whatever the file itself gets wrong is found before the question; only
   // what the database refuses comes after it.
   const refusals: [string, unknown, boolean, string | RegExp][] = [
@@ -236,11 +240,6 @@ describe("restoreBackup", () => {
     ["a table twice", { ...good, tables: { customers: [] } }, false, "la table customers figure deux fois dans le fichier"],
     ["a repeated id", { ...good, tables: { categories: [{ id: 1, name: "A" }, { id: 1, name: "B" }] } }, false, "l’id 1 figure deux fois dans la table categories"],
     ["a repeated settings key", { ...good, tables: { settings: [{ key: "phone", value: "1" }, { key: "phone", value: "2" }] } }, false, "la clé phone figure deux fois dans la table settings"],
-    ["a sale line without its sale", { ...good, tables: { sale_items: [{ sale_id: 99, product_id: 1, product_name: "x", quantity: 1, unit_price: 1, total: 1 }] } }, false, "une ligne de la table sale_items renvoie à l’id 99 de la table sales, absent du fichier"],
-    ["a supply line without its supply", { ...good, tables: { purchase_items: [{ id: 4, purchase_id: 7, product_id: 1, quantity: 1, unit_price: 1 }] } }, false, "la ligne d’id 4 de la table purchase_items renvoie à l’id 7 de la table purchases, absent du fichier"],
-    ["a payment of a sale the file lacks", { ...good, tables: { sales: [{ id: 1, reference: "V-1", date: "2025-01-02" }], credit_payments: [{ id: 5, sale_id: 2, date: "2025-01-03", amount: 10 }] } }, false, "la ligne d’id 5 de la table credit_payments renvoie à l’id 2 de la table sales, absent du fichier"],
-    ["a payslip line without its payslip", { ...good, tables: { payslip_items: [{ id: 2, payslip_id: 3, label: "Prime", field_type: "earning" }] } }, false, "la ligne d’id 2 de la table payslip_items renvoie à l’id 3 de la table payslips, absent du fichier"],
-    ["a count line without its count", { ...good, tables: { stock_count_items: [{ id: 6, count_id: 1, product_id: 1, expected: 1, counted: 1, difference: 0 }] } }, false, "la ligne d’id 6 de la table stock_count_items renvoie à l’id 1 de la table stock_counts, absent du fichier"],
     ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "Une valeur obligatoire manque. (NOT NULL constraint failed: categories.name)"],
   ];
 
@@ -257,8 +256,9 @@ describe("restoreBackup", () => {
     expect(outcome.notices).toHaveLength(1);
     const [message, type] = outcome.notices[0];
     expect(type).toBe("error");
-    if (typeof reason === "string") expect(message).toBe(prefix + reason);
-    else expect(message.slice(prefix.length)).toMatch(reason);
+    if (typeof reason === "string") expect(message).toBe(`${prefix}${reason}.${anotherBackup}`);
+    else expect(message.slice(prefix.length, -anotherBackup.length)).toMatch(reason);
+    expect(message.endsWith(anotherBackup)).toBe(true);
     expect(message.startsWith(prefix)).toBe(true);
     expect(await snapshot(page)).toEqual(before);
   });
@@ -315,5 +315,160 @@ describe("restoreBackup", () => {
     await page.endSession();
     const outcome = await restore(page, fileOf({ app: "ZANVEK_OFFLINE", tables: {} }));
     expect(outcome.notices).toEqual([["Restauration impossible : Seul le gérant peut restaurer une sauvegarde.", "error"]]);
+  });
+});
+
+// A newly started host on `dataDir` (a fresh folder when absent), in place of the running one.
+async function restartHost(dataDir?: string) {
+  await host.close();
+  host = await startTestHost(dataDir === undefined ? {} : { dataDir });
+}
+
+const quickCheck = (page: Page) => page.selectRows("PRAGMA quick_check");
+
+describe("a restore onto a database damaged on disk", () => {
+  let template: string;
+  let made: string;
+  let saved: Record<string, unknown[]>;
+  const pages: Record<string, number> = {};
+
+  // A pharmacy with tables and indexes of several pages, its backup, and the
+  // pages to damage; closed, so that the file holds every page.
+  beforeAll(async () => {
+    template = join(folder, "modele");
+    mkdirSync(template);
+    await restartHost(template);
+    const page = await freshPage();
+    await fillSomeData(page);
+    await page.writeBatch([
+      {
+        sql:
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) " +
+          "INSERT INTO sales (reference, customer_id, date, total, paid, status, notes) " +
+          "SELECT 'VTE-D-' || i, 7, date('2025-01-01', '+' || (i % 400) || ' days'), i * 100, i * 100, 'Payée', 'Vente n° ' || i FROM n",
+        params: [],
+      },
+    ]);
+    made = join(folder, "derniere.json");
+    host.scriptSave(made);
+    await page.exportBackup();
+    saved = await snapshot(page);
+    const pageOf = async (sql: string) => Number(Object.values((await page.selectRows(sql))[0])[0]);
+    const root = (name: string) => pageOf(`SELECT rootpage FROM sqlite_master WHERE name = '${name}'`);
+    const leaf = (name: string) => pageOf(`SELECT max(pageno) FROM dbstat WHERE name = '${name}' AND pagetype = 'leaf'`);
+    Object.assign(pages, {
+      "table leaf": await leaf("sales"),
+      "table root": await root("sales"),
+      "index leaf": await leaf("idx_sales_date"),
+      "index root": await root("idx_sales_date"),
+      "accounts page": await root("user_accounts"),
+      "settings page": await root("settings"),
+    });
+    // The roots chosen lead to leaves: their damage is not a leaf's.
+    const [salesRoot, indexRoot] = [pages["table root"], pages["index root"]];
+    expect(await page.selectRows(`SELECT DISTINCT pagetype FROM dbstat WHERE pageno IN (${salesRoot}, ${indexRoot})`)).toEqual([
+      { pagetype: "internal" },
+    ]);
+    expect(await host.close()).toBe(0);
+    host = await startTestHost();
+  });
+
+  const targets = ["table leaf", "table root", "index leaf", "index root", "accounts page", "settings page"];
+  const damages: Damage[] = ["header", "zeroed", "random"];
+  const cases = targets.flatMap((target) => damages.map((damage): [string, Damage] => [target, damage]));
+
+  it.each(cases)("%s, %s: the last backup gives its data back exactly, at once and at the next start", async (target, damage) => {
+    const dataDir = join(folder, `degat-${target.replace(" ", "-")}-${damage}`);
+    mkdirSync(dataDir);
+    copyFileSync(join(template, "zanvek.db"), join(dataDir, "zanvek.db"));
+    await restartHost(dataDir);
+    // The manager was logged in when the disk failed under the closed file.
+    const page = await freshPage();
+    await host.bridge.invoke("sql|close", {});
+    expect(existsSync(join(dataDir, "zanvek.db-wal"))).toBe(false);
+    damagePage(join(dataDir, "zanvek.db"), pages[target], damage);
+    await host.bridge.invoke("sql|load", { db: "sqlite:zanvek.db" });
+    expect(await quickCheck(page).catch((failure: unknown) => [String(failure)])).not.toEqual([{ quick_check: "ok" }]);
+
+    host.scriptMessage(true);
+    expect(await restore(page, made)).toMatchObject({ restored: true, notices: [["Restauration terminée avec succès."]] });
+    expect(await snapshot(page)).toEqual(saved);
+    expect(await quickCheck(page)).toEqual([{ quick_check: "ok" }]);
+    expect(existsSync(join(dataDir, "zanvek.db.restauration"))).toBe(false);
+
+    await restartHost(dataDir);
+    const next = await freshPage();
+    expect(await snapshot(next)).toEqual(saved);
+    expect(await quickCheck(next)).toEqual([{ quick_check: "ok" }]);
+  });
+});
+
+describe("lines whose parent is gone", () => {
+  it.each([
+    [[], ""],
+    [[{ table: "stock_count_items", lines: 1 }], "\n\n1 ligne du fichier renvoie à une fiche absente (stock_count_items : 1) ; elle sera restaurée telle quelle, comme dans la base sauvegardée."],
+  ])("are named in the question: %j", async (orphans, note) => {
+    const { restoreQuestion } = await import("./restore");
+    expect(restoreQuestion(orphans)).toBe(`${question.args.message}${note}`);
+  });
+
+  it("come back with every row, on the same folder and on a new one, after a question that counts them", async () => {
+    // A debts table made before its key existed: there, the customer who
+    // owed could be deleted. Count lines have no key in any shape.
+    const dataDir = join(folder, "ancienne-forme");
+    mkdirSync(dataDir);
+    await restartHost(dataDir);
+    const { loadSqlDatabase } = await import("../platform");
+    await (await loadSqlDatabase("sqlite:zanvek.db")).execute(
+      "CREATE TABLE customer_debts (id INTEGER PRIMARY KEY AUTOINCREMENT, reference TEXT)",
+    );
+    const page = await freshPage();
+    await fillSomeData(page);
+    await page.writeBatch([
+      { sql: "INSERT INTO customers (id, name) VALUES (8, 'Rasoa')", params: [] },
+      {
+        sql: "INSERT INTO customer_debts (id, reference, customer_id, date, description, amount) VALUES (3, 'DET-3', 8, '2025-02-01', 'Ancienne dette', 12000)",
+        params: [],
+      },
+      { sql: "DELETE FROM customers WHERE id = 8", params: [] },
+      { sql: "INSERT INTO stock_counts (id, reference, date) VALUES (2, 'INV-2', '2025-02-02')", params: [] },
+      {
+        sql: "INSERT INTO stock_count_items (count_id, product_id, expected, counted, difference) VALUES (2, 1, 5, 4, -1), (2, 1, 3, 3, 0)",
+        params: [],
+      },
+      { sql: "DELETE FROM stock_counts WHERE id = 2", params: [] },
+    ]);
+    const made = join(folder, "ancienne-forme.json");
+    host.scriptSave(made);
+    await page.exportBackup();
+    const saved = await snapshot(page);
+    expect(saved.customer_debts).toHaveLength(1);
+    expect(saved.stock_count_items).toHaveLength(2);
+    const asked = {
+      ...question,
+      args: {
+        ...question.args,
+        message:
+          "Cette restauration remplacera toutes les données actuelles. Continuer ?\n\n" +
+          "3 lignes du fichier renvoient à des fiches absentes (customer_debts : 1, stock_count_items : 2) ; " +
+          "elles seront restaurées telles quelles, comme dans la base sauvegardée.",
+      },
+    };
+
+    await page.writeBatch([
+      { sql: "DELETE FROM stock_count_items", params: [] },
+      { sql: "DELETE FROM customer_debts", params: [] },
+    ]);
+    host.scriptMessage(true);
+    expect(await restore(page, made)).toMatchObject({ restored: true, questions: [asked] });
+    expect(await snapshot(page)).toEqual(saved);
+
+    // A new PC: a database of the new shape, whose debts table has its key.
+    await restartHost();
+    const fresh = await freshPage();
+    host.scriptMessage(true);
+    expect(await restore(fresh, made)).toMatchObject({ restored: true, questions: [asked] });
+    expect(await snapshot(fresh)).toEqual(saved);
+    expect(await quickCheck(fresh)).toEqual([{ quick_check: "ok" }]);
   });
 });

@@ -1,10 +1,19 @@
 // Restoring a backup file: the host checks the whole file, the user confirms,
-// then the host replaces the database in one transaction.
+// then the host replaces the database whole, even a damaged one.
 import { runInWriteQueue } from "../db/access";
 import { openDatabase } from "../db/database";
 import { errorText } from "../db/errors";
 import { checkDatabaseDamage } from "../db/integrity";
-import { askOkCancel, askOpenPath, checkBackupFile, restoreBackupFile, type RestoreAccess } from "../platform";
+import { indexStatements, schemaStatements } from "../db/schema";
+import {
+  askOkCancel,
+  askOpenPath,
+  checkBackupFile,
+  restoreBackupFile,
+  type BackupSummary,
+  type OrphanLines,
+  type RestoreAccess,
+} from "../platform";
 import { loginAccount } from "../shell/accounts/login";
 import { announceSessionEnded } from "../shell/accounts/sessionEnd";
 import { RESTORED_NOTICE } from "../shell/startup";
@@ -16,6 +25,21 @@ export interface RestoreReport {
   reload?: () => Promise<void>;
 }
 
+const replaceQuestion = "Cette restauration remplacera toutes les données actuelles. Continuer ?";
+
+// The question before the restore; it names the lines that come back
+// without their parent, as a database of an older shape kept them.
+export function restoreQuestion(orphans: readonly OrphanLines[]): string {
+  if (orphans.length === 0) return replaceQuestion;
+  const total = orphans.reduce((sum, { lines }) => sum + lines, 0);
+  const where = orphans.map(({ table, lines }) => `${table} : ${lines}`).join(", ");
+  const note =
+    total === 1
+      ? `1 ligne du fichier renvoie à une fiche absente (${where}) ; elle sera restaurée telle quelle`
+      : `${total} lignes du fichier renvoient à des fiches absentes (${where}) ; elles seront restaurées telles quelles`;
+  return `${replaceQuestion}\n\n${note}, comme dans la base sauvegardée.`;
+}
+
 // The restore button's action. Resolves to whether the database was
 // replaced; every outcome is told through `notify`. A restore that replaced
 // the accounts ends the session: a new login is asked.
@@ -25,12 +49,9 @@ export async function restoreBackup({ notify, reload }: RestoreReport): Promise<
     const path = await pickBackupFile();
     if (!path) return false;
     // A file that cannot be restored is refused before anything is asked.
-    await checkBackupFile(path);
-    if (!(await confirmReplacement())) return false;
-    ({ replacesAccounts } = await runInWriteQueue(async () => {
-      await openDatabase();
-      return restoreBackupFile(path);
-    }));
+    const { orphans } = await checkBackupFile(path);
+    if (!(await confirmReplacement(orphans))) return false;
+    ({ replacesAccounts } = await replaceDatabase(path));
   } catch (error) {
     notify(`Restauration impossible : ${errorText(error)}`, "error");
     return false;
@@ -48,10 +69,16 @@ export async function pickBackupFile(): Promise<string | undefined> {
   return path;
 }
 
-function confirmReplacement(): Promise<boolean> {
-  return askOkCancel("Cette restauration remplacera toutes les données actuelles. Continuer ?", {
-    title: "MESSAGE IMPORTANT",
-    kind: "warning",
+function confirmReplacement(orphans: readonly OrphanLines[]): Promise<boolean> {
+  return askOkCancel(restoreQuestion(orphans), { title: "MESSAGE IMPORTANT", kind: "warning" });
+}
+
+function replaceDatabase(path: string, managerPassword?: string): Promise<BackupSummary> {
+  return runInWriteQueue(async () => {
+    // The opening's tables are those the restore takes again; an opening
+    // that a damaged file failed does not stop it.
+    await openDatabase().catch(() => undefined);
+    return restoreBackupFile(path, [...schemaStatements, ...indexStatements], managerPassword);
   });
 }
 
@@ -62,14 +89,13 @@ export interface RestoreCredentials {
 
 // The restore of the first screen, nobody logged in: with what the host asked
 // for `access` (a manager's login, or the password of the file's own manager).
-// Not through the write queue: an opening that failed would refuse it, and
-// nothing else writes before a login. Resolves to whether the database was
-// replaced; a refusal or failure throws with its reason.
+// Resolves to whether the database was replaced; a refusal or failure throws
+// with its reason.
 export async function restoreBeforeLogin(path: string, access: RestoreAccess, credentials: RestoreCredentials): Promise<boolean> {
   if (access === "login") await loginAccount(credentials.username, credentials.password);
   const managerPassword = access === "backupPassword" ? (credentials.password ?? "") : undefined;
-  await checkBackupFile(path, managerPassword);
-  if (!(await confirmReplacement())) return false;
-  await restoreBackupFile(path, managerPassword);
+  const { orphans } = await checkBackupFile(path, managerPassword);
+  if (!(await confirmReplacement(orphans))) return false;
+  await replaceDatabase(path, managerPassword);
   return true;
 }

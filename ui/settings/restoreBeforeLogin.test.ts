@@ -1,7 +1,7 @@
 // The restore of the first screen on the real host, nobody logged in: with the
 // accounts readable it stays the manager's, by his login; with them damaged,
-// the chosen file's own manager password opens it, and a wrong one is refused
-// with nothing changed.
+// the chosen file's own manager password opens it, a wrong one is refused
+// with nothing changed, and the right one brings the backup back.
 import { createHash } from "node:crypto";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -36,6 +36,7 @@ async function freshPage() {
     ...(await import("./backup")),
     ...(await import("./restore")),
     ...(await import("../db/access")),
+    ...(await import("../db/integrity")),
     ...(await import("../platform")),
     ...(await import("../shell/accounts/login")),
   };
@@ -107,24 +108,30 @@ describe("the restore before any login", () => {
     host.scriptOpen([backup]);
     expect(await page.pickBackupFile()).toBe(backup);
     expect(await page.restoreAccess()).toBe("backupPassword");
+    expect(await page.damageOfUnopened()).not.toBeNull();
 
     const dialogs = recordDialogs();
     try {
       await expect(page.restoreBeforeLogin(backup, "backupPassword", { password: "mauvais-mdp" })).rejects.toBe(
         "Mot de passe du gérant de cette sauvegarde incorrect : rien n’a été modifié.",
       );
-      await expect(page.restoreBackupFile(backup, "mauvais-mdp")).rejects.toBe(
+      // Nor can the page go round the check by calling the host itself.
+      await expect(page.restoreBackupFile(backup, [], "mauvais-mdp")).rejects.toBe(
         "Mot de passe du gérant de cette sauvegarde incorrect : rien n’a été modifié.",
       );
-      // Without a password nothing is even read.
-      await expect(page.restoreBackupFile(backup)).rejects.toBe("Seul le gérant peut restaurer une sauvegarde.");
+      await expect(page.restoreBackupFile(backup, [])).rejects.toBe("Seul le gérant peut restaurer une sauvegarde.");
       expect(dialogs.requests).toEqual([]);
     } finally {
       dialogs.stop();
     }
     expect(fingerprint(database)).toBe(damaged);
 
-    // The right one passes the check.
-    expect(await page.checkBackupFile(backup, "premier-mdp")).toEqual({ rows: expect.any(Number), replacesAccounts: true });
+    // The right one restores the backup whole, its accounts with it.
+    host.scriptMessage(true);
+    expect(await page.restoreBeforeLogin(backup, "backupPassword", { password: "premier-mdp" })).toBe(true);
+    expect(await page.checkDatabaseDamage()).toBeNull();
+    expect(await page.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }]);
+    expect(await page.restoreAccess()).toBe("login");
+    expect((await page.loginAccount("gerant", "premier-mdp")).role).toBe("manager");
   });
 });
