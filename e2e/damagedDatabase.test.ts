@@ -1,38 +1,28 @@
 // A pharmacy whose database file is damaged, in the real window: it still
 // starts and says so, on the login screen and in the frame, in one short line
 // that covers nothing, with the way to the restore.
-import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { damagePage } from "../ui/testing/damage";
-import { pharmacy, pointerClick, scribble, warningStart } from "./damagedPharmacy";
-import { accountOf, databaseIn, firstLogin, query } from "./pharmacy";
-import { isolatedHome, Session } from "./webdriver";
+import { describe, expect, it } from "vitest";
+import { damagedPage, damagedWindow, pointerClick, scribble, warningStart } from "./damagedPharmacy";
+import { accountOf, firstLogin, query } from "./pharmacy";
 
 describe("a database with a damaged page", () => {
-  const { home, env } = isolatedHome();
-  const backup = join(home, "sauvegarde.json");
-  let session: Session;
-
   // The expenses table's page damaged on disk: nothing that the start reads.
-  beforeAll(async () => {
-    const { expenses } = await pharmacy(home, backup, ["expenses"]);
-    damagePage(databaseIn(home), expenses);
-    session = await Session.start(env);
-  });
+  const damaged = damagedWindow(["expenses"], damagedPage("expenses"));
 
-  afterAll(async () => {
-    await session?.close().catch(() => undefined);
-  });
-
-  const warningText = async () => session.text(await session.waitFor(".damage-warning p", 30_000));
+  const warningText = async () => {
+    const session = damaged.session();
+    return session.text(await session.waitFor(".damage-warning p", 30_000));
+  };
 
   it("warns on the login screen", async () => {
+    const session = damaged.session();
     await session.waitForText("Connexion", 30_000);
     expect(await warningText()).toContain(warningStart);
     await session.saveScreenshot("damaged-login.png");
   });
 
   it("keeps the warning in the frame, whose header no longer says the base works", async () => {
+    const session = damaged.session();
     await firstLogin(session, accountOf("manager"));
     expect(await warningText()).toContain(warningStart);
     expect(await session.text(await session.find(".header-status"))).toBe("Base locale endommagée");
@@ -41,29 +31,21 @@ describe("a database with a damaged page", () => {
 });
 
 describe("scattered damage", () => {
-  const { home, env } = isolatedHome();
-  let session: Session;
-
   // 700 random bytes at three places: a table of 4,000 rows, another table
   // and an index. SQLite's first finding then runs to thousands of characters.
-  beforeAll(async () => {
-    const roots = await pharmacy(home, join(home, "sauvegarde.json"), ["expenses", "sales", "idx_products_expiry"]);
+  const damaged = damagedWindow(["expenses", "sales", "idx_products_expiry"], (database, roots) => {
     query(
-      databaseIn(home),
+      database,
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) " +
         "INSERT INTO expenses (date, category, label, amount) SELECT '2025-03-01', 'Loyer', 'Ligne ' || i, i FROM n",
     );
     for (const [name, offset] of [["expenses", 3300], ["sales", 1200], ["idx_products_expiry", 2000]] as const) {
-      scribble(databaseIn(home), roots[name], offset, 700);
+      scribble(database, roots[name], offset, 700);
     }
-    session = await Session.start(env);
-  });
-
-  afterAll(async () => {
-    await session?.close().catch(() => undefined);
   });
 
   it("leaves every field and button of the login reachable, its detail shown or not", async () => {
+    const session = damaged.session();
     await session.waitForText("Connexion", 30_000);
     await session.waitFor(".damage-warning", 30_000);
     for (const detailShown of [false, true]) {
@@ -97,20 +79,10 @@ describe("scattered damage", () => {
 });
 
 describe("a damaged settings page", () => {
-  const { home, env } = isolatedHome();
-  let session: Session;
-
-  beforeAll(async () => {
-    const { settings } = await pharmacy(home, join(home, "sauvegarde.json"), ["settings"]);
-    damagePage(databaseIn(home), settings);
-    session = await Session.start(env);
-  });
-
-  afterAll(async () => {
-    await session?.close().catch(() => undefined);
-  });
+  const damaged = damagedWindow(["settings"], damagedPage("settings"));
 
   it("stops the start on a first screen that says so and offers the restore", async () => {
+    const session = damaged.session();
     const warning = await session.waitFor(".damaged-card .damage-warning p", 30_000);
     expect(await session.text(warning)).toContain(warningStart);
     expect(await session.findAll(".damaged-card .damage-action button")).toHaveLength(1);

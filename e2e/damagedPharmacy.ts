@@ -2,12 +2,13 @@
 // leaves it, for the end-to-end tests of a damaged file.
 import { randomBytes } from "node:crypto";
 import { closeSync, mkdirSync, openSync, writeSync } from "node:fs";
-import { dirname } from "node:path";
-import { expect, vi } from "vitest";
+import { dirname, join } from "node:path";
+import { afterAll, beforeAll, expect, vi } from "vitest";
 import type { Role } from "../ui/shell/accounts/roles";
+import { damagePage } from "../ui/testing/damage";
 import { startTestHost } from "../ui/testing/host";
 import { accountOf, databaseIn, firstAccounts } from "./pharmacy";
-import type { ElementRef, Session } from "./webdriver";
+import { isolatedHome, Session, type ElementRef } from "./webdriver";
 
 export const warningStart =
   "Base de données endommagée : des pages du fichier zanvek.db sont illisibles. Restaurez la dernière sauvegarde";
@@ -63,4 +64,42 @@ export async function logIn(session: Session, username: string, password: string
   await session.typeOver(await session.field("Nom d’utilisateur"), username);
   await session.typeOver(await session.find(".password-field input"), password);
   await session.click(await session.button("Se connecter"));
+}
+
+export type Damage = (database: string, roots: Record<string, number>) => void;
+
+// The page of `name` damaged as a cut write leaves it.
+export const damagedPage =
+  (name: string): Damage =>
+  (database, roots) =>
+    damagePage(database, roots[name]);
+
+export interface DamagedWindow {
+  readonly database: string;
+  readonly backup: string;
+  session(): Session;
+}
+
+// For the tests of a describe: the window started on a pharmacy (above)
+// damaged by `damage`, which receives the root page of each of `names`.
+export function damagedWindow(names: string[], damage: Damage): DamagedWindow {
+  const { home, env } = isolatedHome();
+  const database = databaseIn(home);
+  const backup = join(home, "sauvegarde.json");
+  let started: Session | undefined;
+  beforeAll(async () => {
+    damage(database, await pharmacy(home, backup, names));
+    started = await Session.start(env);
+  });
+  afterAll(async () => {
+    await started?.close().catch(() => undefined);
+  });
+  return {
+    database,
+    backup,
+    session: () => {
+      if (!started) throw new Error("the window has not started");
+      return started;
+    },
+  };
 }

@@ -5,6 +5,7 @@ import { restoreAccess, type RestoreAccess } from "../platform";
 import { FormMessage } from "../shell/accounts/FormMessage";
 import { endSession } from "../shell/accounts/login";
 import { PasswordField } from "../shell/accounts/PasswordField";
+import { UsernameField } from "../shell/accounts/UsernameField";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
@@ -98,18 +99,7 @@ function RestoreCredentialsDialog({ asked, onClose, onRestored }: RestoreCredent
             ? "La restauration est réservée au gérant : connectez-vous avec son compte."
             : "Les comptes de cette base sont illisibles : saisissez le mot de passe du gérant tel qu’il était dans la sauvegarde choisie."}
         </p>
-        {byLogin && (
-          <Field label="Nom d’utilisateur" required>
-            <input
-              type="text"
-              value={username}
-              required
-              autoFocus
-              autoComplete="username"
-              onChange={(event) => setUsername(event.target.value)}
-            />
-          </Field>
-        )}
+        {byLogin && <UsernameField value={username} onChange={setUsername} />}
         <Field label={byLogin ? "Mot de passe" : "Mot de passe du gérant de la sauvegarde"} required>
           <PasswordField value={password} onChange={setPassword} autoComplete="current-password" />
         </Field>
