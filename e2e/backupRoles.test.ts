@@ -1,14 +1,12 @@
 // Who may restore, in the real window: the seller's configuration page offers
 // the backup alone; the restore is the manager's, and ends the session when it
 // replaced the accounts.
-import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { eventually } from "./eventually";
 import { startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
-import { answerDialog, visibleWindow } from "./x11";
+import { answerDialog, chooseFile } from "./x11";
 
 describe("the backup panel of the seller", () => {
   const { env } = isolatedHome();
@@ -53,14 +51,7 @@ describe("a restore by the manager", () => {
     expect(existsSync(backupPath)).toBe(true);
 
     await session.click(await session.button("Restaurer une sauvegarde"));
-    // The open dialog starts on the recent files, where typing searches: the
-    // path goes into its location field.
-    const chooser = await eventually(() => visibleWindow("Restaurer une sauvegarde"), (found) => found !== "");
-    execFileSync("xdotool", ["windowfocus", "--sync", chooser]);
-    await new Promise((wait) => setTimeout(wait, 500));
-    execFileSync("xdotool", ["key", "ctrl+l"]);
-    execFileSync("xdotool", ["type", "--delay", "20", backupPath]);
-    expect(await answerDialog("Restaurer une sauvegarde")).toBe(true);
+    expect(await chooseFile("Restaurer une sauvegarde", backupPath)).toBe(true);
     expect(await answerDialog("MESSAGE IMPORTANT")).toBe(true);
     await session.waitForText("Connexion", 30_000);
   });

@@ -101,3 +101,15 @@ export function windowGeometry(id: string): { x: number; y: number; width: numbe
 export function clickAt(x: number, y: number): void {
   execFileSync("xdotool", ["mousemove", "--sync", String(Math.round(x)), String(Math.round(y)), "click", "1"]);
 }
+
+// Picks `path` in the open dialog titled `title`. It starts on the recent
+// files, where typing searches: the path goes into its location field.
+export async function chooseFile(title: string, path: string): Promise<boolean> {
+  const chooser = await eventually(() => visibleWindow(title), (found) => found !== "");
+  if (chooser === "") return false;
+  execFileSync("xdotool", ["windowfocus", "--sync", chooser]);
+  await pause(500);
+  execFileSync("xdotool", ["key", "ctrl+l"]);
+  execFileSync("xdotool", ["type", "--delay", "20", path]);
+  return answerDialog(title);
+}

@@ -200,15 +200,30 @@ export function writeBackupFile(path: string): Promise<void> {
   return invokeCommand<void>("backup|write", { path });
 }
 
-// Reads and checks the whole file at `path`; changes nothing. Manager only.
-export function checkBackupFile(path: string): Promise<BackupSummary> {
-  return invokeCommand<BackupSummary>("backup|check", { path });
+// What the host asks before a restore: nothing more of a logged-in manager;
+// a manager's login while the accounts can be read; else, nobody able to log
+// in, the password of the chosen file's own manager account.
+export type RestoreAccess = "manager" | "login" | "backupPassword";
+
+export function restoreAccess(): Promise<RestoreAccess> {
+  return invokeCommand<RestoreAccess>("backup|restore_access");
+}
+
+function restoreArgs(path: string, managerPassword?: string): Record<string, unknown> {
+  return managerPassword === undefined ? { path } : { path, managerPassword };
+}
+
+// Reads and checks the whole file at `path`; changes nothing. Manager only,
+// or `managerPassword` when the host asks for it.
+export function checkBackupFile(path: string, managerPassword?: string): Promise<BackupSummary> {
+  return invokeCommand<BackupSummary>("backup|check", restoreArgs(path, managerPassword));
 }
 
 // Replaces the database's content by the file's, whatever damage the database
-// holds; `schema` makes its tables where the file's own cannot be read. Manager only.
-export function restoreBackupFile(path: string, schema: readonly string[]): Promise<BackupSummary> {
-  return invokeCommand<BackupSummary>("backup|restore", { path, schema });
+// holds; `schema` makes its tables where the file's own cannot be read.
+// Manager only, or `managerPassword` when the host asks for it.
+export function restoreBackupFile(path: string, schema: readonly string[], managerPassword?: string): Promise<BackupSummary> {
+  return invokeCommand<BackupSummary>("backup|restore", { ...restoreArgs(path, managerPassword), schema });
 }
 
 export interface BackupProgress {

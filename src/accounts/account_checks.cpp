@@ -15,9 +15,16 @@ using nlohmann::json;
 // Hashed against for an unknown name, so that it costs what a known one does.
 constexpr const char* kStandInSalt = "00000000000000000000000000000000";
 
+// A damaged file is told as such, with the way out that the screen offers.
+std::runtime_error database_failure(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db) & 0xff;
+  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return std::runtime_error(kAccountsDamagedText);
+  return std::runtime_error(sqlite3_errmsg(db));
+}
+
 StatementHandle prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) throw database_failure(db);
   return StatementHandle(raw);
 }
 
@@ -41,7 +48,7 @@ std::optional<json> active_account(sqlite3* db, const char* columns, const std::
   sqlite3_bind_text64(statement.get(), 1, username.data(), username.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   const int step = sqlite3_step(statement.get());
   if (step == SQLITE_DONE) return std::nullopt;
-  if (step != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+  if (step != SQLITE_ROW) throw database_failure(db);
   json row = json::object();
   for (int column = 0; column < sqlite3_column_count(statement.get()); ++column) {
     row[sqlite3_column_name(statement.get(), column)] = column_value(statement.get(), column);
@@ -133,7 +140,7 @@ json reset_by_answer(const std::filesystem::path& data_dir, AttemptThrottle& thr
   sqlite3_bind_text(update.get(), 1, hash.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(update.get(), 2, salt.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(update.get(), 3, row->value("id", std::int64_t{0}));
-  if (sqlite3_step(update.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db.get()));
+  if (sqlite3_step(update.get()) != SQLITE_DONE) throw database_failure(db.get());
   return {{"reset", true}};
 }
 

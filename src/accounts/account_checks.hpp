@@ -14,6 +14,9 @@ inline constexpr const char* kLoginFailedText = "Nom d’utilisateur ou mot de p
 inline constexpr const char* kPasswordTooShortText = "Le nouveau mot de passe doit contenir au moins 8 caractères.";
 inline constexpr const char* kRecoveryImpossibleText = "Récupération impossible pour ce compte.";
 inline constexpr const char* kWrongAnswerText = "La réponse secrète est incorrecte.";
+inline constexpr const char* kAccountsDamagedText =
+    "Les comptes sont illisibles : la base de données est endommagée. Restaurez la dernière sauvegarde avec le bouton "
+    "« Restaurer une sauvegarde ».";
 
 // The answer of a check that did not pass: its text and, when further tries
 // must wait, the whole seconds to wait.

@@ -11,6 +11,7 @@
 #include "backup_restore.hpp"
 #include "restore_in_place.hpp"
 #include "open_db.hpp"
+#include "restore_right.hpp"
 #include "services/call_args.hpp"
 #include "services/replacing_file.hpp"
 #include "services/write_failure_french.hpp"
@@ -20,8 +21,6 @@ namespace zanvek {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kManagerOnlyText = "Seul le gérant peut restaurer une sauvegarde.";
 
 SqliteHandle open_connection(const fs::path& data_dir) {
   auto opened = open_db(data_dir);
@@ -71,27 +70,55 @@ class BackupService final : public ServicePlugin {
   std::string_view name() const override { return "backup"; }
 
   bool has_operation(std::string_view operation) const override {
-    return operation == "write" || operation == "check" || operation == "restore";
+    return operation == "write" || operation == "check" || operation == "restore" || operation == "restore_access";
   }
 
   void call(std::string_view operation, const CommandArgs& args, Responder responder) override {
+    if (operation == "restore_access") {
+      return spawn_blocking_answer(app_->runtime(), std::move(responder),
+                                   [data_dir = app_->folders().data] { return restore_access(data_dir); });
+    }
     CallArgs in("backup|" + std::string(operation), args);
     const auto path = in.string("path");
+    const auto manager_password = operation == "write" ? std::nullopt : in.optional_string("managerPassword");
     auto schema = in.strings_or_empty("schema");
     if (!in.ok()) return responder.reject(in.error());
     // Only a file the user picked in a dialog, or one of the application's.
     const auto resolved = FsScope::resolve(path);
     if (!resolved || !scope_->allows(*resolved)) return responder.reject("forbidden path: " + path);
-    if (operation != "write") {
-      const auto holder = account_session().current();
-      if (!holder || holder->role != "manager") return responder.reject(kManagerOnlyText);
-    }
+    const bool manager_logged_in = manager_session();
+    if (operation != "write" && !manager_logged_in && !manager_password) return responder.reject(kManagerOnlyText);
     spawn_blocking_answer(app_->runtime(), std::move(responder),
                           [this, data_dir = app_->folders().data, target = *resolved, op = std::string(operation),
-                           schema = std::move(schema)] { return run(op, data_dir, target, schema); });
+                           manager_logged_in, manager_password, schema = std::move(schema)] {
+                            if (op != "write" && !manager_logged_in) {
+                              allow_by_backup_password(data_dir, target, *manager_password);
+                            }
+                            return run(op, data_dir, target, schema);
+                          });
   }
 
  private:
+  static bool manager_session() {
+    const auto holder = account_session().current();
+    return holder && holder->role == "manager";
+  }
+
+  // What the page must ask before a restore: nothing for a logged-in manager;
+  // a manager's login while the accounts can be read; else the password of
+  // the chosen file's manager.
+  static nlohmann::json restore_access(const fs::path& data_dir) {
+    if (manager_session()) return "manager";
+    return accounts_readable(data_dir) ? "login" : "backupPassword";
+  }
+
+  // Readable accounts leave the restore to a logged-in manager, whatever
+  // password is given.
+  static void allow_by_backup_password(const fs::path& data_dir, const fs::path& target, const std::string& password) {
+    if (accounts_readable(data_dir)) throw std::runtime_error(kManagerOnlyText);
+    value_or_throw(check_backup_manager_password(target, password));
+  }
+
   nlohmann::json run(const std::string& operation, const fs::path& data_dir, const fs::path& target,
                      const std::vector<std::string>& schema) {
     if (operation == "write") {

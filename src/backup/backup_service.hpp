@@ -8,14 +8,19 @@ namespace zanvek {
 
 // "backup|write" {path} -> null: the backup file written straight from the
 // database to a path the user chose in a dialog.
-// "backup|check" {path} -> {rows, replacesAccounts, orphans: [{table, lines}]}:
-// the whole file checked, nothing changed; `orphans` counts by table the lines
-// whose parent the file lacks, which the restore brings back as they are; for
-// the manager only.
-// "backup|restore" {path, schema?: [statement]} -> the same: checked again
-// while it replaces the database whole, even a damaged one; `schema` gives
-// the tables when those of the file in place cannot be read; for the manager
-// only. A restore that replaced the accounts ends the session.
+// "backup|check" {path, managerPassword?} -> {rows, replacesAccounts,
+// orphans: [{table, lines}]}: the whole file checked, nothing changed;
+// `orphans` counts by table the lines whose parent the file lacks, which the
+// restore brings back as they are.
+// "backup|restore" {path, schema?: [statement], managerPassword?} -> the same:
+// checked again while it replaces the database whole, even a damaged one;
+// `schema` gives the tables when those of the file in place cannot be read.
+// A restore that replaced the accounts ends the session.
+// Both are for a logged-in manager only; while the database's accounts cannot
+// be read (nobody can log in), for whoever gives `managerPassword`, the
+// password of the file's own manager account.
+// "backup|restore_access" -> "manager" | "login" | "backupPassword": what the
+// page must ask before a restore.
 // The long operations tell the page "backup-progress" {done, total}: rows for
 // the writing, bytes of the file for the reading.
 std::unique_ptr<ServicePlugin> make_backup_service(const ServiceContext& context);

@@ -1,7 +1,7 @@
 // The root of the interface: start-up, which screen shows, the navigation of
 // the logged-in role, the notices and the page contract.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
-import { databaseDamage } from "../db/integrity";
+import { checkDatabaseDamage, currentDamage, damageOfUnopened, subscribeDamage, type Damage } from "../db/integrity";
 import { isInApp } from "../platform";
 import { firstRunPrompt } from "../shell/accounts/firstRun";
 import { FirstRunScreen } from "../shell/accounts/FirstRunScreen";
@@ -13,6 +13,7 @@ import type { SessionAccount } from "../shell/accounts/session";
 import { interceptWindowClose } from "./windowClose";
 import { LoadingScreen } from "../shell/controls/LoadingScreen";
 import { DamageWarning } from "../shell/DamageWarning";
+import { DamagedStartScreen } from "../shell/DamagedStartScreen";
 import { Toast } from "../shell/controls/Toast";
 import { useLatestRead } from "../shell/controls/useLatestRead";
 import { Header } from "../shell/Header";
@@ -20,7 +21,8 @@ import { guardPageKey, type PageKey } from "../shell/navigation";
 import { createNoticeBoard, type Notice } from "../shell/notices";
 import { pagePropsFor, type Settings } from "../shell/pageContract";
 import { Sidebar } from "../shell/Sidebar";
-import { openingSettings, readSettings, restartNotice, startFailureText } from "../shell/startup";
+import { arrivalNotice, openingSettings, readSettings, startAgainRestored, startFailureText } from "../shell/startup";
+import { FirstScreenRestore } from "../settings/FirstScreenRestore";
 import { usePages } from "./usePages";
 
 const INTEGRITY_CHECK_DELAY_MS = 1000;
@@ -40,10 +42,12 @@ export function App({ opened }: AppProps) {
   const [reloadCount, setReloadCount] = useState(0);
   const [account, setAccount] = useState<SessionAccount | null>(null);
   const [profileOpen, setProfileOpen] = useState(false);
-  const [damage, setDamage] = useState<string | null>(null);
+  const damage = useSyncExternalStore(subscribeDamage, currentDamage);
+  // The damage that stopped the start itself.
+  const [startDamage, setStartDamage] = useState<Damage | null>(null);
   // The opening may ask before this screen subscribes: the store is read as it stands.
   const firstRun = useSyncExternalStore(firstRunPrompt.subscribe, firstRunPrompt.current);
-  const [restarted, setRestarted] = useState(() => restartNotice(window.location.search));
+  const [arrival, setArrival] = useState(() => arrivalNotice(window.location.search));
   const openingSettled = useRef(opened !== undefined);
   const pages = usePages(ready);
 
@@ -65,9 +69,12 @@ export function App({ opened }: AppProps) {
         setSettings(map);
         setReady(true);
       })
-      .catch((failure: unknown) => {
+      .catch(async (failure: unknown) => {
         console.error(failure);
-        if (live) setStartFailure(startFailureText(failure));
+        const found = await damageOfUnopened();
+        if (!live) return;
+        if (found) setStartDamage(found);
+        else setStartFailure(startFailureText(failure));
       });
     return () => {
       live = false;
@@ -78,19 +85,10 @@ export function App({ opened }: AppProps) {
   // the whole file, takes nothing from the start of a sound one.
   useEffect(() => {
     if (!ready) return undefined;
-    let live = true;
     const timer = setTimeout(() => {
-      databaseDamage().then(
-        (warning) => {
-          if (live) setDamage(warning);
-        },
-        (failure: unknown) => console.error(failure),
-      );
+      checkDatabaseDamage().catch((failure: unknown) => console.error(failure));
     }, INTEGRITY_CHECK_DELAY_MS);
-    return () => {
-      live = false;
-      clearTimeout(timer);
-    };
+    return () => clearTimeout(timer);
   }, [ready]);
 
   useEffect(() => {
@@ -120,9 +118,11 @@ export function App({ opened }: AppProps) {
   );
 
   const toastLayer = <Toast toast={toast} onClose={board.close} />;
+  const firstScreenRestore = <FirstScreenRestore onRestored={startAgainRestored} />;
 
   if (!ready) {
     if (firstRun) return <FirstRunScreen request={firstRun} />;
+    if (startDamage) return <DamagedStartScreen damage={startDamage} action={firstScreenRestore} />;
     return (
       <>
         <LoadingScreen failure={startFailure} />
@@ -130,29 +130,30 @@ export function App({ opened }: AppProps) {
       </>
     );
   }
-  const damageWarning = <DamageWarning warning={damage} floating={account === null || account.mustChangePassword} />;
   if (!account) {
     return (
-      <>
-        {damageWarning}
+      <div className="auth-page">
+        <DamageWarning damage={damage} action={firstScreenRestore} />
         <LoginScreen
           pharmacyName={settings.pharmacy_name}
           onAuthenticated={(authenticated) => {
-            setRestarted(null);
+            setArrival(null);
             setAccount(authenticated);
             setPageKey("dashboard");
           }}
         />
-        <Toast toast={restarted} onClose={() => setRestarted(null)} />
-      </>
+        {/* A restore that ended the session says so here. */}
+        {toastLayer}
+        <Toast toast={arrival} onClose={() => setArrival(null)} />
+      </div>
     );
   }
   if (account.mustChangePassword) {
     return (
-      <>
-        {damageWarning}
+      <div className="auth-page">
+        <DamageWarning damage={damage} />
         <FirstUseScreen account={account} onUpdated={setAccount} />
-      </>
+      </div>
     );
   }
 
@@ -188,7 +189,7 @@ export function App({ opened }: AppProps) {
           onProfile={() => setProfileOpen(true)}
           onLogout={logout}
         />
-        {damageWarning}
+        <DamageWarning damage={damage} />
         <main>{page}</main>
       </div>
       {sidebarOpen && <div className="side-overlay" onClick={() => setSidebarOpen(false)} />}

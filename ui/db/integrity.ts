@@ -1,10 +1,19 @@
 // A damaged page of the file reads as if whole until something reaches it:
 // the pages would open, and only a later backup or sale would fail. A quick
-// check of the whole file, once a page life after the opening, says so at once.
+// check of the whole file, once a page life after the opening and again after
+// a restore, says so at once, and says it no more once the file is sound.
 
-import { openDatabase } from "./database";
+import { loadSqlDatabase } from "../platform";
+import { databaseName, openDatabase } from "./database";
 import type { DatabaseHandle } from "./handle";
 import { errorText } from "./errors";
+
+export interface Damage {
+  // What is damaged, in one short sentence.
+  kind: string;
+  // SQLite's findings: thousands of characters for scattered damage.
+  detail: string;
+}
 
 // SQLite's findings, one a row; none for a sound file. A check that cannot
 // even run (the schema itself unreadable) is a finding too.
@@ -17,21 +26,47 @@ export async function integrityProblems(db: DatabaseHandle): Promise<string[]> {
   }
 }
 
-export function damageWarning(problems: readonly string[]): string {
+export function damageOf(problems: readonly string[]): Damage | null {
+  if (problems.length === 0) return null;
   const others = problems.length > 1 ? ` (et ${problems.length - 1} autre(s))` : "";
-  return (
-    "Base de données endommagée : des pages du fichier zanvek.db sont illisibles. " +
-    "Restaurez la dernière sauvegarde (Configuration, compte du gérant) ; ce qui a été saisi depuis sera à refaire. " +
-    `Détail : ${problems[0]}${others}`
-  );
+  return {
+    kind: "Base de données endommagée : des pages du fichier zanvek.db sont illisibles.",
+    detail: `${problems[0]}${others}`,
+  };
 }
 
-let checking: Promise<string | null> | undefined;
+let current: Damage | null = null;
+let latest = 0;
+const listeners = new Set<() => void>();
 
-// The warning to show for as long as the page lives, or null for a sound file.
-export function databaseDamage(): Promise<string | null> {
-  checking ??= openDatabase()
-    .then(integrityProblems)
-    .then((problems) => (problems.length === 0 ? null : damageWarning(problems)));
-  return checking;
+export function subscribeDamage(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => {
+    listeners.delete(listener);
+  };
+}
+
+// The damage the last check found, null for a sound file or before any check.
+export function currentDamage(): Damage | null {
+  return current;
+}
+
+// Checks the opened database and tells the subscribers; of checks that
+// overlap (one at the start, one after a restore), the last one started wins.
+export async function checkDatabaseDamage(): Promise<Damage | null> {
+  const mine = ++latest;
+  const found = damageOf(await integrityProblems(await openDatabase()));
+  if (mine === latest) {
+    current = found;
+    listeners.forEach((listener) => listener());
+  }
+  return found;
+}
+
+// After an opening that failed, whose outcome stays for the page's life: the
+// file checked on a connection of its own. Null when the failure was no damage.
+// A file that cannot even be loaded (a folder denied, say) is no damage.
+export async function damageOfUnopened(): Promise<Damage | null> {
+  const db = await loadSqlDatabase(databaseName).catch(() => null);
+  return db === null ? null : damageOf(await integrityProblems(db));
 }

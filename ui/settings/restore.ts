@@ -3,9 +3,20 @@
 import { runInWriteQueue } from "../db/access";
 import { openDatabase } from "../db/database";
 import { errorText } from "../db/errors";
+import { checkDatabaseDamage } from "../db/integrity";
 import { indexStatements, schemaStatements } from "../db/schema";
-import { askOkCancel, askOpenPath, checkBackupFile, restoreBackupFile, type OrphanLines } from "../platform";
+import {
+  askOkCancel,
+  askOpenPath,
+  checkBackupFile,
+  restoreBackupFile,
+  type BackupSummary,
+  type OrphanLines,
+  type RestoreAccess,
+} from "../platform";
+import { loginAccount } from "../shell/accounts/login";
 import { announceSessionEnded } from "../shell/accounts/sessionEnd";
+import { RESTORED_NOTICE } from "../shell/startup";
 import { backupFilters } from "./backup";
 import { reloadAfterWrite } from "./reloadAfterWrite";
 
@@ -35,24 +46,56 @@ export function restoreQuestion(orphans: readonly OrphanLines[]): string {
 export async function restoreBackup({ notify, reload }: RestoreReport): Promise<boolean> {
   let replacesAccounts = false;
   try {
-    const [path] = await askOpenPath({ title: "Restaurer une sauvegarde", filters: backupFilters });
+    const path = await pickBackupFile();
     if (!path) return false;
     // A file that cannot be restored is refused before anything is asked.
     const { orphans } = await checkBackupFile(path);
-    const confirmed = await askOkCancel(restoreQuestion(orphans), { title: "MESSAGE IMPORTANT", kind: "warning" });
-    if (!confirmed) return false;
-    ({ replacesAccounts } = await runInWriteQueue(async () => {
-      // The opening's tables are those the restore takes again; an opening
-      // that a damaged file failed does not stop it.
-      await openDatabase().catch(() => undefined);
-      return restoreBackupFile(path, [...schemaStatements, ...indexStatements]);
-    }));
+    if (!(await confirmReplacement(orphans))) return false;
+    ({ replacesAccounts } = await replaceDatabase(path));
   } catch (error) {
     notify(`Restauration impossible : ${errorText(error)}`, "error");
     return false;
   }
-  notify("Restauration terminée avec succès.");
+  notify(RESTORED_NOTICE);
+  // The file in place is sound again: the damage warning, if any, goes.
+  void checkDatabaseDamage().catch(() => undefined);
   await reloadAfterWrite(reload, notify);
   if (replacesAccounts) announceSessionEnded();
+  return true;
+}
+
+export async function pickBackupFile(): Promise<string | undefined> {
+  const [path] = await askOpenPath({ title: "Restaurer une sauvegarde", filters: backupFilters });
+  return path;
+}
+
+function confirmReplacement(orphans: readonly OrphanLines[]): Promise<boolean> {
+  return askOkCancel(restoreQuestion(orphans), { title: "MESSAGE IMPORTANT", kind: "warning" });
+}
+
+function replaceDatabase(path: string, managerPassword?: string): Promise<BackupSummary> {
+  return runInWriteQueue(async () => {
+    // The opening's tables are those the restore takes again; an opening
+    // that a damaged file failed does not stop it.
+    await openDatabase().catch(() => undefined);
+    return restoreBackupFile(path, [...schemaStatements, ...indexStatements], managerPassword);
+  });
+}
+
+export interface RestoreCredentials {
+  username?: string;
+  password?: string;
+}
+
+// The restore of the first screen, nobody logged in: with what the host asked
+// for `access` (a manager's login, or the password of the file's own manager).
+// Resolves to whether the database was replaced; a refusal or failure throws
+// with its reason.
+export async function restoreBeforeLogin(path: string, access: RestoreAccess, credentials: RestoreCredentials): Promise<boolean> {
+  if (access === "login") await loginAccount(credentials.username, credentials.password);
+  const managerPassword = access === "backupPassword" ? (credentials.password ?? "") : undefined;
+  const { orphans } = await checkBackupFile(path, managerPassword);
+  if (!(await confirmReplacement(orphans))) return false;
+  await replaceDatabase(path, managerPassword);
   return true;
 }

@@ -1,18 +1,35 @@
+import { useState, type ReactNode } from "react";
 import { TriangleAlert } from "lucide-react";
+import type { Damage } from "../db/integrity";
 
 export interface DamageWarningProps {
-  warning: string | null;
-  // Over the login and first-use screens, which fill the window.
-  floating?: boolean;
+  damage: Damage | null;
+  // The restore itself, where the screen offers it.
+  action?: ReactNode;
 }
 
-// Stays for as long as the page lives: nothing mends the file but a restore.
-export function DamageWarning({ warning, floating = false }: DamageWarningProps) {
-  if (warning === null) return null;
+const RESTORE_ADVICE = "Restaurez la dernière sauvegarde ; ce qui a été saisi depuis sera à refaire.";
+const FRAME_ADVICE =
+  "Restaurez la dernière sauvegarde (Configuration, compte du gérant) ; ce qui a été saisi depuis sera à refaire.";
+
+// Laid out in the flow of its screen, never over it: one short line, SQLite's
+// findings (thousands of characters for scattered damage) behind a toggle.
+export function DamageWarning({ damage, action }: DamageWarningProps) {
+  const [detailShown, setDetailShown] = useState(false);
+  if (damage === null) return null;
   return (
-    <div className={floating ? "damage-warning floating" : "damage-warning"} role="alert">
+    <div className="damage-warning" role="alert">
       <TriangleAlert />
-      <p>{warning}</p>
+      <div className="damage-text">
+        <p>
+          {damage.kind} {action === undefined ? FRAME_ADVICE : RESTORE_ADVICE}
+        </p>
+        <button type="button" className="damage-toggle" aria-expanded={detailShown} onClick={() => setDetailShown(!detailShown)}>
+          {detailShown ? "Masquer le détail" : "Voir le détail"}
+        </button>
+        {detailShown && <pre className="damage-detail">{damage.detail}</pre>}
+      </div>
+      {action !== undefined && <div className="damage-action">{action}</div>}
     </div>
   );
 }

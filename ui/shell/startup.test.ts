@@ -1,13 +1,17 @@
 import { describe, expect, it } from "vitest";
-import { RESTARTED_NOTICE, restartNotice } from "./startup";
+import { arrivalNotice, RESTARTED_NOTICE, RESTORED_NOTICE } from "./startup";
 
-describe("the notice after the shell restarted the page", () => {
+describe("the notice of a page loaded again", () => {
+  const restarted = { message: RESTARTED_NOTICE, type: "error" };
+  const restored = { message: RESTORED_NOTICE, type: "success" };
   it.each([
-    ["?restarted", true],
-    ["?restarted=1", true],
-    ["", false],
-    ["?other=restarted", false],
-  ])("address %j shows it: %s", (search, shown) => {
-    expect(restartNotice(search)).toEqual(shown ? { message: RESTARTED_NOTICE, type: "error" } : null);
+    ["?restarted", restarted],
+    ["?restarted=1", restarted],
+    ["?restored", restored],
+    ["", null],
+    ["?other=restarted", null],
+    ["?other=restored", null],
+  ])("address %j shows %j", (search, notice) => {
+    expect(arrivalNotice(search)).toEqual(notice);
   });
 });

@@ -42,10 +42,21 @@ export function startFailureText(failure: unknown): string {
 }
 
 export const RESTARTED_NOTICE = "La fenêtre a été redémarrée après un incident. Veuillez vous reconnecter.";
+export const RESTORED_NOTICE = "Restauration terminée avec succès.";
 
 // The shell loads the interface again, marked "?restarted", when the page's
-// process has died: the login screen then says why it is back.
-export function restartNotice(search: string): Notice | null {
-  if (!new URLSearchParams(search).has("restarted")) return null;
-  return { message: RESTARTED_NOTICE, type: "error" };
+// process has died; a restore made before any login starts the interface
+// again, marked "?restored", on the file it put in place. The login screen
+// then says why it is back.
+export function arrivalNotice(search: string): Notice | null {
+  const marks = new URLSearchParams(search);
+  if (marks.has("restarted")) return { message: RESTARTED_NOTICE, type: "error" };
+  if (marks.has("restored")) return { message: RESTORED_NOTICE, type: "success" };
+  return null;
+}
+
+// A start whose opening failed keeps its failure for the page's life: only a
+// new one reads the restored file.
+export function startAgainRestored(): void {
+  window.location.replace(`${window.location.pathname}?restored`);
 }

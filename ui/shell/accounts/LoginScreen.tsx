@@ -9,6 +9,7 @@ import { endSession, loginAccount } from "./login";
 import { PasswordField } from "./PasswordField";
 import { defaultAccountHints } from "./questions";
 import { RecoveryDialog } from "./RecoveryDialog";
+import { UsernameField } from "./UsernameField";
 import { messageWithWait, useRetryWait } from "./retryWait";
 import type { SessionAccount } from "./session";
 
@@ -57,16 +58,7 @@ export function LoginScreen({ pharmacyName, onAuthenticated }: LoginScreenProps)
           </div>
         </div>
         <form onSubmit={submit}>
-          <Field label="Nom d’utilisateur" required>
-            <input
-              type="text"
-              value={username}
-              required
-              autoFocus
-              autoComplete="username"
-              onChange={(event) => setUsername(event.target.value)}
-            />
-          </Field>
+          <UsernameField value={username} onChange={setUsername} />
           <Field label="Mot de passe" required>
             <PasswordField value={password} onChange={setPassword} autoComplete="current-password" />
           </Field>

@@ -9,6 +9,7 @@ import { getRecoveryQuestion, resetPasswordByAnswer } from "./login";
 import { PASSWORDS_DIFFER } from "./questions";
 import { NewPasswordFields } from "./NewPasswordFields";
 import { messageWithWait, useRetryWait } from "./retryWait";
+import { UsernameField } from "./UsernameField";
 
 export interface RecoveryDialogProps {
   onClose: () => void;
@@ -65,16 +66,7 @@ export function RecoveryDialog({ onClose, onDone }: RecoveryDialogProps) {
                 locale.
               </span>
             </div>
-            <Field label="Nom d’utilisateur" required>
-              <input
-                type="text"
-                value={username}
-                required
-                autoFocus
-                autoComplete="username"
-                onChange={(event) => setUsername(event.target.value)}
-              />
-            </Field>
+            <UsernameField value={username} onChange={setUsername} />
           </Fragment>
         ) : (
           <Fragment key="answer">

@@ -1,0 +1,137 @@
+// The restore of the first screen on the real host, nobody logged in: with the
+// accounts readable it stays the manager's, by his login; with them damaged,
+// the chosen file's own manager password opens it, a wrong one is refused
+// with nothing changed, and the right one brings the backup back.
+import { createHash } from "node:crypto";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { damagePage } from "../testing/damage";
+import { startTestHost, type TestHost } from "../testing/host";
+import { recordDialogs } from "./testing/recordedDialogs";
+
+let host: TestHost | undefined;
+let folder: string | undefined;
+
+afterEach(async () => {
+  if (host) await host.close();
+  host = undefined;
+  if (folder) rmSync(folder, { recursive: true, force: true });
+  folder = undefined;
+});
+
+// A newly loaded page on the host, its database opened, nobody logged in
+// (the seeded accounts share one first password here).
+async function freshPage() {
+  vi.resetModules();
+  const { openInterfaceDatabase } = await import("../shell/startup");
+  const { FirstRunPasswords } = await import("../shell/accounts/firstRun");
+  const opened = openInterfaceDatabase(async (accounts) =>
+    new FirstRunPasswords(accounts.map(({ role }): [typeof role, string] => [role, "premier-mdp"])),
+  );
+  // A damaged file may fail the opening: the restore does without it.
+  opened.catch(() => undefined);
+  const page = {
+    ...(await import("./backup")),
+    ...(await import("./restore")),
+    ...(await import("../db/access")),
+    ...(await import("../db/integrity")),
+    ...(await import("../platform")),
+    ...(await import("../shell/accounts/login")),
+  };
+  return { page, opened };
+}
+
+const expense = (label: string) => ({
+  sql: "INSERT INTO expenses (date,category,label,amount) VALUES ('2025-03-01','Loyer',$1,1)",
+  params: [label],
+});
+
+// A pharmacy on `dataDir` with one expense in its backup, made by the
+// manager, and one made after it; the page that made them.
+async function pharmacyWithBackup(dataDir: string, backup: string) {
+  host = await startTestHost({ dataDir });
+  const { page, opened } = await freshPage();
+  await opened;
+  await page.writeBatch([expense("Mars")]);
+  await page.loginAccount("gerant", "premier-mdp");
+  host.scriptSave(backup);
+  expect(await page.exportBackup()).toBe(backup);
+  await page.writeBatch([expense("Avril")]);
+  await page.endSession();
+  return page;
+}
+
+const fingerprint = (file: string) => createHash("sha256").update(readFileSync(file)).digest("hex");
+
+describe("the restore before any login", () => {
+  it("with readable accounts asks the manager's login, and refuses any other", async () => {
+    folder = mkdtempSync(join(tmpdir(), "zanvek-first-screen-"));
+    const backup = join(folder, "sauvegarde.json");
+    await pharmacyWithBackup(join(folder, "data"), backup);
+    const { page } = await freshPage();
+    expect(await page.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }, { label: "Avril" }]);
+    host!.scriptOpen([backup]);
+    expect(await page.pickBackupFile()).toBe(backup);
+
+    expect(await page.restoreAccess()).toBe("login");
+    // A password, even the file's manager's, opens nothing while a login is possible.
+    await expect(page.checkBackupFile(backup, "premier-mdp")).rejects.toBe("Seul le gérant peut restaurer une sauvegarde.");
+    await expect(page.restoreBeforeLogin(backup, "login", { username: "vendeur", password: "premier-mdp" })).rejects.toBe(
+      "Seul le gérant peut restaurer une sauvegarde.",
+    );
+
+    host!.scriptMessage(true);
+    expect(await page.restoreBeforeLogin(backup, "login", { username: "gerant", password: "premier-mdp" })).toBe(true);
+    expect(await page.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }]);
+  });
+
+  it("with damaged accounts asks the file's manager password: a wrong one is refused with nothing changed", async () => {
+    folder = mkdtempSync(join(tmpdir(), "zanvek-first-screen-"));
+    const dataDir = join(folder, "data");
+    const backup = join(folder, "sauvegarde.json");
+    const made = await pharmacyWithBackup(dataDir, backup);
+    const [{ rootpage }] = await made.selectRows<{ rootpage: number }>(
+      "SELECT rootpage FROM sqlite_master WHERE name = 'user_accounts'",
+    );
+    expect(await host!.close()).toBe(0);
+    const database = join(dataDir, "zanvek.db");
+    damagePage(database, rootpage);
+    const damaged = fingerprint(database);
+
+    host = await startTestHost({ dataDir });
+    const { page } = await freshPage();
+    await expect(page.loginAccount("gerant", "premier-mdp")).rejects.toBe(
+      "Les comptes sont illisibles : la base de données est endommagée. Restaurez la dernière sauvegarde avec le bouton « Restaurer une sauvegarde ».",
+    );
+    host.scriptOpen([backup]);
+    expect(await page.pickBackupFile()).toBe(backup);
+    expect(await page.restoreAccess()).toBe("backupPassword");
+    expect(await page.damageOfUnopened()).not.toBeNull();
+
+    const dialogs = recordDialogs();
+    try {
+      await expect(page.restoreBeforeLogin(backup, "backupPassword", { password: "mauvais-mdp" })).rejects.toBe(
+        "Mot de passe du gérant de cette sauvegarde incorrect : rien n’a été modifié.",
+      );
+      // Nor can the page go round the check by calling the host itself.
+      await expect(page.restoreBackupFile(backup, [], "mauvais-mdp")).rejects.toBe(
+        "Mot de passe du gérant de cette sauvegarde incorrect : rien n’a été modifié.",
+      );
+      await expect(page.restoreBackupFile(backup, [])).rejects.toBe("Seul le gérant peut restaurer une sauvegarde.");
+      expect(dialogs.requests).toEqual([]);
+    } finally {
+      dialogs.stop();
+    }
+    expect(fingerprint(database)).toBe(damaged);
+
+    // The right one restores the backup whole, its accounts with it.
+    host.scriptMessage(true);
+    expect(await page.restoreBeforeLogin(backup, "backupPassword", { password: "premier-mdp" })).toBe(true);
+    expect(await page.checkDatabaseDamage()).toBeNull();
+    expect(await page.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }]);
+    expect(await page.restoreAccess()).toBe("login");
+    expect((await page.loginAccount("gerant", "premier-mdp")).role).toBe("manager");
+  });
+});
