@@ -3,7 +3,7 @@
 // report (on the sanitizer build), and leaves no half file beside the chosen
 // one.
 import { execFileSync } from "node:child_process";
-import { createWriteStream, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createWriteStream, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { once } from "node:events";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -27,7 +27,11 @@ function withOwnReports(env: NodeJS.ProcessEnv, reports: string): NodeJS.Process
 async function startManager(home: string, env: NodeJS.ProcessEnv): Promise<Session> {
   mkdirSync(join(home, "rapports"));
   const session = await Session.start(
-    { ...withOwnReports(env, join(home, "rapports")), ZANVEK_HOST_BINARY: hostBinary, ZANVEK_EXIT_FILE: join(home, "exit-status") },
+    {
+      ...withOwnReports(env, join(home, "rapports")),
+      ZANVEK_HOST_BINARY: hostBinary,
+      ZANVEK_EXIT_FILE: join(home, "exit-status"),
+    },
     new URL("./record-exit.sh", import.meta.url).pathname,
   );
   await giveFirstPasswords(session);
@@ -37,12 +41,21 @@ async function startManager(home: string, env: NodeJS.ProcessEnv): Promise<Sessi
 
 // Asks the save dialog for `path`, so that the host may use it.
 async function choosePath(session: Session, path: string): Promise<void> {
-  await session.execute(`window.__ZANVEK__.invoke("dialog|save", { title: "Emplacement", defaultPath: "", filters: [] }); return null;`);
+  await session.execute(
+    `window.__ZANVEK__.invoke("dialog|save", { title: "Emplacement", defaultPath: "", filters: [] }); return null;`,
+  );
   expect(await answerDialog("Emplacement", path)).toBe(true);
 }
 
-// Starts `command` on `path` and lets it run a moment; it must still be running.
-async function startLongCall(session: Session, command: string, path: string): Promise<void> {
+// Starts `command` on `path`, closes the window as a person would and answers
+// Cancel to the backup question while the command still runs; gives the time
+// from that answer to the end of the process, with its status.
+async function closeDuring(
+  session: Session,
+  home: string,
+  command: string,
+  path: string,
+): Promise<{ status: string; ms: number }> {
   await session.execute(
     `window.__answer = undefined;
      window.__ZANVEK__.invoke(arguments[0], { path: arguments[1] })
@@ -50,17 +63,11 @@ async function startLongCall(session: Session, command: string, path: string): P
      return null;`,
     [command, path],
   );
-  await new Promise((wait) => setTimeout(wait, 1_000));
-  expect(await session.execute<string | null>("return window.__answer ?? null;")).toBeNull();
-}
-
-// Closes the window as a person would, answers Cancel to the backup question,
-// and gives the time from that answer to the end of the process, with its status.
-async function closeWithoutBackup(home: string): Promise<{ status: string; ms: number }> {
   requestClose(findWindow("ZANVEK OFFLINE"));
   const question = await eventually(() => visibleWindow("MESSAGE IMPORTANT"), (id) => id !== "");
   execFileSync("xdotool", ["windowfocus", "--sync", question]);
   await new Promise((wait) => setTimeout(wait, 500));
+  expect(await session.execute<string | null>("return window.__answer ?? null;")).toBeNull();
   execFileSync("xdotool", ["key", "Escape"]);
   const answered = Date.now();
   const exitFile = join(home, "exit-status");
@@ -82,22 +89,24 @@ describe("closing while a backup file is checked", () => {
 
   afterAll(async () => {
     await session?.close().catch(() => undefined);
+    rmSync(home, { recursive: true, force: true });
   });
 
   it("ends the process within a second, status 0, without a sanitizer report", async () => {
     await choosePath(session, backupPath);
-    // A quarter of a million expense lines: seconds of reading.
+    // 700,000 expense lines of 600 characters: seconds of reading.
     const file = createWriteStream(backupPath);
-    file.write('{\n  "app": "ZANVEK_OFFLINE",\n  "version": 7,\n  "created_at": "2025-03-01T08:15:30.123Z",\n  "tables": {\n    "expenses": [');
-    for (let id = 1; id <= 250_000; id++) {
-      const row = { id, date: "2025-03-01", category: "Divers", label: `Dépense ${id} ${"x".repeat(600)}`, amount: id, notes: null };
+    file.write('{\n  "app": "ZANVEK_OFFLINE",\n  "version": 7,\n  "created_at": "2025-03-01T08:15:30.123Z",\n');
+    file.write('  "tables": {\n    "expenses": [');
+    for (let id = 1; id <= 700_000; id++) {
+      const label = `Dépense ${id} ${"x".repeat(600)}`;
+      const row = { id, date: "2025-03-01", category: "Divers", label, amount: id, notes: null };
       if (!file.write(`${id === 1 ? "" : ","}\n      ${JSON.stringify(row)}`)) await once(file, "drain");
     }
     file.end("\n    ]\n  }\n}");
     await once(file, "finish");
 
-    await startLongCall(session, "backup|check", backupPath);
-    const { status, ms } = await closeWithoutBackup(home);
+    const { status, ms } = await closeDuring(session, home, "backup|check", backupPath);
     expect(status).toBe("0");
     expect(ms).toBeLessThan(1_000);
     expect(readdirSync(join(home, "rapports"))).toEqual([]);
@@ -117,23 +126,23 @@ describe("closing while a backup file is written", () => {
 
   afterAll(async () => {
     await session?.close().catch(() => undefined);
+    rmSync(home, { recursive: true, force: true });
   });
 
   it("ends the process within a second, status 0, and keeps the older backup whole with nothing beside it", async () => {
-    // Half a million expense lines of 600 characters: seconds of writing.
+    // 800,000 expense lines of 600 characters: seconds of writing.
     await session.executeAsync(
       `return window.__ZANVEK__.invoke("execute_sqlite_transaction", { statements: [{ sql: args[0], params: [] }] });`,
       [
         `INSERT INTO expenses (date, category, label, amount)
-         WITH RECURSIVE line(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM line WHERE n < 500000)
+         WITH RECURSIVE line(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM line WHERE n < 800000)
          SELECT '2025-03-01', 'Divers', 'Dépense ' || n || ' ' || hex(randomblob(300)), n FROM line`,
       ],
     );
     await choosePath(session, backupPath);
     writeFileSync(backupPath, "sauvegarde précédente");
 
-    await startLongCall(session, "backup|write", backupPath);
-    const { status, ms } = await closeWithoutBackup(home);
+    const { status, ms } = await closeDuring(session, home, "backup|write", backupPath);
     expect(status).toBe("0");
     expect(ms).toBeLessThan(1_000);
     expect(readdirSync(join(home, "rapports"))).toEqual([]);
