@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct Case {
   Ending ending;
   bool older_file;  // the target holds an earlier backup
 };
+
+void PrintTo(const Case& given, std::ostream* out) { *out << given.name; }
 
 class ReplacingFileTest : public ::testing::TestWithParam<Case> {
  protected:
