@@ -76,11 +76,12 @@ async function closeDuring(
   return { status: ended ? readFileSync(exitFile, "utf8").trim() : "still running", ms };
 }
 
-describe("closing while a backup file is checked", () => {
+// A manager signed in on a new PC with a folder for the backups, in the
+// hooks of the enclosing block; the home goes at the end, with its big files.
+function managerWithBackupFolder(): { home: string; folder: string; session: () => Session } {
   const { home, env } = isolatedHome();
   const folder = join(home, "cle-usb");
-  const backupPath = join(folder, "grosse-sauvegarde.json");
-  let session: Session;
+  let session: Session | undefined;
 
   beforeAll(async () => {
     mkdirSync(folder);
@@ -92,8 +93,19 @@ describe("closing while a backup file is checked", () => {
     rmSync(home, { recursive: true, force: true });
   });
 
+  const started = () => {
+    if (!session) throw new Error("no session");
+    return session;
+  };
+  return { home, folder, session: started };
+}
+
+describe("closing while a backup file is checked", () => {
+  const { home, folder, session } = managerWithBackupFolder();
+  const backupPath = join(folder, "grosse-sauvegarde.json");
+
   it("ends the process within a second, status 0, without a sanitizer report", async () => {
-    await choosePath(session, backupPath);
+    await choosePath(session(), backupPath);
     // 700,000 expense lines of 600 characters: seconds of reading.
     const file = createWriteStream(backupPath);
     file.write('{\n  "app": "ZANVEK_OFFLINE",\n  "version": 7,\n  "created_at": "2025-03-01T08:15:30.123Z",\n');
@@ -106,7 +118,7 @@ describe("closing while a backup file is checked", () => {
     file.end("\n    ]\n  }\n}");
     await once(file, "finish");
 
-    const { status, ms } = await closeDuring(session, home, "backup|check", backupPath);
+    const { status, ms } = await closeDuring(session(), home, "backup|check", backupPath);
     expect(status).toBe("0");
     expect(ms).toBeLessThan(1_000);
     expect(readdirSync(join(home, "rapports"))).toEqual([]);
@@ -114,24 +126,12 @@ describe("closing while a backup file is checked", () => {
 });
 
 describe("closing while a backup file is written", () => {
-  const { home, env } = isolatedHome();
-  const folder = join(home, "cle-usb");
+  const { home, folder, session } = managerWithBackupFolder();
   const backupPath = join(folder, "sauvegarde_pharmacie.json");
-  let session: Session;
-
-  beforeAll(async () => {
-    mkdirSync(folder);
-    session = await startManager(home, env);
-  });
-
-  afterAll(async () => {
-    await session?.close().catch(() => undefined);
-    rmSync(home, { recursive: true, force: true });
-  });
 
   it("ends the process within a second, status 0, and keeps the older backup whole with nothing beside it", async () => {
     // 800,000 expense lines of 600 characters: seconds of writing.
-    await session.executeAsync(
+    await session().executeAsync(
       `return window.__ZANVEK__.invoke("execute_sqlite_transaction", { statements: [{ sql: args[0], params: [] }] });`,
       [
         `INSERT INTO expenses (date, category, label, amount)
@@ -139,10 +139,10 @@ describe("closing while a backup file is written", () => {
          SELECT '2025-03-01', 'Divers', 'Dépense ' || n || ' ' || hex(randomblob(300)), n FROM line`,
       ],
     );
-    await choosePath(session, backupPath);
+    await choosePath(session(), backupPath);
     writeFileSync(backupPath, "sauvegarde précédente");
 
-    const { status, ms } = await closeDuring(session, home, "backup|write", backupPath);
+    const { status, ms } = await closeDuring(session(), home, "backup|write", backupPath);
     expect(status).toBe("0");
     expect(ms).toBeLessThan(1_000);
     expect(readdirSync(join(home, "rapports"))).toEqual([]);

@@ -13,24 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "folder_files.hpp"
 #include "temp_folder.hpp"
 
 namespace zanvek {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::contents;
+using testing::names_in;
 
 // How the writing of the new bytes ends.
 enum class Ending { whole, failed, killed };
