@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   HostLoop loop;
   AnswerWriter writer(std::cout);
   ScriptedDialogs dialogs;
-  EventHub events;
+  const auto events = std::make_shared<EventHub>();
   // Without a window the embedded interface files play no part.
   const ApplicationContext context = build_app_context(EmbeddedAssets{});
   TaskRuntime runtime;
@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
     core.shutdown();
     if (input_ended) {
       reader.join();
+      // Before the services go, as the window's exit does.
+      runtime.stop();
       return code;
     }
     // An exit asked for while input may still come: the reader is blocked on

@@ -1,26 +1,29 @@
 #include "backup_service.hpp"
 
-#include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <optional>
+#include <stop_token>
 #include <system_error>
 
 #include "account_session.hpp"
 #include "answering_task.hpp"
 #include "backup_restore.hpp"
-#include "restore_in_place.hpp"
 #include "open_db.hpp"
+#include "restore_in_place.hpp"
 #include "restore_right.hpp"
 #include "services/call_args.hpp"
 #include "services/replacing_file.hpp"
 #include "services/write_failure_french.hpp"
+#include "unfinished_backups.hpp"
 
 namespace zanvek {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Never shown: the page that asked is closing with the application.
+constexpr const char* kStoppedText = "L’application se ferme.";
 
 SqliteHandle open_connection(const fs::path& data_dir) {
   auto opened = open_db(data_dir);
@@ -36,31 +39,84 @@ nlohmann::json summary_json(const BackupSummary& summary) {
   return {{"rows", summary.rows}, {"replacesAccounts", summary.replaces_accounts}, {"orphans", orphans}};
 }
 
-// Written beside the chosen file as "<name>.partiel" and put in its place
-// once complete, so that a failed backup never leaves half a file in place of
-// an older one. The half file goes however the writing fails, and one that a
-// killed writing left is cleared before anything else.
+// Written in the chosen file's folder (see ReplacingFile) and put in its
+// place once complete, so that a failed or killed backup never leaves half a
+// file in place of an older one, nor beside it.
 void write_backup_file(const fs::path& data_dir, const fs::path& target, const BackupProgress& progress) {
-  fs::path partial = target;
-  partial += ".partiel";
-  // The stream's failure leaves the system's reason in errno.
-  const auto unwritable = [&target] { return write_failure(target, errno); };
-  std::optional<ReplacingFile> replacing;
-  replacing.emplace(target, partial);
+  remove_unfinished_backups(data_dir);
+  // What a killed backup of an earlier version left beside its file.
+  std::error_code ignored;
+  fs::remove(fs::path(target) += ".partiel", ignored);
+  // Dropped after the half file, which goes first.
+  std::optional<UnfinishedBackupNote> note;
+  ReplacingFile replacing(target);
+  note.emplace(data_dir, replacing.path());
   auto db = open_connection(data_dir);
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (!out) throw unwritable();
-    try {
-      write_backup(db.get(), out, backup_timestamp(), progress);
-    } catch (const std::system_error& refused) {
-      throw write_failure(target, refused.code().value());
-    }
-    out.close();
-    if (!out) throw unwritable();
+  try {
+    write_backup(db.get(), replacing.stream(), backup_timestamp(), progress);
+  } catch (const std::system_error& refused) {
+    throw write_failure(target, refused.code().value());
   }
-  replacing->replace_target();
+  replacing.replace_target();
 }
+
+bool manager_session() {
+  const auto holder = account_session().current();
+  return holder && holder->role == "manager";
+}
+
+// What the page must ask before a restore: nothing for a logged-in manager;
+// a manager's login while the accounts can be read; else the password of the
+// chosen file's manager.
+nlohmann::json restore_access(const fs::path& data_dir) {
+  if (manager_session()) return "manager";
+  return accounts_readable(data_dir) ? "login" : "backupPassword";
+}
+
+// Readable accounts leave the restore to a logged-in manager, whatever
+// password is given.
+void allow_by_backup_password(const fs::path& data_dir, const fs::path& target, const std::string& password) {
+  if (accounts_readable(data_dir)) throw std::runtime_error(kManagerOnlyText);
+  value_or_throw(check_backup_manager_password(target, password));
+}
+
+// What one call's task owns: no service, hub or window it could outlive.
+class BackupWork {
+ public:
+  BackupWork(std::weak_ptr<EventHub> events, std::stop_token stop)
+      : events_(std::move(events)), stop_(std::move(stop)) {}
+
+  nlohmann::json run(const std::string& operation, const fs::path& data_dir, const fs::path& target,
+                     const std::vector<std::string>& schema) const {
+    if (operation == "write") {
+      write_backup_file(data_dir, target, progress_reporter());
+      return nullptr;
+    }
+    if (operation == "check") return summary_json(value_or_throw(check_backup_file(target, progress_reporter())));
+    const auto restored = value_or_throw(restore_in_place(data_dir, target, schema, progress_reporter()));
+    // The accounts read at login may no longer exist: a new login is asked.
+    if (restored.replaces_accounts) account_session().end();
+    return summary_json(restored);
+  }
+
+ private:
+  // At most ten reports a second, and the last one always. When the
+  // application exits, the work stops at its next report and undoes itself:
+  // the exit never waits for a whole file.
+  BackupProgress progress_reporter() const {
+    auto last = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [events = events_, stop = stop_, last](std::uint64_t done, std::uint64_t total) {
+      if (stop.stop_requested()) throw std::runtime_error(kStoppedText);
+      const auto now = std::chrono::steady_clock::now();
+      if (done < total && now - *last < std::chrono::milliseconds(100)) return;
+      *last = now;
+      if (const auto hub = events.lock()) hub->emit("backup-progress", "main", {{"done", done}, {"total", total}});
+    };
+  }
+
+  std::weak_ptr<EventHub> events_;
+  std::stop_token stop_;
+};
 
 class BackupService final : public ServicePlugin {
  public:
@@ -89,62 +145,19 @@ class BackupService final : public ServicePlugin {
     const bool manager_logged_in = manager_session();
     if (operation != "write" && !manager_logged_in && !manager_password) return responder.reject(kManagerOnlyText);
     spawn_blocking_answer(app_->runtime(), std::move(responder),
-                          [this, data_dir = app_->folders().data, target = *resolved, op = std::string(operation),
-                           manager_logged_in, manager_password, schema = std::move(schema)] {
+                          [work = BackupWork(events_, app_->runtime().stop_token()), data_dir = app_->folders().data,
+                           target = *resolved, op = std::string(operation), manager_logged_in, manager_password,
+                           schema = std::move(schema)] {
                             if (op != "write" && !manager_logged_in) {
                               allow_by_backup_password(data_dir, target, *manager_password);
                             }
-                            return run(op, data_dir, target, schema);
+                            return work.run(op, data_dir, target, schema);
                           });
   }
 
  private:
-  static bool manager_session() {
-    const auto holder = account_session().current();
-    return holder && holder->role == "manager";
-  }
-
-  // What the page must ask before a restore: nothing for a logged-in manager;
-  // a manager's login while the accounts can be read; else the password of
-  // the chosen file's manager.
-  static nlohmann::json restore_access(const fs::path& data_dir) {
-    if (manager_session()) return "manager";
-    return accounts_readable(data_dir) ? "login" : "backupPassword";
-  }
-
-  // Readable accounts leave the restore to a logged-in manager, whatever
-  // password is given.
-  static void allow_by_backup_password(const fs::path& data_dir, const fs::path& target, const std::string& password) {
-    if (accounts_readable(data_dir)) throw std::runtime_error(kManagerOnlyText);
-    value_or_throw(check_backup_manager_password(target, password));
-  }
-
-  nlohmann::json run(const std::string& operation, const fs::path& data_dir, const fs::path& target,
-                     const std::vector<std::string>& schema) {
-    if (operation == "write") {
-      write_backup_file(data_dir, target, progress_reporter());
-      return nullptr;
-    }
-    if (operation == "check") return summary_json(value_or_throw(check_backup_file(target, progress_reporter())));
-    const auto restored = value_or_throw(restore_in_place(data_dir, target, schema, progress_reporter()));
-    // The accounts read at login may no longer exist: a new login is asked.
-    if (restored.replaces_accounts) account_session().end();
-    return summary_json(restored);
-  }
-
-  // At most ten reports a second, and the last one always.
-  BackupProgress progress_reporter() {
-    auto last = std::make_shared<std::chrono::steady_clock::time_point>();
-    return [this, last](std::uint64_t done, std::uint64_t total) {
-      const auto now = std::chrono::steady_clock::now();
-      if (done < total && now - *last < std::chrono::milliseconds(100)) return;
-      *last = now;
-      events_.emit("backup-progress", "main", {{"done", done}, {"total", total}});
-    };
-  }
-
   std::shared_ptr<AppHandle> app_;
-  EventHub& events_;
+  std::weak_ptr<EventHub> events_;
   std::shared_ptr<FsScope> scope_;
 };
 

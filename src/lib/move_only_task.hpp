@@ -7,36 +7,43 @@
 
 namespace zanvek {
 
-// A call without arguments that may own what can't be copied, such as a
-// responder or a whole request: std::move_only_function<void()> before C++23.
-class MoveOnlyTask {
+template <class Signature>
+class MoveOnlyFunction;
+
+// A call that may own what can't be copied, such as a responder or a whole
+// request: std::move_only_function before C++23.
+template <class Result, class... Args>
+class MoveOnlyFunction<Result(Args...)> {
  public:
-  MoveOnlyTask() = default;
+  MoveOnlyFunction() = default;
 
   template <class Callable>
-    requires(!std::same_as<std::remove_cvref_t<Callable>, MoveOnlyTask> &&
-             std::invocable<std::remove_cvref_t<Callable>&>)
-  MoveOnlyTask(Callable&& callable)  // NOLINT(google-explicit-constructor): taken like a lambda
+    requires(!std::same_as<std::remove_cvref_t<Callable>, MoveOnlyFunction> &&
+             std::is_invocable_r_v<Result, std::remove_cvref_t<Callable>&, Args...>)
+  MoveOnlyFunction(Callable&& callable)  // NOLINT(google-explicit-constructor): taken like a lambda
       : held_(std::make_unique<Held<std::remove_cvref_t<Callable>>>(std::forward<Callable>(callable))) {}
 
   explicit operator bool() const { return held_ != nullptr; }
-  void operator()() { held_->run(); }
+  Result operator()(Args... args) { return held_->run(std::forward<Args>(args)...); }
 
  private:
   struct Base {
     virtual ~Base() = default;
-    virtual void run() = 0;
+    virtual Result run(Args... args) = 0;
   };
 
   template <class Callable>
   struct Held final : Base {
     template <class Given>
     explicit Held(Given&& given) : callable(std::forward<Given>(given)) {}
-    void run() override { callable(); }
+    Result run(Args... args) override { return callable(std::forward<Args>(args)...); }
     Callable callable;
   };
 
   std::unique_ptr<Base> held_;
 };
+
+// A call without arguments, as the run time and the main loop take them.
+using MoveOnlyTask = MoveOnlyFunction<void()>;
 
 }  // namespace zanvek

@@ -34,7 +34,10 @@ struct TaskRuntime::Pools {
 
 TaskRuntime::TaskRuntime() : pools_(std::make_unique<Pools>()) {}
 
-TaskRuntime::~TaskRuntime() {
+TaskRuntime::~TaskRuntime() { stop(); }
+
+void TaskRuntime::stop() {
+  stopping_.request_stop();
   pools_->workers.join();
   pools_->blocking.join();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "move_only_task.hpp"
 
 namespace zanvek {
 
@@ -34,6 +35,11 @@ struct MessageRequest {
   bool ok_cancel = false;  // OK and Cancel buttons, else OK alone
 };
 
+// Each may own what it answers, such as the call's responder.
+using SaveDone = MoveOnlyFunction<void(std::optional<std::string>)>;
+using OpenDone = MoveOnlyFunction<void(std::vector<std::string>)>;
+using MessageDone = MoveOnlyFunction<void(bool)>;
+
 // Shows the native dialogs. The window shell implements it with GTK on the
 // main thread; the test host answers from what its test scripted. Each
 // callback is called exactly once, from any thread.
@@ -41,10 +47,10 @@ class DialogBackend {
  public:
   virtual ~DialogBackend() = default;
   // nullopt when the user cancels.
-  virtual void save(SaveDialogRequest request, std::function<void(std::optional<std::string>)> done) = 0;
-  virtual void open(OpenDialogRequest request, std::function<void(std::vector<std::string>)> done) = 0;
+  virtual void save(SaveDialogRequest request, SaveDone done) = 0;
+  virtual void open(OpenDialogRequest request, OpenDone done) = 0;
   // true only when the user pressed OK.
-  virtual void message(MessageRequest request, std::function<void(bool)> done) = 0;
+  virtual void message(MessageRequest request, MessageDone done) = 0;
 };
 
 }  // namespace zanvek

@@ -15,7 +15,8 @@ namespace zanvek {
 struct ServiceContext {
   std::shared_ptr<AppHandle> app;
   DialogBackend& dialogs;
-  EventHub& events;
+  // Shared, so that a task may hold on to it weakly and find it gone.
+  std::shared_ptr<EventHub> events;
   // The path check with its run-time list; tasks keep it alive while they run.
   std::shared_ptr<FsScope> fs_scope;
 };

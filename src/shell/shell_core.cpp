@@ -29,16 +29,16 @@ std::unique_ptr<ServicePlugin> make_service(ShellService service, const ServiceC
 }  // namespace
 
 ShellCore::ShellCore(const ShellBuilder& builder, const ApplicationContext& context, std::shared_ptr<AppHandle> app,
-                     DialogBackend& dialogs, EventHub& events)
+                     DialogBackend& dialogs, std::shared_ptr<EventHub> events)
     : context_(context), app_(std::move(app)), handler_(builder.handler()) {
   const ServiceContext services{
       .app = app_,
       .dialogs = dialogs,
-      .events = events,
+      .events = std::move(events),
       .fs_scope = std::make_shared<FsScope>(context_.permissions, app_->folders()),
   };
   // Events belong to the shell itself; start-up registers the others.
-  services_.push_back(std::make_unique<EventService>(events));
+  services_.push_back(std::make_unique<EventService>(*services.events));
   for (const auto service : builder.services()) services_.push_back(make_service(service, services));
   for (const auto& factory : builder.factories()) services_.push_back(factory(services));
 }

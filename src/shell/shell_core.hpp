@@ -22,9 +22,9 @@ struct ApplicationContext;
 class ShellCore {
  public:
   // Builds the services that `builder` registered, in their order.
-  // `context`, `dialogs` and `events` must outlive the core.
+  // `context` and `dialogs` must outlive the core.
   ShellCore(const ShellBuilder& builder, const ApplicationContext& context, std::shared_ptr<AppHandle> app,
-            DialogBackend& dialogs, EventHub& events);
+            DialogBackend& dialogs, std::shared_ptr<EventHub> events);
   ~ShellCore();
   ShellCore(const ShellCore&) = delete;
   ShellCore& operator=(const ShellCore&) = delete;

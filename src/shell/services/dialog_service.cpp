@@ -31,9 +31,6 @@ std::optional<MessageKind> read_kind(const std::string& kind) {
   return std::nullopt;
 }
 
-// The backend's callbacks must be copyable; the responder is not.
-using SharedResponder = std::shared_ptr<Responder>;
-
 class DialogService final : public ServicePlugin {
  public:
   explicit DialogService(const ServiceContext& context) : dialogs_(context.dialogs), scope_(context.fs_scope) {}
@@ -72,18 +69,17 @@ class DialogService final : public ServicePlugin {
 
  private:
   void save(SaveDialogRequest request, Responder responder) {
-    auto answer = std::make_shared<Responder>(std::move(responder));
-    dialogs_.save(std::move(request), [answer, scope = scope_](std::optional<std::string> path) {
-      if (!path) return answer->resolve(nullptr);
+    auto done = [answer = std::move(responder), scope = scope_](std::optional<std::string> path) mutable {
+      if (!path) return answer.resolve(nullptr);
       scope->allow_file(*path);
-      answer->resolve(*path);
-    });
+      answer.resolve(*path);
+    };
+    dialogs_.save(std::move(request), std::move(done));
   }
 
   void open(OpenDialogRequest request, Responder responder) {
     const bool directory = request.directory;
-    auto answer = std::make_shared<Responder>(std::move(responder));
-    dialogs_.open(std::move(request), [answer, scope = scope_, directory](std::vector<std::string> paths) {
+    auto done = [answer = std::move(responder), scope = scope_, directory](std::vector<std::string> paths) mutable {
       for (const auto& path : paths) {
         if (directory) {
           scope->allow_tree(path);
@@ -91,8 +87,9 @@ class DialogService final : public ServicePlugin {
           scope->allow_file(path);
         }
       }
-      answer->resolve(paths);
-    });
+      answer.resolve(paths);
+    };
+    dialogs_.open(std::move(request), std::move(done));
   }
 
   void message(CallArgs& in, Responder responder) {
@@ -113,8 +110,7 @@ class DialogService final : public ServicePlugin {
     }
     request.kind = *kind;
     request.ok_cancel = buttons == "ok_cancel";
-    auto answer = std::make_shared<Responder>(std::move(responder));
-    dialogs_.message(std::move(request), [answer](bool ok) { answer->resolve(ok); });
+    dialogs_.message(std::move(request), [answer = std::move(responder)](bool ok) mutable { answer.resolve(ok); });
   }
 
   DialogBackend& dialogs_;

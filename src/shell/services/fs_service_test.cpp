@@ -7,17 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "folder_files.hpp"
 #include "shell_rig.hpp"
 
 namespace zanvek {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
+using testing::names_in;
 
 class FsServiceTest : public ::testing::Test {
  protected:
@@ -49,13 +47,6 @@ TEST_F(FsServiceTest, WritesWholeFilesInTheApplicationFoldersAndWhereTheSaveDial
   // Written again: replaced, not appended.
   EXPECT_TRUE(call("write_file", {{"path", chosen.string()}, {"data", ""}}).ok);
   EXPECT_EQ(contents(chosen), "");
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST_F(FsServiceTest, WritesBytesAsTheWindowSendsThemWholeAndLeavesNothingElseBehind) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
 
@@ -10,30 +12,40 @@ namespace zanvek {
 // for a failed read; a failed write says why in French (write_failure_french).
 std::runtime_error file_failure(const char* action, const std::filesystem::path& path, int error);
 
-// A file beside `target` that holds the new bytes until they are all on disk,
-// then takes the target's place: the target is the old file or the whole new
-// one, never a part. Removed, unless it replaced the target, when dropped.
+// A file in the target's folder that holds the new bytes until they are all
+// on disk, then takes the target's place: the target is the old file or the
+// whole new one, never a part. It has no name until then wherever the file
+// system allows (a killed process leaves nothing behind); elsewhere (FAT on a
+// USB key) it has a hidden name no other writer has, removed when dropped
+// unless it replaced the target. Same folder, same file system: the final
+// rename is atomic.
 class ReplacingFile {
  public:
-  // Under a hidden name no other writer has.
   explicit ReplacingFile(const std::filesystem::path& target);
-  // Under `partial`, emptied first: what a killed writer left there goes.
-  ReplacingFile(const std::filesystem::path& target, const std::filesystem::path& partial);
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
   ~ReplacingFile();
 
-  // Where a writer of its own may write, before `replace_target`.
+  // The hidden name, or empty while the file has none.
   const std::filesystem::path& path() const { return path_; }
   void write_all(std::string_view bytes);
-  // On disk first (whoever wrote the bytes), then in the target's place.
+  // The same, buffered, for a writer that writes to a stream; a failed write
+  // sets its badbit.
+  std::ostream& stream();
+  // On disk first, then in the target's place.
   void replace_target();
 
  private:
+  // Gives the unnamed file a name in the target's folder.
+  void link_unnamed();
+
   std::filesystem::path target_;
   std::filesystem::path path_;
   int descriptor_ = -1;
+  int failed_errno_ = 0;
   bool replaced_ = false;
+  struct Stream;
+  std::unique_ptr<Stream> stream_;
 };
 
 }  // namespace zanvek

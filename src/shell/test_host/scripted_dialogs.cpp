@@ -30,15 +30,15 @@ void ScriptedDialogs::script_open(std::vector<std::string> paths) {
   opens_.push_back(std::move(paths));
 }
 
-void ScriptedDialogs::save(SaveDialogRequest, std::function<void(std::optional<std::string>)> done) {
+void ScriptedDialogs::save(SaveDialogRequest, SaveDone done) {
   done(take_next<std::optional<std::string>>(mutex_, saves_, std::nullopt));
 }
 
-void ScriptedDialogs::open(OpenDialogRequest, std::function<void(std::vector<std::string>)> done) {
+void ScriptedDialogs::open(OpenDialogRequest, OpenDone done) {
   done(take_next<std::vector<std::string>>(mutex_, opens_, {}));
 }
 
-void ScriptedDialogs::message(MessageRequest, std::function<void(bool)> done) {
+void ScriptedDialogs::message(MessageRequest, MessageDone done) {
   done(take_next(mutex_, messages_, false));
 }
 

@@ -16,9 +16,9 @@ class ScriptedDialogs final : public DialogBackend {
   void script_message(bool ok);
   void script_open(std::vector<std::string> paths);
 
-  void save(SaveDialogRequest request, std::function<void(std::optional<std::string>)> done) override;
-  void open(OpenDialogRequest request, std::function<void(std::vector<std::string>)> done) override;
-  void message(MessageRequest request, std::function<void(bool)> done) override;
+  void save(SaveDialogRequest request, SaveDone done) override;
+  void open(OpenDialogRequest request, OpenDone done) override;
+  void message(MessageRequest request, MessageDone done) override;
 
  private:
   std::mutex mutex_;

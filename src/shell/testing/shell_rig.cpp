@@ -17,7 +17,11 @@ ShellRig::ShellRig() : root_(temp_.path() / "user"), app_(std::make_shared<Folde
   core_ = std::make_unique<ShellCore>(builder, context_, app_, dialogs_, events_);
 }
 
-ShellRig::~ShellRig() { core_->shutdown(); }
+ShellRig::~ShellRig() {
+  core_->shutdown();
+  // As the application's exit: no task outlives what it may touch.
+  app_->runtime().stop();
+}
 
 Answer ShellRig::call(const std::string& command, nlohmann::json args, const CallOrigin& caller) {
   auto [responder, answer] = awaited_answer();

@@ -37,7 +37,7 @@ class ShellRig {
   std::filesystem::path root_;
   std::shared_ptr<FolderApp> app_;
   ScriptedDialogs dialogs_;
-  EventHub events_;
+  std::shared_ptr<EventHub> events_ = std::make_shared<EventHub>();
   ApplicationContext context_;
   std::unique_ptr<ShellCore> core_;
 };

@@ -54,8 +54,9 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   const EmbeddedAssets* assets = server->assets;
   server->runtime->spawn([held, uri = std::move(uri), assets] {
-    auto response = std::make_shared<AppResponse>(serve_app_protocol_request(*assets, uri));
-    post_to_main_thread([held, response] { finish(held.get(), std::move(*response)); });
+    post_to_main_thread([held, response = serve_app_protocol_request(*assets, uri)]() mutable {
+      finish(held.get(), std::move(response));
+    });
   });
 }
 

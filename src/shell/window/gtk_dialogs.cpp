@@ -69,7 +69,7 @@ void GtkDialogs::set_parent(GtkWindow* parent) {
   if (parent_) g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
 }
 
-void GtkDialogs::save(SaveDialogRequest request, std::function<void(std::optional<std::string>)> done) {
+void GtkDialogs::save(SaveDialogRequest request, SaveDone done) {
   post_while_alive(lifeline_.token(), [this, request = std::move(request), done = std::move(done)]() mutable {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.c_str(), parent_, GTK_FILE_CHOOSER_ACTION_SAVE,
                                                     "_Annuler", GTK_RESPONSE_CANCEL, "_Enregistrer",
@@ -82,7 +82,7 @@ void GtkDialogs::save(SaveDialogRequest request, std::function<void(std::optiona
     }
     if (proposed.has_filename()) gtk_file_chooser_set_current_name(chooser, proposed.filename().c_str());
     add_filters(chooser, request.filters);
-    on_response(dialog, [done = std::move(done)](GtkDialog* self, gint response) {
+    on_response(dialog, [done = std::move(done)](GtkDialog* self, gint response) mutable {
       if (response != GTK_RESPONSE_ACCEPT) return done(std::nullopt);
       auto files = chosen_files(GTK_FILE_CHOOSER(self));
       done(files.empty() ? std::nullopt : std::optional<std::string>(files.front()));
@@ -92,7 +92,7 @@ void GtkDialogs::save(SaveDialogRequest request, std::function<void(std::optiona
   });
 }
 
-void GtkDialogs::open(OpenDialogRequest request, std::function<void(std::vector<std::string>)> done) {
+void GtkDialogs::open(OpenDialogRequest request, OpenDone done) {
   post_while_alive(lifeline_.token(), [this, request = std::move(request), done = std::move(done)]() mutable {
     const auto action = request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.c_str(), parent_, action, "_Annuler",
@@ -100,7 +100,7 @@ void GtkDialogs::open(OpenDialogRequest request, std::function<void(std::vector<
     auto* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_select_multiple(chooser, request.multiple);
     add_filters(chooser, request.filters);
-    on_response(dialog, [done = std::move(done)](GtkDialog* self, gint response) {
+    on_response(dialog, [done = std::move(done)](GtkDialog* self, gint response) mutable {
       done(response == GTK_RESPONSE_ACCEPT ? chosen_files(GTK_FILE_CHOOSER(self)) : std::vector<std::string>{});
     });
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
@@ -108,7 +108,7 @@ void GtkDialogs::open(OpenDialogRequest request, std::function<void(std::vector<
   });
 }
 
-void GtkDialogs::message(MessageRequest request, std::function<void(bool)> done) {
+void GtkDialogs::message(MessageRequest request, MessageDone done) {
   post_while_alive(lifeline_.token(), [this, request = std::move(request), done = std::move(done)]() mutable {
     GtkWidget* dialog =
         gtk_message_dialog_new(parent_, GTK_DIALOG_MODAL, message_type(request.kind),
@@ -116,7 +116,8 @@ void GtkDialogs::message(MessageRequest request, std::function<void(bool)> done)
     gtk_window_set_title(GTK_WINDOW(dialog), request.title.c_str());
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     // Closing the box counts as Cancel.
-    on_response(dialog, [done = std::move(done)](GtkDialog*, gint response) { done(response == GTK_RESPONSE_OK); });
+    on_response(dialog,
+                [done = std::move(done)](GtkDialog*, gint response) mutable { done(response == GTK_RESPONSE_OK); });
     gtk_widget_show(dialog);
   });
 }

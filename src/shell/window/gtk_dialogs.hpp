@@ -19,9 +19,9 @@ class GtkDialogs final : public DialogBackend {
 
   void set_parent(GtkWindow* parent);
 
-  void save(SaveDialogRequest request, std::function<void(std::optional<std::string>)> done) override;
-  void open(OpenDialogRequest request, std::function<void(std::vector<std::string>)> done) override;
-  void message(MessageRequest request, std::function<void(bool)> done) override;
+  void save(SaveDialogRequest request, SaveDone done) override;
+  void open(OpenDialogRequest request, OpenDone done) override;
+  void message(MessageRequest request, MessageDone done) override;
 
  private:
   // Cleared by GLib when the window goes first.

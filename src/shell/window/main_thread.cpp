@@ -9,7 +9,7 @@ namespace zanvek {
 
 bool on_main_thread() { return gettid() == getpid(); }
 
-void post_to_main_thread(std::function<void()> work) {
+void post_to_main_thread(MoveOnlyTask work) {
   // Not g_main_context_invoke: while the loop is not running, it would run
   // the work at once on the calling thread.
   GSource* source = g_idle_source_new();
@@ -18,16 +18,15 @@ void post_to_main_thread(std::function<void()> work) {
       source,
       [](gpointer data) -> gboolean {
         assert(on_main_thread());
-        (*static_cast<std::function<void()>*>(data))();
+        (*static_cast<MoveOnlyTask*>(data))();
         return G_SOURCE_REMOVE;
       },
-      new std::function<void()>(std::move(work)),
-      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new MoveOnlyTask(std::move(work)), [](gpointer data) { delete static_cast<MoveOnlyTask*>(data); });
   g_source_attach(source, nullptr);
   g_source_unref(source);
 }
 
-void run_on_main_thread(std::function<void()> work) {
+void run_on_main_thread(MoveOnlyTask work) {
   if (g_main_context_is_owner(g_main_context_default())) {
     work();
     return;
@@ -37,13 +36,13 @@ void run_on_main_thread(std::function<void()> work) {
 
 Lifeline::~Lifeline() { assert(on_main_thread()); }
 
-void post_while_alive(std::weak_ptr<const void> owner, std::function<void()> work) {
-  post_to_main_thread([owner = std::move(owner), work = std::move(work)] {
+void post_while_alive(std::weak_ptr<const void> owner, MoveOnlyTask work) {
+  post_to_main_thread([owner = std::move(owner), work = std::move(work)]() mutable {
     if (!owner.expired()) work();
   });
 }
 
-void release_on_main_thread(std::function<void()> release) {
+void release_on_main_thread(MoveOnlyTask release) {
   if (on_main_thread()) {
     release();
     return;

@@ -42,6 +42,15 @@ TEST(MainThread, WorkPostedWhileTheLoopIsNotRunningWaitsForTheMainThread) {
   EXPECT_TRUE(ran_on_main);
 }
 
+TEST(MainThread, WorkPostedMayOwnWhatCannotBeCopied) {
+  int seen = 0;
+  on_worker([&] {
+    post_to_main_thread([owned = std::make_unique<int>(7), &seen] { seen = *owned; });
+  });
+  run_posted_work();
+  EXPECT_EQ(seen, 7);
+}
+
 struct Finalized {
   bool done = false;
   bool on_main = false;

@@ -107,10 +107,10 @@ std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, App
   const WindowSettings& settings = context.config.windows.front();
 
   auto app = std::make_shared<WindowAppHandle>(std::move(folders));
-  EventHub events;
+  const auto events = std::make_shared<EventHub>();
   GtkDialogs dialogs;
   ShellCore core(builder, context, app, dialogs, events);
-  PageBridge bridge(core, events);
+  PageBridge bridge(core, *events);
 
   WebKitWebContext* web_context = webkit_web_context_get_default();
   register_app_scheme(web_context, context.assets, app->runtime());
@@ -131,7 +131,7 @@ std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, App
   }
 
   GtkWidget* window = create_app_window(settings, context.default_window_icon, view);
-  const SignalConnection close_guard = hold_close_for_page(window, events, settings.label);
+  const SignalConnection close_guard = hold_close_for_page(window, *events, settings.label);
   dialogs.set_parent(GTK_WINDOW(window));
   instance->present_on_request(GTK_WINDOW(window));
   lock_page(window, view);
@@ -144,6 +144,9 @@ std::variant<int, std::string> run_window_shell(const ShellBuilder& builder, App
   gtk_main();
 
   core.shutdown();
+  // Every task ends before what it may touch goes: the services, the event
+  // hub, the dialogs and the window, destroyed on leaving.
+  app->runtime().stop();
   return app->exit_code();
 }
 

@@ -1,0 +1,54 @@
+#include "unfinished_backups.hpp"
+
+#include <string>
+
+#include <glib.h>
+
+namespace zanvek {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path notes_folder(const fs::path& data_dir) { return data_dir / "sauvegardes-inachevees"; }
+
+// Only the hidden names that a backup gives its half file: a note changed
+// by hand never removes anything else.
+bool is_half_file_name(const fs::path& file) {
+  const std::string name = file.filename().string();
+  return name.starts_with(".") && name.ends_with(".part");
+}
+
+}  // namespace
+
+UnfinishedBackupNote::UnfinishedBackupNote(const fs::path& data_dir, const fs::path& half_file) {
+  if (half_file.empty()) return;
+  std::error_code error;
+  fs::create_directories(notes_folder(data_dir), error);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path note = notes_folder(data_dir) / (std::to_string(g_random_int()) + ".lien");
+    fs::create_symlink(fs::absolute(half_file, error), note, error);
+    if (!error) {
+      note_ = note;
+      return;
+    }
+    if (error != std::errc::file_exists) return;
+  }
+}
+
+UnfinishedBackupNote::~UnfinishedBackupNote() {
+  std::error_code ignored;
+  if (!note_.empty()) fs::remove(note_, ignored);
+}
+
+void remove_unfinished_backups(const fs::path& data_dir) {
+  std::error_code error;
+  for (fs::directory_iterator notes(notes_folder(data_dir), error), end; !error && notes != end; notes.increment(error)) {
+    std::error_code ignored;
+    const fs::path half_file = fs::read_symlink(notes->path(), ignored);
+    if (!ignored && is_half_file_name(half_file)) fs::remove(half_file, ignored);
+    fs::remove(notes->path(), ignored);
+  }
+}
+
+}  // namespace zanvek
