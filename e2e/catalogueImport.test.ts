@@ -62,7 +62,8 @@ describe("importing a medicines file", () => {
       await session.waitForText("Modifier le médicament");
       return async () => {
         await session.click(await session.button("Enregistrer"));
-        await eventually(() => session.findAll(".modal form"), (forms) => forms.length === 0);
+        // Counted in the page: the driver's own search can meet the form as it goes.
+        await eventually(() => session.execute<number>("return document.querySelectorAll('.modal form').length;"), (forms) => forms === 0);
       };
     };
     const saveUnchanged = await save();

@@ -117,7 +117,7 @@ describe("on a 1366 × 768 screen", () => {
 
     await session.click(await session.button("Vente flash"));
     await session.typeOver(await session.find(".product-picker .search input"), "Amoxicilline 500 mg");
-    await session.click(
+    await session.clickSeen(
       await session.waitForXPath('//div[contains(@class, "product-tile")][b = "Amoxicilline 500 mg"]//button[span = "+ Boîte"]'),
     );
     await session.waitFor(".cart-item");

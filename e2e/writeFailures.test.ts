@@ -139,7 +139,7 @@ describe("a file that cannot be written", () => {
 
   it.each(cases)("$what says why it was not saved", async ({ page, clicks, dialog, fileName, where, notice }) => {
     await session.click(await session.waitForXPath(`//nav//button[contains(., "${page}")]`));
-    for (const target of clicks) await session.click(await session.waitForXPath(target, 30_000));
+    for (const target of clicks) await session.clickSeen(await session.waitForXPath(target, 30_000));
     const path = join(folders[where], fileName);
     expect(await answerDialog(dialog, path)).toBe(true);
     const shown = await eventually(
