@@ -5,7 +5,7 @@ import type { DocumentRequest } from "../documents/documentRegistry";
 import { Button } from "../shell/controls/Button";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import { importProgressText } from "./catalogueFiles";
-import type { Progress } from "./inSteps";
+import type { Progress } from "../db/inSteps";
 
 export interface CatalogueButtonsProps {
   onExcelTemplate: () => void;

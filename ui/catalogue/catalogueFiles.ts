@@ -8,7 +8,7 @@ import { saveFileThenTell } from "../shell/saveFile";
 import { catalogueCsvBytes } from "./catalogueCsv";
 import type { ChosenFile } from "../db/chosenFile";
 import { importProducts, type ImportResult } from "./importProducts";
-import { noProgress, type Progress } from "./inSteps";
+import { noProgress, type Progress } from "../db/inSteps";
 import type { ProductRow } from "./productRow";
 
 // The spreadsheet and Word libraries load with the first template or import,

@@ -3,6 +3,8 @@
 
 import { selectRows, writeBatch } from "../db/access";
 import { readChosenFile, type ChosenFile } from "../db/chosenFile";
+import { forEachInSteps, noProgress } from "../db/inSteps";
+import { askOffThread, canWorkOffThread } from "../db/offThread";
 import { makeReference, todayIso } from "../db/format";
 import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
@@ -16,6 +18,7 @@ import {
   type StockCount,
 } from "./inventoryRules";
 import type { SaveOutcome } from "../shell/controls/saveOutcome";
+import type { SheetRecord, StockSheetRow } from "./stockSheet";
 
 export interface InventoryLists {
   products: InventoryProduct[];
@@ -50,26 +53,61 @@ export interface ImportCounts {
   updated: number;
 }
 
-// Looks every valid record's code up, one after another, then stores the
+function isSheetRecords(value: unknown): value is SheetRecord[] {
+  return (
+    Array.isArray(value) &&
+    value.every(
+      (record) =>
+        typeof record === "object" &&
+        record !== null &&
+        Object.values(record).every((cell) => ["string", "number", "boolean"].includes(typeof cell) || cell instanceof Date),
+    )
+  );
+}
+
+// A worker reads the sheet, so that a large one leaves the page drawing and
+// answering; where there is none (the unit tests), this thread does.
+async function readStockRecords(bytes: ArrayBuffer): Promise<SheetRecord[]> {
+  if (!canWorkOffThread()) return (await import("./stockSheet")).readStockSheet(new Uint8Array(bytes));
+  const start = () => new Worker(new URL("./stockSheetWorker.ts", import.meta.url), { type: "module" });
+  return askOffThread(start, bytes, [bytes], isSheetRecords);
+}
+
+// The codes of these that the catalogue holds (removed medicines included,
+// case counting): one read for the whole sheet, the codes passed as one
+// JSON list.
+async function storedCodes(codes: readonly string[]): Promise<Set<string>> {
+  const rows = await selectRows<{ code: string }>("SELECT code FROM products WHERE code IN (SELECT value FROM json_each($1))", [
+    JSON.stringify(codes),
+  ]);
+  return new Set(rows.map((row) => row.code));
+}
+
+// Reads every valid record and the codes already stored, then stores the
 // whole sheet in one transaction.
 export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> {
-  const bytes = await readChosenFile(file);
-  // The spreadsheet library loads with the first use, not at start-up.
-  const { readStockSheet, stockImportStatement, stockSheetRow } = await import("./stockSheet");
-  const records = readStockSheet(new Uint8Array(bytes));
+  const records = await readStockRecords(await readChosenFile(file));
   if (records.length === 0) throw new Error("Le fichier est vide.");
-  const statements = [];
+  // The spreadsheet library loads with the first use, not at start-up.
+  const { stockImportStatement, stockSheetRow } = await import("./stockSheet");
+  const rows: StockSheetRow[] = [];
+  await forEachInSteps(
+    records,
+    (record) => {
+      const row = stockSheetRow(record);
+      if (row !== null) rows.push(row);
+    },
+    noProgress,
+  );
+  if (rows.length === 0) throw new Error("Aucune ligne valide à importer.");
+  const stored = await storedCodes(rows.map((row) => row.code));
   const counts: ImportCounts = { added: 0, updated: 0 };
-  for (const record of records) {
-    const row = stockSheetRow(record);
-    if (row === null) continue;
-    const found = await selectRows("SELECT id,stock FROM products WHERE code=$1", [row.code]);
-    const exists = found.length > 0;
-    statements.push(stockImportStatement(row, exists));
+  const statements = rows.map((row) => {
+    const exists = stored.has(row.code);
     if (exists) counts.updated += 1;
     else counts.added += 1;
-  }
-  if (statements.length === 0) throw new Error("Aucune ligne valide à importer.");
+    return stockImportStatement(row, exists);
+  });
   await writeBatch(statements);
   return counts;
 }
