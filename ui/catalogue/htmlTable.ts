@@ -54,8 +54,10 @@ export function htmlTableLines(text: string): { table: boolean; lines: string[][
       if (name === rawUntil && token[1] === "/") rawUntil = null;
       continue;
     }
-    if (name !== undefined && token.endsWith(">")) {
+    if (name !== undefined) {
+      // A tag the file ends inside of is dropped.
       const closing = token[1] === "/";
+      if (!token.endsWith(">")) continue;
       if (!closing && rawTextElements.has(name)) rawUntil = name;
       else onTag(table, closing, name);
     } else if (token.startsWith("<!") || token.startsWith("<?")) continue;

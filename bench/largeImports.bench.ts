@@ -1,0 +1,206 @@
+// Large medicine and stock files chosen in the real window under Xvfb (run
+// through bench/run.sh), each in a fresh window: 20,000 medicines as CSV,
+// XLSX, DOCX and DOC on the medicines page and as an XLSX stock sheet on the
+// inventory page, then files at the import's bounds. Prints, for each, the
+// time from the choice to the closing message, the web process's peak
+// (VmHWM) beside its size before the choice, and the longest the page went
+// without a frame. Asserts nothing.
+import * as XLSX from "@e965/xlsx";
+import { it } from "vitest";
+import { importTemplateRow } from "../ui/catalogue/importFormat";
+import { wordTemplateHtml } from "../ui/catalogue/importTemplates";
+import { stockTemplateRow } from "../ui/stock/stockSheet";
+import { startSignedIn } from "../e2e/pharmacy";
+import { isolatedHome, type Session } from "../e2e/webdriver";
+import { webProcessMemory } from "./window";
+
+type Line = (string | number)[];
+
+const templateHeaders = importTemplateRow.map(([header]) => header);
+
+// One medicine of the import template's columns.
+function medicine(i: number): Line {
+  return importTemplateRow.map(([header, sample]) => {
+    if (header === "Code") return `MED-${String(i).padStart(6, "0")}`;
+    if (header === "Nom") return `Médicament ${i} 500 mg`;
+    if (header === "Catégorie") return `Catégorie ${i % 25}`;
+    if (header === "Code-barres") return `340093${String(i).padStart(7, "0")}`;
+    return sample;
+  });
+}
+
+function lines(count: number, line: (i: number) => Line): Line[] {
+  return Array.from({ length: count }, (_, i) => line(i));
+}
+
+// As a French spreadsheet program saves it: ";" between fields, UTF-8 with its mark.
+function csvBytes(head: Line, body: Line[]): Uint8Array {
+  const text = [head, ...body].map((line) => line.map((cell) => String(cell).replace(".", ",")).join(";")).join("\r\n");
+  return new TextEncoder().encode(`\uFEFF${text}\r\n`);
+}
+
+function xlsxBytes(head: Line, body: Line[]): Uint8Array {
+  const workbook = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(workbook, XLSX.utils.aoa_to_sheet([head, ...body]), "Feuille1");
+  const written: unknown = XLSX.write(workbook, { type: "array", bookType: "xlsx", bookSST: true, compression: true });
+  if (!(written instanceof ArrayBuffer)) throw new Error("XLSX non écrit");
+  return new Uint8Array(written);
+}
+
+const escaped = (value: string | number) =>
+  String(value).replaceAll("&", "&amp;").replaceAll("<", "&lt;").replaceAll(">", "&gt;");
+
+// A table cell as Word writes one: width, paragraph and run properties.
+const wordCell = (value: string | number) =>
+  `<w:tc><w:tcPr><w:tcW w:w="1134" w:type="dxa"/></w:tcPr><w:p w:rsidR="00A1B2C3" w:rsidRDefault="00A1B2C3">` +
+  `<w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr><w:r><w:rPr><w:sz w:val="18"/></w:rPr>` +
+  `<w:t xml:space="preserve">${escaped(value)}</w:t></w:r></w:p></w:tc>`;
+
+function docxBytes(head: Line, body: Line[]): Uint8Array {
+  const rows = [head, ...body].map((line) => `<w:tr w:rsidR="00A1B2C3">${line.map(wordCell).join("")}</w:tr>`).join("");
+  const parts: Record<string, string> = {
+    "[Content_Types].xml":
+      '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>',
+    "_rels/.rels":
+      '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>',
+    "word/document.xml":
+      '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>' +
+      '<w:p><w:r><w:t>MODÈLE D’IMPORT DES MÉDICAMENTS</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblStyle w:val="Grille"/><w:tblW w:w="0" w:type="auto"/></w:tblPr>' +
+      `${rows}</w:tbl><w:sectPr><w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/></w:sectPr></w:body></w:document>`,
+  };
+  const zip = XLSX.CFB.utils.cfb_new();
+  for (const [path, content] of Object.entries(parts)) XLSX.CFB.utils.cfb_add(zip, path, new TextEncoder().encode(content));
+  const written: unknown = XLSX.CFB.write(zip, { fileType: "zip", type: "array", compression: true });
+  if (!(written instanceof Uint8Array) && !Array.isArray(written)) throw new Error("DOCX non écrit");
+  return Uint8Array.from(written);
+}
+
+// The Word template filled in: its HTML table under a .doc name.
+function docBytes(_head: Line, body: Line[]): Uint8Array {
+  const rows = body.map((line) => `<tr>${line.map((value) => `<td>${escaped(value)}</td>`).join("")}</tr>`).join("");
+  return new TextEncoder().encode(`\uFEFF${wordTemplateHtml().replace(/<tr><td>.*?<\/tr>/, rows)}`);
+}
+
+const stockHeaders = Object.keys(stockTemplateRow);
+function stockLine(i: number): Line {
+  return Object.entries(stockTemplateRow).map(([header, sample]) => {
+    if (header === "Code") return `STK-${String(i).padStart(6, "0")}`;
+    if (header === "Nom") return `Médicament ${i} 500 mg`;
+    return sample;
+  });
+}
+
+// Many short cells: as many lines and cells as the bounds let in.
+const wideHeaders = Array.from({ length: 30 }, (_, c) => (c === 0 ? "Code" : c === 1 ? "Nom" : `Colonne ${c}`));
+const wideLine = (i: number): Line => wideHeaders.map((_, c) => (c === 0 ? `W${i}` : c === 1 ? `N${i}` : c));
+
+interface Outcome {
+  ms: number;
+  stall: number;
+  message: string;
+}
+
+async function choose(session: Session, accept: string, name: string, bytes: Uint8Array): Promise<Outcome> {
+  return session.executeAsync<Outcome>(
+    `
+    const [accept, name, base64] = args;
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const input = document.querySelector('input[type="file"][accept="' + accept + '"]');
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], name));
+    input.files = transfer.files;
+    let last = performance.now();
+    let stall = 0;
+    let running = true;
+    const frame = () => {
+      const now = performance.now();
+      stall = Math.max(stall, now - last);
+      last = now;
+      if (running) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    const start = performance.now();
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+    for (;;) {
+      const toast = [...document.querySelectorAll(".toast span")].find((span) => /^Import (terminé|impossible)/.test(span.textContent ?? ""));
+      if (toast) {
+        const ms = performance.now() - start;
+        // The lists the page reloads after a stored import are drawn too.
+        await new Promise((wait) => setTimeout(wait, 3000));
+        running = false;
+        return { ms, stall, message: toast.textContent };
+      }
+      await new Promise((wait) => setTimeout(wait, 5));
+    }`,
+    [accept, name, Buffer.from(bytes).toString("base64")],
+  );
+}
+
+interface Case {
+  label: string;
+  page: "Médicaments" | "Inventaires & lots";
+  name: string;
+  bytes: () => Uint8Array;
+}
+
+const catalogueAccept = ".csv,.xlsx,.xls,.doc,.docx";
+const stockAccept = ".csv,.xlsx,.xls";
+const twenty = () => lines(20_000, medicine);
+
+const cases: Case[] = [
+  { label: "CSV, 20,000 medicines", page: "Médicaments", name: "medicaments.csv", bytes: () => csvBytes(templateHeaders, twenty()) },
+  { label: "XLSX, 20,000 medicines", page: "Médicaments", name: "medicaments.xlsx", bytes: () => xlsxBytes(templateHeaders, twenty()) },
+  { label: "DOCX, 20,000 medicines", page: "Médicaments", name: "medicaments.docx", bytes: () => docxBytes(templateHeaders, twenty()) },
+  { label: "DOC (Word template), 20,000 medicines", page: "Médicaments", name: "medicaments.doc", bytes: () => docBytes(templateHeaders, twenty()) },
+  {
+    label: "stock sheet XLSX, 20,000 medicines",
+    page: "Inventaires & lots",
+    name: "stock.xlsx",
+    bytes: () => xlsxBytes(stockHeaders, lines(20_000, stockLine)),
+  },
+  {
+    label: "XLSX, 50,000 medicines (the line bound)",
+    page: "Médicaments",
+    name: "limite.xlsx",
+    bytes: () => xlsxBytes(templateHeaders, lines(50_000, medicine)),
+  },
+  {
+    label: "DOCX, 50,000 medicines (the line bound)",
+    page: "Médicaments",
+    name: "limite.docx",
+    bytes: () => docxBytes(templateHeaders, lines(50_000, medicine)),
+  },
+  {
+    label: "CSV, 50,000 lines of 30 short cells (the cell bound)",
+    page: "Médicaments",
+    name: "cases.csv",
+    bytes: () => csvBytes(wideHeaders, lines(49_999, wideLine)),
+  },
+  {
+    label: "CSV, 50,001 lines (over the line bound)",
+    page: "Médicaments",
+    name: "trop.csv",
+    bytes: () => csvBytes(templateHeaders, lines(50_001, medicine)),
+  },
+];
+
+it.each(cases)("prints the import of $label", async ({ label, page, name, bytes }) => {
+  const file = bytes();
+  const { home, env } = isolatedHome();
+  const session = await startSignedIn(env, "manager");
+  try {
+    await session.click(await session.button(page));
+    const accept = page === "Médicaments" ? catalogueAccept : stockAccept;
+    await session.waitFor(`input[type="file"][accept="${accept}"]`);
+    const before = webProcessMemory(home);
+    const outcome = await choose(session, accept, name, file);
+    const after = webProcessMemory(home);
+    console.log(
+      `${label} (${(file.length / 1024 / 1024).toFixed(2)} Mo): ${(outcome.ms / 1000).toFixed(1)} s to "${outcome.message.slice(0, 90)}"; ` +
+        `web process peak ${after.peakMb.toFixed(0)} MiB (${before.rssMb.toFixed(0)} MiB before the choice); ` +
+        `longest frame gap ${(outcome.stall / 1000).toFixed(2)} s`,
+    );
+  } finally {
+    await session.close();
+  }
+});
