@@ -94,6 +94,10 @@ function stockLine(i: number): Line {
 const wideHeaders = Array.from({ length: 30 }, (_, c) => (c === 0 ? "Code" : c === 1 ? "Nom" : `Colonne ${c}`));
 const wideLine = (i: number): Line => wideHeaders.map((_, c) => (c === 0 ? `W${i}` : c === 1 ? `N${i}` : c));
 
+// The most cells a file under the size bound holds: "1;1;…", 200 a line.
+const oneCharacterLine = (): Line => Array.from({ length: 200 }, () => 1);
+const numberLine = (i: number): Line => Array.from({ length: 44 }, (_, c) => i + c);
+
 interface Outcome {
   ms: number;
   stall: number;
@@ -175,6 +179,18 @@ const cases: Case[] = [
     page: "Médicaments",
     name: "cases.csv",
     bytes: () => csvBytes(wideHeaders, lines(49_999, wideLine)),
+  },
+  {
+    label: "CSV, 20 Mo of one-character cells (over the cell bound)",
+    page: "Médicaments",
+    name: "serre.csv",
+    bytes: () => csvBytes(oneCharacterLine(), lines(49_999, oneCharacterLine)),
+  },
+  {
+    label: "XLSX, 50,000 lines of 44 numbers (over the cell bound, near the content bound)",
+    page: "Médicaments",
+    name: "serre.xlsx",
+    bytes: () => xlsxBytes(numberLine(0), lines(49_999, numberLine)),
   },
   {
     label: "CSV, 50,001 lines (over the line bound)",

@@ -3,6 +3,7 @@
 // Word's HTML (the Word template, a .doc saved from it) and delimited text
 // saved under a .doc name are read.
 
+import { checkTableSize } from "../db/importBounds";
 import { FirstTable } from "./firstTable";
 import { htmlText } from "./markupText";
 
@@ -21,7 +22,9 @@ function delimitedLines(text: string): string[][] {
     .filter((line) => line !== "");
   if (lines.length < 2) return [];
   const separator = lines[0].includes("\t") ? "\t" : ";";
-  return lines.map((line) => line.split(separator).map((piece) => piece.trim()));
+  const split = lines.map((line) => line.split(separator).map((piece) => piece.trim()));
+  checkTableSize(split.length, split.reduce((widest, pieces) => Math.max(widest, pieces.length), 0));
+  return split;
 }
 
 function onTag(table: FirstTable, closing: boolean, name: string): void {

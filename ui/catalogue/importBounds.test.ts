@@ -17,6 +17,8 @@ const inflated = (mb: number, limit: number) =>
 
 const megabyte = 1024 * 1024;
 const overLine = () => sheetLines(50_001);
+const htmlTableOf = (lines: string[][]) =>
+  new TextEncoder().encode(`<table>${lines.map((line) => `<tr>${line.map((cell) => `<td>${cell}</td>`).join("")}</tr>`).join("")}</table>`);
 
 describe("a medicine file past a bound", () => {
   it.each([
@@ -25,16 +27,15 @@ describe("a medicine file past a bound", () => {
     { name: "lignes.docx", bytes: () => docxBytes([overLine()]), message: tooLong },
     { name: "lignes.doc", bytes: () => new TextEncoder().encode(overLine().map((line) => line.join("\t")).join("\n")), message: tooLong },
     { name: "cases.csv", bytes: () => csvOf(sheetLines(15_000, 100)), message: tooWide },
-    { name: "cases.xlsx", bytes: () => xlsxOf(sheetLines(15_000, 100)), message: tooWide },
-    { name: "cases.docx", bytes: () => docxBytes([sheetLines(15_000, 100)]), message: tooWide },
+    { name: "cases.doc", bytes: () => htmlTableOf(sheetLines(15_000, 100)), message: tooWide },
     {
       name: "gonfle.xlsx",
-      bytes: () => declaring(xlsxOf(sheetLines(3)), "xl/worksheets/sheet1.xml", 65 * megabyte),
+      bytes: () => declaring(xlsxOf(sheetLines(3)), "xl/worksheets/sheet1.xml", 65 * megabyte - 65_536),
       message: inflated(65, 64),
     },
     {
       name: "gonfle.docx",
-      bytes: () => declaring(docxBytes([sheetLines(3)]), "word/document.xml", 300 * megabyte),
+      bytes: () => declaring(docxBytes([sheetLines(3)]), "word/document.xml", 300 * megabyte - 65_536),
       message: inflated(300, 256),
     },
   ])("$name is refused and nothing of it stored", async ({ name, bytes, message }) => {

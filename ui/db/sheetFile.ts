@@ -61,10 +61,12 @@ function readWorkbook(bytes: Uint8Array, cellDates: boolean): WorkBook {
 }
 
 // The used area of the first sheet, before its cells are turned into rows.
+// Read no further than the row past the bound, it ends there when the sheet
+// goes on (its declared area may reach farther than its cells).
 function checkFirstSheet(workbook: WorkBook): void {
   const first = workbook.SheetNames[0];
   const sheet = first === undefined ? undefined : workbook.Sheets[first];
-  const area = sheet?.["!fullref"] ?? sheet?.["!ref"];
+  const area = sheet?.["!ref"];
   if (area === undefined) return;
   const { s, e } = utils.decode_range(area);
   checkTableSize(e.r - s.r + 1, e.c - s.c + 1);

@@ -28,7 +28,7 @@ it.each([
   },
   {
     name: "gonfle.xlsx",
-    bytes: () => declaring(xlsxOf(sheetLines(3)), "xl/worksheets/sheet1.xml", 65 * megabyte),
+    bytes: () => declaring(xlsxOf(sheetLines(3)), "xl/worksheets/sheet1.xml", 65 * megabyte - 65_536),
     message: `Fichier trop volumineux une fois décompressé (65 Mo) : un import accepte 64 Mo au plus. ${split}`,
   },
 ])("$name is refused and nothing of it stored", async ({ name, bytes, message }) => {
