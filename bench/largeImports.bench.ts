@@ -3,16 +3,20 @@
 // XLSX, DOCX and DOC on the medicines page and as an XLSX stock sheet on the
 // inventory page, then files at the import's bounds. Prints, for each, the
 // time from the choice to the closing message, the web process's peak
-// (VmHWM) beside its size before the choice, and the longest the page went
-// without a frame. Asserts nothing.
+// (VmHWM, started again once the file is in the page) beside its size before
+// the choice, and the longest the page went without a frame. Asserts nothing.
 import * as XLSX from "@e965/xlsx";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
 import { it } from "vitest";
 import { importTemplateRow } from "../ui/catalogue/importFormat";
 import { wordTemplateHtml } from "../ui/catalogue/importTemplates";
 import { stockTemplateRow } from "../ui/stock/stockSheet";
 import { startSignedIn } from "../e2e/pharmacy";
 import { isolatedHome, type Session } from "../e2e/webdriver";
-import { webProcessMemory } from "./window";
+import { resetPeak, webProcessMemory } from "./window";
 
 type Line = (string | number)[];
 
@@ -68,11 +72,23 @@ function docxBytes(head: Line, body: Line[]): Uint8Array {
       '<w:p><w:r><w:t>MODÈLE D’IMPORT DES MÉDICAMENTS</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblStyle w:val="Grille"/><w:tblW w:w="0" w:type="auto"/></w:tblPr>' +
       `${rows}</w:tbl><w:sectPr><w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/></w:sectPr></w:body></w:document>`,
   };
-  const zip = XLSX.CFB.utils.cfb_new();
-  for (const [path, content] of Object.entries(parts)) XLSX.CFB.utils.cfb_add(zip, path, new TextEncoder().encode(content));
-  const written: unknown = XLSX.CFB.write(zip, { fileType: "zip", type: "array", compression: true });
-  if (!(written instanceof Uint8Array) && !Array.isArray(written)) throw new Error("DOCX non écrit");
-  return Uint8Array.from(written);
+  return zipped(parts);
+}
+
+// Deflated by the zip program, as word processors deflate: the spreadsheet
+// library's own zip writer makes files several times larger.
+function zipped(parts: Record<string, string>): Uint8Array {
+  const folder = mkdtempSync(join(tmpdir(), "zanvek-docx-"));
+  try {
+    for (const [path, content] of Object.entries(parts)) {
+      mkdirSync(dirname(join(folder, path)), { recursive: true });
+      writeFileSync(join(folder, path), content);
+    }
+    execFileSync("zip", ["-q", "-X", "-r", "document.docx", ...Object.keys(parts)], { cwd: folder });
+    return new Uint8Array(readFileSync(join(folder, "document.docx")));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 // The Word template filled in: its HTML table under a .doc name.
@@ -102,17 +118,33 @@ interface Outcome {
   ms: number;
   stall: number;
   message: string;
+  // When the import button's text changed: what it showed.
+  steps: string[];
 }
 
-async function choose(session: Session, accept: string, name: string, bytes: Uint8Array): Promise<Outcome> {
-  return session.executeAsync<Outcome>(
+// Puts the file in the page's file input, without choosing it yet: the
+// bench's own copies of the bytes are made before the peak is measured.
+async function place(session: Session, accept: string, name: string, bytes: Uint8Array): Promise<void> {
+  await session.executeAsync<void>(
     `
     const [accept, name, base64] = args;
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const input = document.querySelector('input[type="file"][accept="' + accept + '"]');
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
     const transfer = new DataTransfer();
     transfer.items.add(new File([bytes], name));
-    input.files = transfer.files;
+    document.querySelector('input[type="file"][accept="' + accept + '"]').files = transfer.files;`,
+    [accept, name, Buffer.from(bytes).toString("base64")],
+  );
+}
+
+// Chooses the placed file and waits for the import's message, then for the
+// lists the page reloads after it.
+async function choose(session: Session, accept: string): Promise<Outcome> {
+  await session.execute<void>(
+    `
+    const [accept] = arguments;
+    const input = document.querySelector('input[type="file"][accept="' + accept + '"]');
     let last = performance.now();
     let stall = 0;
     let running = true;
@@ -124,20 +156,34 @@ async function choose(session: Session, accept: string, name: string, bytes: Uin
     };
     requestAnimationFrame(frame);
     const start = performance.now();
+    window.__importOutcome = null;
     input.dispatchEvent(new Event("change", { bubbles: true }));
-    for (;;) {
-      const toast = [...document.querySelectorAll(".toast span")].find((span) => /^Import (terminé|impossible)/.test(span.textContent ?? ""));
-      if (toast) {
-        const ms = performance.now() - start;
-        // The lists the page reloads after a stored import are drawn too.
-        await new Promise((wait) => setTimeout(wait, 3000));
-        running = false;
-        return { ms, stall, message: toast.textContent };
+    const shown = [];
+    (async () => {
+      for (;;) {
+        const busy = document.querySelector("button[aria-busy]")?.textContent ?? "";
+        if (busy !== (shown[shown.length - 1]?.[1] ?? "")) shown.push([performance.now() - start, busy]);
+        const toast = [...document.querySelectorAll(".toast span")].find((span) => /^Import (terminé|impossible)/.test(span.textContent ?? ""));
+        if (toast) {
+          const ms = performance.now() - start;
+          await new Promise((wait) => setTimeout(wait, 3000));
+          running = false;
+          const steps = shown.filter(([, text], i) => i === 0 || !/\\d/.test(text) || i === shown.length - 1 || !/\\d/.test(shown[i - 1][1]) || !/\\d/.test(shown[i + 1][1]));
+          window.__importOutcome = { ms, stall, message: toast.textContent, steps: steps.map(([at, text]) => (at / 1000).toFixed(1) + " s " + (text || "(libre)")) };
+          return;
+        }
+        await new Promise((wait) => setTimeout(wait, 5));
       }
-      await new Promise((wait) => setTimeout(wait, 5));
-    }`,
-    [accept, name, Buffer.from(bytes).toString("base64")],
+    })();`,
+    [accept],
   );
+  const until = Date.now() + 900_000;
+  while (Date.now() < until) {
+    const outcome = await session.execute<Outcome | null>("return window.__importOutcome;");
+    if (outcome) return outcome;
+    await new Promise((wait) => setTimeout(wait, 500));
+  }
+  throw new Error("no message after 15 minutes");
 }
 
 interface Case {
@@ -208,13 +254,16 @@ it.each(cases)("prints the import of $label", async ({ label, page, name, bytes 
     await session.click(await session.button(page));
     const accept = page === "Médicaments" ? catalogueAccept : stockAccept;
     await session.waitFor(`input[type="file"][accept="${accept}"]`);
+    await place(session, accept, name, file);
+    await new Promise((wait) => setTimeout(wait, 2000));
+    resetPeak(home, "WebKitWebProcess");
     const before = webProcessMemory(home);
-    const outcome = await choose(session, accept, name, file);
+    const outcome = await choose(session, accept);
     const after = webProcessMemory(home);
     console.log(
       `${label} (${(file.length / 1024 / 1024).toFixed(2)} Mo): ${(outcome.ms / 1000).toFixed(1)} s to "${outcome.message.slice(0, 90)}"; ` +
         `web process peak ${after.peakMb.toFixed(0)} MiB (${before.rssMb.toFixed(0)} MiB before the choice); ` +
-        `longest frame gap ${(outcome.stall / 1000).toFixed(2)} s`,
+        `longest frame gap ${(outcome.stall / 1000).toFixed(2)} s; button: ${outcome.steps.join(" | ")}`,
     );
   } finally {
     await session.close();

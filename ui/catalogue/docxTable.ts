@@ -37,8 +37,6 @@ const containers = new Set([
 
 const characters: Record<string, string> = { "w:tab": "\t", "w:noBreakHyphen": "\u2011", "w:softHyphen": "\u00AD" };
 
-const tagPattern = /^<(\/?)([^\s/>]+)([^>]*?)(\/?)>$/;
-
 function attribute(attributes: string, name: string): string | undefined {
   return new RegExp(`\\s${name}="([^"]*)"`).exec(attributes)?.[1];
 }
@@ -100,26 +98,32 @@ class DocumentReader {
     else if (name === "w:tbl") this.table.closeTable();
   }
 
-  token(token: string): void {
-    if (token[0] !== "<") {
-      if (this.inText && this.skipped === 0) this.table.text(xmlText(token));
-      return;
-    }
-    if (token[1] === "?" || token[1] === "!") return;
-    const tag = tagPattern.exec(token);
-    if (!tag) return;
-    const [, closing, name, attributes, selfClosing] = tag;
+  text(text: string): void {
+    if (this.inText && this.skipped === 0) this.table.text(xmlText(text));
+  }
+
+  tag(closing: boolean, name: string, attributes: string, selfClosing: boolean): void {
     if (this.skipped > 0) {
       if (closing) this.skipped -= 1;
       else if (!selfClosing) this.skipped += 1;
       return;
     }
     if (closing) this.closeTag(name);
-    else this.openTag(name, attributes, selfClosing === "/");
+    else this.openTag(name, attributes, selfClosing);
   }
 }
 
-const tokens = /<[^>]*>|[^<]+/g;
+// A tag (closing mark, name, attributes, self-closing mark), a declaration,
+// comment or instruction, or text.
+const markup = /<(\/?)([A-Za-z][^\s/>]*)([^>]*?)(\/?)>|<[!?][^>]*>|([^<]+)/g;
+
+function readMarkup(reader: DocumentReader, text: string): void {
+  markup.lastIndex = 0;
+  for (let found = markup.exec(text); found !== null; found = markup.exec(text)) {
+    if (found[5] !== undefined) reader.text(found[5]);
+    else if (found[2] !== undefined) reader.tag(found[1] === "/", found[2], found[3], found[4] === "/");
+  }
+}
 
 // The main part's name, as the package's relationships give it.
 async function mainPartName(bytes: Uint8Array<ArrayBuffer>, entries: ZipEntry[]): Promise<string> {
@@ -139,12 +143,30 @@ async function mainPartName(bytes: Uint8Array<ArrayBuffer>, entries: ZipEntry[])
   return "word/document.xml";
 }
 
+// The browser's inflater hands back all it can make of what it is given at
+// once: given small pieces, it makes small pieces (at most some thousand
+// times their size).
+const pieceSize = 4096;
+
+function inPieces(bytes: Uint8Array<ArrayBuffer>): ReadableStream<Uint8Array<ArrayBuffer>> {
+  let at = 0;
+  return new ReadableStream({
+    pull(controller) {
+      if (at >= bytes.length) {
+        controller.close();
+        return;
+      }
+      controller.enqueue(bytes.subarray(at, at + pieceSize));
+      at += pieceSize;
+    },
+  });
+}
+
 // Hands the entry's text to `take` as it inflates, until `take` says it has
 // enough. Inflating past what the entry declared is refused: its declared
 // size is what the file was let in on.
 async function inflate(bytes: Uint8Array<ArrayBuffer>, entry: ZipEntry, take: (text: string) => boolean): Promise<void> {
-  const stored = storedBytes(bytes, entry);
-  const source = new Blob([stored]).stream();
+  const source = inPieces(storedBytes(bytes, entry));
   const stream = entry.method === 0 ? source : source.pipeThrough(new DecompressionStream("deflate-raw"));
   const reader = stream.getReader();
   const decoder = new TextDecoder();
@@ -174,7 +196,7 @@ export async function docxTableLines(bytes: Uint8Array<ArrayBuffer>): Promise<st
   // Markup is read up to the last "<" of what has inflated, so that no tag
   // or text is cut in two.
   const readUpTo = (end: number) => {
-    for (const token of pending.slice(0, end).match(tokens) ?? []) reader.token(token);
+    readMarkup(reader, pending.slice(0, end));
     pending = pending.slice(end);
   };
   await inflate(bytes, main, (text) => {

@@ -4,7 +4,14 @@
 // tables included, as a browser's document gives them; the bounds of an
 // import stop the reading as soon as they are passed.
 
-import { importCellLimit, importRowLimit, tooManyCellsText, tooManyRowsText } from "../db/importBounds";
+import {
+  importCellLimit,
+  importRowLimit,
+  tableTextLimitMb,
+  tooManyCellsText,
+  tooManyRowsText,
+  tooMuchContentText,
+} from "../db/importBounds";
 
 interface Cell {
   text: string;
@@ -33,6 +40,7 @@ export class FirstTable {
   private readonly frames: Frame[] = [];
   private rowCount = 0;
   private cellCount = 0;
+  private textLength = 0;
   finished = false;
 
   get open(): boolean {
@@ -110,8 +118,14 @@ export class FirstTable {
   }
 
   text(text: string): void {
-    if (this.hidden()) return;
-    for (const { cell } of this.frames) if (cell) cell.text += text;
+    if (!this.open || this.hidden()) return;
+    this.textLength += text.length;
+    if (this.textLength > tableTextLimitMb * 1024 * 1024) throw new Error(tooMuchContentText(this.textLength, tableTextLimitMb));
+    // A piece of the markup's text shares the whole chunk it was cut from;
+    // joined to a character and cut again, it holds its own copy, so that
+    // the cells do not keep the whole document.
+    const own = ` ${text}`.slice(1);
+    for (const { cell } of this.frames) if (cell) cell.text += own;
   }
 
   // Each kept row's cell texts, trimmed.

@@ -35,8 +35,8 @@ describe("a medicine file past a bound", () => {
     },
     {
       name: "gonfle.docx",
-      bytes: () => declaring(docxBytes([sheetLines(3)]), "word/document.xml", 300 * megabyte - 65_536),
-      message: inflated(300, 256),
+      bytes: () => declaring(docxBytes([sheetLines(3)]), "word/document.xml", 600 * megabyte - 65_536),
+      message: inflated(600, 512),
     },
   ])("$name is refused and nothing of it stored", async ({ name, bytes, message }) => {
     const page = await freshCatalogue();

@@ -11,9 +11,11 @@ export const importCellLimit = 1_500_000;
 
 const megabyte = 1024 * 1024;
 // What a zipped file may inflate to. A workbook's reader holds it all at
-// once; a Word document is read as it inflates, and its markup is heavier.
+// once; a Word document is read as it inflates, only its table's text kept,
+// and its markup is some fifteen times that text.
 export const workbookContentLimitMb = 64;
-export const documentContentLimitMb = 256;
+export const documentContentLimitMb = 512;
+export const tableTextLimitMb = 64;
 
 const split = "Découpez-le en plusieurs fichiers.";
 const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
