@@ -15,7 +15,7 @@ const megabyte = 1024 * 1024;
 // and its markup is some fifteen times that text.
 export const workbookContentLimitMb = 64;
 export const documentContentLimitMb = 512;
-export const tableTextLimitMb = 64;
+export const tableTextLimitMb = 32;
 
 const split = "Découpez-le en plusieurs fichiers.";
 const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
