@@ -6,7 +6,7 @@ import { docxTableLines } from "./docxTable";
 import { htmlTableLines } from "./htmlTable";
 import type { SheetLines } from "./sheetLines";
 
-export function extensionOf(fileName: string): string {
+function extensionOf(fileName: string): string {
   const dot = fileName.lastIndexOf(".");
   return (dot === -1 ? fileName : fileName.slice(dot + 1)).toLowerCase();
 }

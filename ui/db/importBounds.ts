@@ -1,7 +1,9 @@
 // What one import may hold. The page keeps every row of a file until it is
 // stored, and the readers hold many times a file's content while they read:
-// a file past a bound is refused before its content is read, with the bound
-// in the message, so that no import can run the page out of memory.
+// a file past a bound is refused as soon as that shows (a zip's declared
+// size before anything inflates, lines and cells before the reader goes past
+// the bound), with the bound in the message, so that no import can run the
+// page out of memory.
 
 import { declaredZipSize, isZip } from "./zipDirectory";
 
@@ -18,7 +20,8 @@ export const documentContentLimitMb = 512;
 export const tableTextLimitMb = 32;
 
 const split = "Découpez-le en plusieurs fichiers.";
-const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
+// A count of lines or cells, a space between thousands.
+export const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
 
 export function tooManyRowsText(): string {
   return `Fichier trop long : un import accepte ${grouped(importRowLimit)} lignes au plus. ${split}`;

@@ -5,8 +5,8 @@ import { read, utils, type CellObject, type WorkBook } from "@e965/xlsx";
 import { csvCellText } from "./format";
 import { checkDeclaredContent, checkTableSize, importRowLimit, workbookContentLimitMb } from "./importBounds";
 import { decodeText, startsWith } from "./textDecoding";
+import { isZip } from "./zipDirectory";
 
-const zip = [0x50, 0x4b];
 const compoundFile = [0xd0, 0xcf, 0x11, 0xe0];
 const utf16Marks = [
   [0xff, 0xfe],
@@ -16,7 +16,7 @@ const utf16Marks = [
 // Zipped and compound workbooks, UTF-16 text with its mark, and any other
 // file with a NUL byte near its start are left to the reader's own detection.
 function isBinary(bytes: Uint8Array): boolean {
-  if (startsWith(bytes, zip) || startsWith(bytes, compoundFile)) return true;
+  if (isZip(bytes) || startsWith(bytes, compoundFile)) return true;
   if (utf16Marks.some((mark) => startsWith(bytes, mark))) return true;
   return bytes.subarray(0, 1024).includes(0);
 }
