@@ -43,10 +43,10 @@ function csvBytes(head: Line, body: Line[]): Uint8Array {
   return new TextEncoder().encode(`\uFEFF${text}\r\n`);
 }
 
-function xlsxBytes(head: Line, body: Line[]): Uint8Array {
+function xlsxBytes(head: Line, body: Line[], bookType: "xlsx" | "biff8" = "xlsx"): Uint8Array {
   const workbook = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(workbook, XLSX.utils.aoa_to_sheet([head, ...body]), "Feuille1");
-  const written: unknown = XLSX.write(workbook, { type: "array", bookType: "xlsx", bookSST: true, compression: true });
+  const written: unknown = XLSX.write(workbook, { type: "array", bookType, bookSST: true, compression: true });
   if (!(written instanceof ArrayBuffer)) throw new Error("XLSX non écrit");
   return new Uint8Array(written);
 }
@@ -200,6 +200,12 @@ const twenty = () => lines(20_000, medicine);
 const cases: Case[] = [
   { label: "CSV, 20,000 medicines", page: "Médicaments", name: "medicaments.csv", bytes: () => csvBytes(templateHeaders, twenty()) },
   { label: "XLSX, 20,000 medicines", page: "Médicaments", name: "medicaments.xlsx", bytes: () => xlsxBytes(templateHeaders, twenty()) },
+  {
+    label: "XLS, 20,000 medicines",
+    page: "Médicaments",
+    name: "medicaments.xls",
+    bytes: () => xlsxBytes(templateHeaders, twenty(), "biff8"),
+  },
   { label: "DOCX, 20,000 medicines", page: "Médicaments", name: "medicaments.docx", bytes: () => docxBytes(templateHeaders, twenty()) },
   { label: "DOC (Word template), 20,000 medicines", page: "Médicaments", name: "medicaments.doc", bytes: () => docBytes(templateHeaders, twenty()) },
   {
