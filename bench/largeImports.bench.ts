@@ -110,9 +110,9 @@ function stockLine(i: number): Line {
 const wideHeaders = Array.from({ length: 30 }, (_, c) => (c === 0 ? "Code" : c === 1 ? "Nom" : `Colonne ${c}`));
 const wideLine = (i: number): Line => wideHeaders.map((_, c) => (c === 0 ? `W${i}` : c === 1 ? `N${i}` : c));
 
-// The most cells a file under the size bound holds: "1;1;…", 200 a line.
-const oneCharacterLine = (): Line => Array.from({ length: 200 }, () => 1);
-const numberLine = (i: number): Line => Array.from({ length: 44 }, (_, c) => i + c);
+// The most cells a file under the size bound holds: "1;1;…", 250 a line.
+const oneCharacterLine = (): Line => Array.from({ length: 250 }, () => 1);
+const numberLine = (i: number): Line => Array.from({ length: 45 }, (_, c) => i + c);
 
 interface Outcome {
   ms: number;
@@ -215,40 +215,40 @@ const cases: Case[] = [
     bytes: () => xlsxBytes(stockHeaders, lines(20_000, stockLine)),
   },
   {
-    label: "XLSX, 50,000 medicines (the line bound)",
+    label: "XLSX, 40,000 medicines (the line bound)",
     page: "Médicaments",
     name: "limite.xlsx",
-    bytes: () => xlsxBytes(templateHeaders, lines(50_000, medicine)),
+    bytes: () => xlsxBytes(templateHeaders, lines(40_000, medicine)),
   },
   {
-    label: "DOCX, 50,000 medicines (the line bound)",
+    label: "DOCX, 40,000 medicines (the line bound)",
     page: "Médicaments",
     name: "limite.docx",
-    bytes: () => docxBytes(templateHeaders, lines(50_000, medicine)),
+    bytes: () => docxBytes(templateHeaders, lines(40_000, medicine)),
   },
   {
-    label: "CSV, 50,000 lines of 30 short cells (the cell bound)",
+    label: "CSV, 33,333 lines of 30 short cells (the cell bound)",
     page: "Médicaments",
     name: "cases.csv",
-    bytes: () => csvBytes(wideHeaders, lines(49_999, wideLine)),
+    bytes: () => csvBytes(wideHeaders, lines(33_332, wideLine)),
   },
   {
     label: "CSV, 20 Mo of one-character cells (over the cell bound)",
     page: "Médicaments",
     name: "serre.csv",
-    bytes: () => csvBytes(oneCharacterLine(), lines(49_999, oneCharacterLine)),
+    bytes: () => csvBytes(oneCharacterLine(), lines(39_999, oneCharacterLine)),
   },
   {
-    label: "XLSX, 50,000 lines of 44 numbers (over the cell bound, near the content bound)",
+    label: "XLSX, 40,000 lines of 45 numbers (over the cell bound, near the content bound)",
     page: "Médicaments",
     name: "serre.xlsx",
-    bytes: () => xlsxBytes(numberLine(0), lines(49_999, numberLine)),
+    bytes: () => xlsxBytes(numberLine(0), lines(39_999, numberLine)),
   },
   {
-    label: "CSV, 50,001 lines (over the line bound)",
+    label: "CSV, 40,001 lines (over the line bound)",
     page: "Médicaments",
     name: "trop.csv",
-    bytes: () => csvBytes(templateHeaders, lines(50_001, medicine)),
+    bytes: () => csvBytes(templateHeaders, lines(40_001, medicine)),
   },
 ];
 

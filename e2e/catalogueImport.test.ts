@@ -67,10 +67,10 @@ describe("importing a medicines file", () => {
 
   it("refuses a file over the line bound at once, saying to split it, and stores nothing of it", async () => {
     const before = query(database, "SELECT count(*) FROM products");
-    const lines = ["Code;Nom", ...Array.from({ length: 50_001 }, (_, i) => `T-${i};Trop ${i}`)];
+    const lines = ["Code;Nom", ...Array.from({ length: 40_001 }, (_, i) => `T-${i};Trop ${i}`)];
     await choose("trop.csv", Buffer.from(lines.join("\n")));
     await session.waitForText(
-      "Import impossible : Fichier trop long : un import accepte 50 000 lignes au plus. Découpez-le en plusieurs fichiers.",
+      "Import impossible : Fichier trop long : un import accepte 40 000 lignes au plus. Découpez-le en plusieurs fichiers.",
       30_000,
     );
     expect(query(database, "SELECT count(*) FROM products")).toBe(before);

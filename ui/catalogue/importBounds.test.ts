@@ -10,13 +10,13 @@ import { chosenFile, docxBytes } from "./testing/testFiles";
 
 afterEach(closeCatalogue);
 
-const tooLong = "Fichier trop long : un import accepte 50 000 lignes au plus. Découpez-le en plusieurs fichiers.";
-const tooWide = "Fichier trop grand : un import accepte 1 500 000 cases (lignes × colonnes) au plus. Découpez-le en plusieurs fichiers.";
+const tooLong = "Fichier trop long : un import accepte 40 000 lignes au plus. Découpez-le en plusieurs fichiers.";
+const tooWide = "Fichier trop grand : un import accepte 1 000 000 cases (lignes × colonnes) au plus. Découpez-le en plusieurs fichiers.";
 const inflated = (mb: number, limit: number) =>
   `Fichier trop volumineux une fois décompressé (${mb} Mo) : un import accepte ${limit} Mo au plus. Découpez-le en plusieurs fichiers.`;
 
 const megabyte = 1024 * 1024;
-const overLine = () => sheetLines(50_001);
+const overLine = () => sheetLines(40_001);
 const htmlTableOf = (lines: string[][]) =>
   new TextEncoder().encode(`<table>${lines.map((line) => `<tr>${line.map((cell) => `<td>${cell}</td>`).join("")}</tr>`).join("")}</table>`);
 
@@ -26,8 +26,8 @@ describe("a medicine file past a bound", () => {
     { name: "lignes.xlsx", bytes: () => xlsxOf(overLine()), message: tooLong },
     { name: "lignes.docx", bytes: () => docxBytes([overLine()]), message: tooLong },
     { name: "lignes.doc", bytes: () => new TextEncoder().encode(overLine().map((line) => line.join("\t")).join("\n")), message: tooLong },
-    { name: "cases.csv", bytes: () => csvOf(sheetLines(15_000, 100)), message: tooWide },
-    { name: "cases.doc", bytes: () => htmlTableOf(sheetLines(15_000, 100)), message: tooWide },
+    { name: "cases.csv", bytes: () => csvOf(sheetLines(10_000, 100)), message: tooWide },
+    { name: "cases.doc", bytes: () => htmlTableOf(sheetLines(10_000, 100)), message: tooWide },
     {
       name: "gonfle.xlsx",
       bytes: () => declaring(xlsxOf(sheetLines(3)), "xl/worksheets/sheet1.xml", 65 * megabyte - 65_536),
@@ -53,9 +53,9 @@ describe("a medicine file past a bound", () => {
 
 describe("a medicine file at the bounds", () => {
   it.each([
-    { name: "limite.csv", bytes: () => csvOf(sheetLines(50_000)), rows: 50_000 },
-    { name: "limite.docx", bytes: () => docxBytes([sheetLines(50_000)]), rows: 50_000 },
-    { name: "cases.csv", bytes: () => csvOf(sheetLines(14_999, 100)), rows: 14_999 },
+    { name: "limite.csv", bytes: () => csvOf(sheetLines(40_000)), rows: 40_000 },
+    { name: "limite.docx", bytes: () => docxBytes([sheetLines(40_000)]), rows: 40_000 },
+    { name: "cases.csv", bytes: () => csvOf(sheetLines(9_999, 100)), rows: 9_999 },
   ])("$name is read whole", async ({ name, bytes, rows }) => {
     expect(await readImportFile(chosenFile(name, bytes()))).toHaveLength(rows);
   });

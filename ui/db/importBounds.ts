@@ -7,9 +7,11 @@
 
 import { declaredZipSize, isZip } from "./zipDirectory";
 
-export const importRowLimit = 50_000;
-// Lines × columns: 50,000 medicines of the template's 21 columns fit.
-export const importCellLimit = 1_500_000;
+// Twice the largest catalogue a pharmacy here keeps; at these bounds the page
+// stays near 1.1 GB.
+export const importRowLimit = 40_000;
+// Lines × columns: 40,000 medicines of the template's 21 columns fit.
+export const importCellLimit = 1_000_000;
 
 const megabyte = 1024 * 1024;
 // What a zipped file may inflate to. A workbook's reader holds it all at

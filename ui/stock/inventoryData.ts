@@ -1,7 +1,7 @@
 // The inventory page's reads and writes: each save is one transaction of the
 // write queue.
 
-import { selectRows, writeBatch } from "../db/access";
+import { selectRows, writeBatch, type SqlStatement } from "../db/access";
 import { readChosenFile, type ChosenFile } from "../db/chosenFile";
 import { forEachInSteps, noProgress } from "../db/inSteps";
 import { askOffThread, canWorkOffThread } from "../db/offThread";
@@ -102,12 +102,17 @@ export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> 
   if (rows.length === 0) throw new Error("Aucune ligne valide à importer.");
   const stored = await storedCodes(rows.map((row) => row.code));
   const counts: ImportCounts = { added: 0, updated: 0 };
-  const statements = rows.map((row) => {
-    const exists = stored.has(row.code);
-    if (exists) counts.updated += 1;
-    else counts.added += 1;
-    return stockImportStatement(row, exists);
-  });
+  const statements: SqlStatement[] = [];
+  await forEachInSteps(
+    rows,
+    (row) => {
+      const exists = stored.has(row.code);
+      if (exists) counts.updated += 1;
+      else counts.added += 1;
+      statements.push(stockImportStatement(row, exists));
+    },
+    noProgress,
+  );
   await writeBatch(statements);
   return counts;
 }

@@ -19,12 +19,12 @@ const split = "Découpez-le en plusieurs fichiers.";
 const megabyte = 1024 * 1024;
 
 it.each([
-  { name: "lignes.csv", bytes: () => csvOf(sheetLines(50_001)), message: `Fichier trop long : un import accepte 50 000 lignes au plus. ${split}` },
-  { name: "lignes.xlsx", bytes: () => xlsxOf(sheetLines(50_001)), message: `Fichier trop long : un import accepte 50 000 lignes au plus. ${split}` },
+  { name: "lignes.csv", bytes: () => csvOf(sheetLines(40_001)), message: `Fichier trop long : un import accepte 40 000 lignes au plus. ${split}` },
+  { name: "lignes.xlsx", bytes: () => xlsxOf(sheetLines(40_001)), message: `Fichier trop long : un import accepte 40 000 lignes au plus. ${split}` },
   {
     name: "cases.csv",
-    bytes: () => csvOf(sheetLines(15_000, 100)),
-    message: `Fichier trop grand : un import accepte 1 500 000 cases (lignes × colonnes) au plus. ${split}`,
+    bytes: () => csvOf(sheetLines(10_000, 100)),
+    message: `Fichier trop grand : un import accepte 1 000 000 cases (lignes × colonnes) au plus. ${split}`,
   },
   {
     name: "gonfle.xlsx",
