@@ -1,7 +1,7 @@
 // What the window benchmarks share: the real window on a copy of a generated
 // pharmacy, the manager's login, the raw baseline and the figures' layout.
 import { execFileSync } from "node:child_process";
-import { readdirSync, readFileSync } from "node:fs";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { firstAccounts } from "../e2e/pharmacy";
 import { buildDir, Session } from "../e2e/webdriver";
@@ -77,22 +77,32 @@ export interface Memory {
   peakMb: number;
 }
 
-// Resident and peak memory of the process named `name` (as /proc shows its
-// first 15 characters) of the window whose per-user folders are under `home`
-// (found by that folder in its environment).
-export function processMemory(home: string, name: string): Memory {
+// The process named `name` (as /proc shows its first 15 characters) of the
+// window whose per-user folders are under `home` (found by that folder in
+// its environment).
+export function processId(home: string, name: string): string {
   for (const pid of readdirSync("/proc").filter((entry) => /^\d+$/.test(entry))) {
     try {
       if (!readFileSync(`/proc/${pid}/comm`, "utf8").startsWith(name.slice(0, 15))) continue;
-      if (!readFileSync(`/proc/${pid}/environ`, "utf8").includes(home)) continue;
-      const status = readFileSync(`/proc/${pid}/status`, "utf8");
-      const mb = (key: string) => Number(new RegExp(`${key}:\\s+(\\d+)`).exec(status)?.[1] ?? NaN) / 1024;
-      return { rssMb: mb("VmRSS"), peakMb: mb("VmHWM") };
+      if (readFileSync(`/proc/${pid}/environ`, "utf8").includes(home)) return pid;
     } catch {
       // The process ended while being read.
     }
   }
   throw new Error(`no process ${name} found for this window`);
+}
+
+// Resident and peak memory of that process.
+export function processMemory(home: string, name: string): Memory {
+  const status = readFileSync(`/proc/${processId(home, name)}/status`, "utf8");
+  const mb = (key: string) => Number(new RegExp(`${key}:\\s+(\\d+)`).exec(status)?.[1] ?? NaN) / 1024;
+  return { rssMb: mb("VmRSS"), peakMb: mb("VmHWM") };
+}
+
+// Starts the process's peak (VmHWM) again from its present size, so that
+// what a bench did before does not count.
+export function resetPeak(home: string, name: string): void {
+  writeFileSync(`/proc/${processId(home, name)}/clear_refs`, "5");
 }
 
 export function webProcessMemory(home: string): Memory {

@@ -1,12 +1,14 @@
 // A medicines file chosen on the medicines page of the real window: the
-// workbook reader runs in its worker from the application's own origin, and a
-// Windows-1252 file saved by LibreOffice keeps its "Œ", "’" and "€".
+// workbook and Word readers run in their worker from the application's own
+// origin, a Windows-1252 file saved by LibreOffice keeps its "Œ", "’" and
+// "€", and a file past the bounds is refused.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
+import { docxOfBody } from "../ui/catalogue/testing/testFiles";
 import { databaseIn, query, startSignedIn } from "./pharmacy";
-import { isolatedHome, Session, type ElementRef } from "./webdriver";
+import { isolatedHome, Session } from "./webdriver";
 
 describe("importing a medicines file", () => {
   const { home, env } = isolatedHome();
@@ -22,8 +24,8 @@ describe("importing a medicines file", () => {
   });
 
   // The file chooser is native: the file is handed to the input as a drop would.
-  async function chooseFile(bytes: Buffer, name: string) {
-    const input: ElementRef = await session.waitFor('input[type="file"][accept*=".xlsx"]');
+  async function choose(name: string, bytes: Buffer): Promise<void> {
+    const input = await session.waitFor('input[type="file"][accept*=".xlsx"]');
     await session.execute(
       "const transfer = new DataTransfer();" +
         "transfer.items.add(new File([Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0))], arguments[2]));" +
@@ -34,7 +36,7 @@ describe("importing a medicines file", () => {
 
   it("stores a Windows-1252 CSV letter for letter and counts the expiries kept as typed", async () => {
     await session.click(await session.button("Médicaments"));
-    await chooseFile(readFileSync(join("ui", "catalogue", "fixtures", "produits-windows-1252.csv")), "produits.csv");
+    await choose("produits.csv", readFileSync(join("ui", "catalogue", "fixtures", "produits-windows-1252.csv")));
     await session.waitForText(
       "Import terminé : 3 ajouté(s), 0 mis à jour. Date de péremption non reconnue sur 2 ligne(s) : gardée telle quelle.",
       30_000,
@@ -48,7 +50,7 @@ describe("importing a medicines file", () => {
 
   it("opens and saves unchanged a medicine imported with a price in cents, then takes its decimal-sale box", async () => {
     const csv = "Code;Nom;Unité détail;Conditionnement achat;Prix achat;Prix détail;Stock\nLIQ-1;Sirop 1 L;L;Bidon;6 840,50;1 425,75;12,5\n";
-    await chooseFile(Buffer.from(csv), "bidons.csv");
+    await choose("bidons.csv", Buffer.from(csv));
     await session.waitForText("Import terminé : 1 ajouté(s), 0 mis à jour.", 30_000);
     const stored = () => query(database, "SELECT purchase_price, sale_price, stock, fractional_sale FROM products WHERE code='LIQ-1'");
     expect(stored()).toBe("6840.5|1425.75|12.5|0");
@@ -78,5 +80,34 @@ describe("importing a medicines file", () => {
     await saveTicked();
     expect(await session.findAll(".modal form")).toHaveLength(0);
     expect(stored()).toBe("6840.5|1425.75|12.5|1");
+  });
+
+  it("reads a Word table in its worker, a merged cell's continuation left out", async () => {
+    const cell = (text: string, properties = "") =>
+      `<w:tc>${properties && `<w:tcPr>${properties}</w:tcPr>`}<w:p><w:r><w:t>${text}</w:t></w:r></w:p></w:tc>`;
+    const row = (...cells: string[]) => `<w:tr>${cells.join("")}</w:tr>`;
+    const body =
+      "<w:p><w:r><w:t>Liste</w:t></w:r></w:p><w:tbl>" +
+      row(cell("Code"), cell("Nom"), cell("Catégorie")) +
+      row(cell("W-1"), cell("Crème d’arnica"), cell("Premiers soins", '<w:vMerge w:val="restart"/>')) +
+      row(cell("W-2"), cell("Œstradiol gel"), cell("", "<w:vMerge/>")) +
+      "</w:tbl>";
+    await choose("liste.docx", Buffer.from(docxOfBody(body)));
+    await session.waitForText("Import terminé : 2 ajouté(s), 0 mis à jour.", 30_000);
+    expect(query(database, "SELECT code || '|' || name || '|' || category FROM products WHERE code LIKE 'W-%' ORDER BY code").split("\n")).toEqual([
+      "W-1|Crème d’arnica|Premiers soins",
+      "W-2|Œstradiol gel|",
+    ]);
+  });
+
+  it("refuses a file over the line bound at once, saying to split it, and stores nothing of it", async () => {
+    const before = query(database, "SELECT count(*) FROM products");
+    const lines = ["Code;Nom", ...Array.from({ length: 40_001 }, (_, i) => `T-${i};Trop ${i}`)];
+    await choose("trop.csv", Buffer.from(lines.join("\n")));
+    await session.waitForText(
+      "Import impossible : Fichier trop long : un import accepte 40 000 lignes au plus. Découpez-le en plusieurs fichiers.",
+      30_000,
+    );
+    expect(query(database, "SELECT count(*) FROM products")).toBe(before);
   });
 });

@@ -6,7 +6,7 @@ import { Button } from "../shell/controls/Button";
 import type { Notify } from "../shell/notices";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import { importProgressText } from "./catalogueFiles";
-import type { Progress } from "./inSteps";
+import type { Progress } from "../db/inSteps";
 
 export interface CatalogueButtonsProps {
   onExcelTemplate: () => void;

@@ -25,7 +25,7 @@ import {
   saveFailureText,
   saveProduct,
 } from "./catalogueData";
-import type { Progress } from "./inSteps";
+import type { Progress } from "../db/inSteps";
 import { blankProduct, formFromRow, readProduct, type ProductForm } from "./productForm";
 import { ProductFormModal } from "./ProductFormModal";
 import { ProductTable } from "./ProductTable";

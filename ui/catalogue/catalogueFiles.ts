@@ -7,8 +7,9 @@ import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
 import { catalogueCsvBytes } from "./catalogueCsv";
 import type { ChosenFile } from "../db/chosenFile";
+import { grouped } from "../db/importBounds";
 import { importProducts, type ImportResult } from "./importProducts";
-import { noProgress, type Progress } from "./inSteps";
+import { noProgress, type Progress } from "../db/inSteps";
 import type { ProductRow } from "./productRow";
 
 // The spreadsheet and Word libraries load with the first template or import,
@@ -65,7 +66,6 @@ export function importSummary(result: ImportResult): string {
 
 // The count shown while a file is read and its batch built.
 export function importProgressText(done: number, total: number): string {
-  const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
   return `Lecture… ${grouped(done)} / ${grouped(total)} lignes`;
 }
 

@@ -15,7 +15,7 @@ import {
   type StoredMedicine,
 } from "./importedMedicine";
 import type { ImportRow } from "./importRow";
-import { forEachInSteps, noProgress, type Progress } from "./inSteps";
+import { forEachInSteps, noProgress, type Progress } from "../db/inSteps";
 
 export interface ImportResult {
   added: number;

@@ -44,6 +44,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
   const [countValues, setCountValues] = useState<CountValues>({});
   const [correction, setCorrection] = useState<CorrectionDraft | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
+  const [importing, setImporting] = useState(false);
 
   const afterWrite = (message: string) => {
     notify(message);
@@ -78,11 +79,15 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
     event.target.value = "";
     if (!file) return;
     await writes.run(async () => {
+      // The button stays busy while a large sheet is read and stored.
+      setImporting(true);
       try {
         const counts = await importStockSheet(file);
         afterWrite(importMessage(counts));
       } catch (error) {
         notify(`Import impossible : ${errorText(error)}`, "error");
+      } finally {
+        setImporting(false);
       }
     });
   };
@@ -100,7 +105,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
             <Button variant="secondary" icon={Download} type="button" onClick={downloadStockTemplate}>
               Modèle Excel
             </Button>
-            <Button variant="secondary" icon={Upload} type="button" onClick={() => fileInput.current?.click()}>
+            <Button variant="secondary" icon={Upload} type="button" busy={importing} onClick={() => fileInput.current?.click()}>
               Importer CSV / Excel
             </Button>
             {inventory.error === null && tab === "manual" && (

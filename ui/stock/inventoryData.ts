@@ -1,8 +1,10 @@
 // The inventory page's reads and writes: each save is one transaction of the
 // write queue.
 
-import { selectRows, writeBatch } from "../db/access";
+import { selectRows, writeBatch, type SqlStatement } from "../db/access";
 import { readChosenFile, type ChosenFile } from "../db/chosenFile";
+import { forEachInSteps, noProgress } from "../db/inSteps";
+import { askOffThread, canWorkOffThread } from "../db/offThread";
 import { makeReference, todayIso } from "../db/format";
 import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
@@ -16,7 +18,7 @@ import {
   type StockCount,
 } from "./inventoryRules";
 import type { SaveOutcome } from "../shell/controls/saveOutcome";
-import type { StockChange, StoredProduct } from "./stockSheet";
+import type { SheetRecord, StockChange, StockSheetRow, StoredProduct } from "./stockSheet";
 
 export interface InventoryLists {
   products: InventoryProduct[];
@@ -53,32 +55,71 @@ export interface ImportCounts {
   changed: string[];
 }
 
-// Looks every valid record's code up, one after another, then stores the
+function isSheetRecords(value: unknown): value is SheetRecord[] {
+  return (
+    Array.isArray(value) &&
+    value.every(
+      (record) =>
+        typeof record === "object" &&
+        record !== null &&
+        Object.values(record).every((cell) => ["string", "number", "boolean"].includes(typeof cell) || cell instanceof Date),
+    )
+  );
+}
+
+// A worker reads the sheet, so that a large one leaves the page drawing and
+// answering; where there is none (the unit tests), this thread does.
+async function readStockRecords(bytes: ArrayBuffer): Promise<SheetRecord[]> {
+  if (!canWorkOffThread()) return (await import("./stockSheet")).readStockSheet(new Uint8Array(bytes));
+  const start = () => new Worker(new URL("./stockSheetWorker.ts", import.meta.url), { type: "module" });
+  return askOffThread(start, bytes, [bytes], isSheetRecords);
+}
+
+// The medicines of these codes that the catalogue holds (removed ones
+// included, case counting), by code: one read for the whole sheet, the codes
+// passed as one JSON list.
+async function storedProducts(codes: readonly string[]): Promise<Map<string, StoredProduct>> {
+  const rows = await selectRows<StoredProduct & { code: string }>("SELECT * FROM products WHERE code IN (SELECT value FROM json_each($1))", [
+    JSON.stringify(codes),
+  ]);
+  return new Map(rows.map((row) => [row.code, row]));
+}
+
+// Reads every valid record and the medicines already stored, then stores the
 // whole sheet in one transaction.
 export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> {
-  const bytes = await readChosenFile(file);
-  // The spreadsheet library loads with the first use, not at start-up.
-  const { changedColumns, changeWords, readStockSheet, sheetUpdate, stockImportStatement, stockSheetRow } = await import(
-    "./stockSheet"
-  );
-  const records = readStockSheet(new Uint8Array(bytes));
+  const records = await readStockRecords(await readChosenFile(file));
   if (records.length === 0) throw new Error("Le fichier est vide.");
-  const statements = [];
+  // The spreadsheet library loads with the first use, not at start-up.
+  const { changedColumns, changeWords, sheetUpdate, stockImportStatement, stockSheetRow } = await import("./stockSheet");
+  const rows: StockSheetRow[] = [];
+  await forEachInSteps(
+    records,
+    (record) => {
+      const row = stockSheetRow(record);
+      if (row !== null) rows.push(row);
+    },
+    noProgress,
+  );
+  if (rows.length === 0) throw new Error("Aucune ligne valide à importer.");
+  const stored = await storedProducts(rows.map((row) => row.code));
   const counts = { added: 0, updated: 0 };
   const changed = new Set<StockChange>();
-  for (const record of records) {
-    const row = stockSheetRow(record);
-    if (row === null) continue;
-    const [stored] = await selectRows<StoredProduct>("SELECT * FROM products WHERE code=$1", [row.code]);
-    statements.push(stockImportStatement(row, stored ?? null));
-    if (stored === undefined) {
-      counts.added += 1;
-      continue;
-    }
-    counts.updated += 1;
-    for (const change of changedColumns(sheetUpdate(row, stored), stored)) changed.add(change);
-  }
-  if (statements.length === 0) throw new Error("Aucune ligne valide à importer.");
+  const statements: SqlStatement[] = [];
+  await forEachInSteps(
+    rows,
+    (row) => {
+      const known = stored.get(row.code);
+      statements.push(stockImportStatement(row, known ?? null));
+      if (known === undefined) {
+        counts.added += 1;
+        return;
+      }
+      counts.updated += 1;
+      for (const change of changedColumns(sheetUpdate(row, known), known)) changed.add(change);
+    },
+    noProgress,
+  );
   await writeBatch(statements);
   return { ...counts, changed: changeWords(changed) };
 }

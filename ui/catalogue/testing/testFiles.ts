@@ -35,16 +35,21 @@ export function docxBytes(blocks: DocxBlock[]): Uint8Array {
         : `<w:tbl>${block.map((row) => `<w:tr>${row.map((cell) => `<w:tc>${paragraph(cell)}</w:tc>`).join("")}</w:tr>`).join("")}</w:tbl>`,
     )
     .join("");
+  return docxOfBody(body);
+}
+
+// A document whose body is this markup, deflated as word processors save it.
+export function docxOfBody(body: string): Uint8Array {
   const parts: Record<string, string> = {
     "[Content_Types].xml":
       '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>',
     "_rels/.rels":
       '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>',
-    "word/document.xml": `<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>${body}</w:body></w:document>`,
+    "word/document.xml": `<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"><w:body>${body}</w:body></w:document>`,
   };
   const zip = XLSX.CFB.utils.cfb_new();
   for (const [path, content] of Object.entries(parts)) XLSX.CFB.utils.cfb_add(zip, path, new TextEncoder().encode(content));
-  const written: unknown = XLSX.CFB.write(zip, { fileType: "zip", type: "array" });
+  const written: unknown = XLSX.CFB.write(zip, { fileType: "zip", type: "array", compression: true });
   if (!(written instanceof Uint8Array) && !Array.isArray(written)) throw new Error("DOCX non écrit");
   return Uint8Array.from(written);
 }

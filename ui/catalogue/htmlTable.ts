@@ -1,0 +1,72 @@
+// The first table of an HTML document, or failing one its text's lines,
+// read from the markup start to end without building the document: how
+// Word's HTML (the Word template, a .doc saved from it) and delimited text
+// saved under a .doc name are read.
+
+import { checkTableSize } from "../db/importBounds";
+import { FirstTable } from "./firstTable";
+import { htmlText } from "./markupText";
+
+// Elements whose content is no markup; it is left out of every text.
+const rawTextElements = new Set(["script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes"]);
+const sections = new Set(["thead", "tbody", "tfoot"]);
+
+const markup = /<!--[\s\S]*?(?:-->|$)|<[!?][^>]*>?|<\/?[A-Za-z][^>]*>?|<|[^<]+/g;
+const tagName = /^<\/?([A-Za-z][^\s/>]*)/;
+
+// Lines split by TAB when the first line has one, else by ";".
+function delimitedLines(text: string): string[][] {
+  const lines = text
+    .split(/\r\n|\r|\n/)
+    .map((line) => line.trim())
+    .filter((line) => line !== "");
+  if (lines.length < 2) return [];
+  const separator = lines[0].includes("\t") ? "\t" : ";";
+  const split = lines.map((line) => line.split(separator).map((piece) => piece.trim()));
+  checkTableSize(split.length, split.reduce((widest, pieces) => Math.max(widest, pieces.length), 0));
+  return split;
+}
+
+function onTag(table: FirstTable, closing: boolean, name: string): void {
+  if (name === "table") {
+    if (!closing) table.openTable();
+    else table.closeTable();
+    return;
+  }
+  if (!table.open) return;
+  if (name === "tr") {
+    if (closing) table.closeRow();
+    else table.openRow();
+  } else if (name === "td" || name === "th") {
+    if (closing) table.closeCell();
+    else table.openCell();
+  } else if (sections.has(name)) table.closeRow();
+}
+
+// The table's lines (its header first), or the text's delimited lines;
+// `table` says which.
+export function htmlTableLines(text: string): { table: boolean; lines: string[][] } {
+  const table = new FirstTable();
+  const outside: string[] = [];
+  let rawUntil: string | null = null;
+  markup.lastIndex = 0;
+  for (let found = markup.exec(text); found !== null && !table.finished; found = markup.exec(text)) {
+    const token = found[0];
+    const name = tagName.exec(token)?.[1]?.toLowerCase();
+    if (rawUntil !== null) {
+      if (name === rawUntil && token[1] === "/") rawUntil = null;
+      continue;
+    }
+    if (name !== undefined) {
+      // A tag the file ends inside of is dropped.
+      const closing = token[1] === "/";
+      if (!token.endsWith(">")) continue;
+      if (!closing && rawTextElements.has(name)) rawUntil = name;
+      else onTag(table, closing, name);
+    } else if (token.startsWith("<!") || token.startsWith("<?")) continue;
+    else if (table.open) table.text(htmlText(token));
+    else outside.push(htmlText(token));
+  }
+  if (table.finished || table.open) return { table: true, lines: table.lines() };
+  return { table: false, lines: delimitedLines(outside.join("")) };
+}

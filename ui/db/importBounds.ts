@@ -1,0 +1,55 @@
+// What one import may hold. The page keeps every row of a file until it is
+// stored, and the readers hold many times a file's content while they read:
+// a file past a bound is refused as soon as that shows (a zip's declared
+// size before anything inflates, lines and cells before the reader goes past
+// the bound), with the bound in the message, so that no import can run the
+// page out of memory.
+
+import { declaredZipSize, isZip } from "./zipDirectory";
+
+// Twice the largest catalogue a pharmacy here keeps; at these bounds the page
+// stays near 1.1 GB.
+export const importRowLimit = 40_000;
+// Lines × columns: 40,000 medicines of the template's 21 columns fit.
+export const importCellLimit = 1_000_000;
+
+const megabyte = 1024 * 1024;
+// What a zipped file may inflate to. A workbook's reader holds it all at
+// once; a Word document is read as it inflates, only its table's text kept,
+// and its markup is some fifteen times that text.
+export const workbookContentLimitMb = 64;
+export const documentContentLimitMb = 512;
+export const tableTextLimitMb = 32;
+
+const split = "Découpez-le en plusieurs fichiers.";
+// A count of lines or cells, a space between thousands.
+export const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
+
+export function tooManyRowsText(): string {
+  return `Fichier trop long : un import accepte ${grouped(importRowLimit)} lignes au plus. ${split}`;
+}
+
+export function tooManyCellsText(): string {
+  return `Fichier trop grand : un import accepte ${grouped(importCellLimit)} cases (lignes × colonnes) au plus. ${split}`;
+}
+
+export function tooMuchContentText(declared: number, limitMb: number): string {
+  return (
+    `Fichier trop volumineux une fois décompressé (${grouped(Math.ceil(declared / megabyte))} Mo) : ` +
+    `un import accepte ${limitMb} Mo au plus. ${split}`
+  );
+}
+
+// Refuses a zipped file whose entries declare more than `limitMb` once
+// inflated; other files are their own content, bounded by their size.
+export function checkDeclaredContent(bytes: Uint8Array, limitMb: number): void {
+  if (!isZip(bytes)) return;
+  const declared = declaredZipSize(bytes);
+  if (declared > limitMb * megabyte) throw new Error(tooMuchContentText(declared, limitMb));
+}
+
+// Refuses a table of `lines` lines (its header included) of `width` columns.
+export function checkTableSize(lines: number, width: number): void {
+  if (lines > importRowLimit + 1) throw new Error(tooManyRowsText());
+  if (lines * width > importCellLimit) throw new Error(tooManyCellsText());
+}
