@@ -34,6 +34,8 @@ describe("a second start on the same data folder", () => {
   let host = 0;
 
   beforeAll(async () => {
+    // The window of the file before may still be closing: the count below is of this one alone.
+    await eventually(() => visibleWindowsNamed(title), (ids) => ids.length === 0, 30_000);
     session = await Session.start(env);
     await session.waitFor("#root > *");
     host = hostProcess(findWindow(title));
