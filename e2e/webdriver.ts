@@ -1,8 +1,8 @@
 // A small W3C WebDriver client for WebKitWebDriver driving the real
 // application window. It starts the driver on a free port; the driver starts
 // the host with --automation, under per-test XDG folders.
-import { spawn, type ChildProcess } from "node:child_process";
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -224,11 +224,41 @@ export class Session {
     writeFileSync(join(artifactsDir, name), Buffer.from(png, "base64"));
   }
 
+  // The driver ends its host when the session goes, unless the driver itself
+  // is ended first: a host still there a while later is ended here, so that
+  // no window outlives its test and meets the next one.
   async close(): Promise<void> {
+    const hosts = childrenOf(this.driver.pid ?? 0);
     try {
       await fetch(`${this.base}/session/${this.id}`, { method: "DELETE" });
     } finally {
       this.driver.kill();
+      await Promise.all(hosts.map((pid) => endWithin(pid, 10_000)));
     }
   }
+}
+
+function childrenOf(pid: number): number[] {
+  try {
+    return execFileSync("pgrep", ["-P", String(pid)], { encoding: "utf8" }).trim().split("\n").map(Number);
+  } catch {
+    return [];
+  }
+}
+
+// Gone, or ended and not yet reaped.
+function hasEnded(pid: number): boolean {
+  try {
+    return readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /s, "").startsWith("Z");
+  } catch {
+    return true;
+  }
+}
+
+async function endWithin(pid: number, ms: number): Promise<void> {
+  for (const until = Date.now() + ms; Date.now() < until; ) {
+    if (hasEnded(pid)) return;
+    await new Promise((wait) => setTimeout(wait, 100));
+  }
+  if (!hasEnded(pid)) process.kill(pid, "SIGKILL");
 }
