@@ -11,6 +11,7 @@ import { insertStatement } from "../ui/catalogue/importProducts";
 import { importRow } from "../ui/catalogue/importRow";
 import { accountOf, firstLogin, giveFirstPasswords } from "../e2e/pharmacy";
 import { isolatedHome, Session } from "../e2e/webdriver";
+import { frameGapWatch } from "./window";
 
 const rowCount = 5000;
 
@@ -62,16 +63,7 @@ it("prints the time to import a 5,000-row workbook beside raw inserts of its row
       const transfer = new DataTransfer();
       transfer.items.add(new File([bytes], "medicaments.xlsx"));
       input.files = transfer.files;
-      let last = performance.now();
-      let stall = 0;
-      let running = true;
-      const frame = () => {
-        const now = performance.now();
-        stall = Math.max(stall, now - last);
-        last = now;
-        if (running) requestAnimationFrame(frame);
-      };
-      requestAnimationFrame(frame);
+      ${frameGapWatch}
       const counts = new Map();
       const start = performance.now();
       input.dispatchEvent(new Event("change", { bubbles: true }));

@@ -16,7 +16,7 @@ import { wordTemplateHtml } from "../ui/catalogue/importTemplates";
 import { stockTemplateRow } from "../ui/stock/stockSheet";
 import { startSignedIn } from "../e2e/pharmacy";
 import { isolatedHome, type Session } from "../e2e/webdriver";
-import { resetPeak, webProcessMemory } from "./window";
+import { frameGapWatch, resetPeak, webProcessMemory } from "./window";
 
 type Line = (string | number)[];
 
@@ -145,16 +145,7 @@ async function choose(session: Session, accept: string): Promise<Outcome> {
     `
     const [accept] = arguments;
     const input = document.querySelector('input[type="file"][accept="' + accept + '"]');
-    let last = performance.now();
-    let stall = 0;
-    let running = true;
-    const frame = () => {
-      const now = performance.now();
-      stall = Math.max(stall, now - last);
-      last = now;
-      if (running) requestAnimationFrame(frame);
-    };
-    requestAnimationFrame(frame);
+    ${frameGapWatch}
     const start = performance.now();
     window.__importOutcome = null;
     input.dispatchEvent(new Event("change", { bubbles: true }));

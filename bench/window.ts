@@ -72,6 +72,21 @@ export const pageHelpers = `
     [...document.querySelectorAll("nav button")].find((button) => button.textContent.includes(label)).click();
 `;
 
+// Page script: the longest gap between two frames, in \`stall\`, until
+// \`running\` is set false.
+export const frameGapWatch = `
+  let last = performance.now();
+  let stall = 0;
+  let running = true;
+  const frame = () => {
+    const now = performance.now();
+    stall = Math.max(stall, now - last);
+    last = now;
+    if (running) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+`;
+
 export interface Memory {
   rssMb: number;
   peakMb: number;
