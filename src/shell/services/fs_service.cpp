@@ -36,6 +36,13 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// "failed to <action> file at path: … with error: …", the text of a failed
+// read; the interface puts it in French.
+std::runtime_error file_failure(const char* action, const fs::path& path, int error) {
+  return std::runtime_error(std::string("failed to ") + action + " file at path: " + path.string() +
+                            " with error: " + std::strerror(error));
+}
+
 std::string read_bytes(const fs::path& path) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) throw file_failure("open", path, errno);

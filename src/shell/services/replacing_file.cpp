@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 
@@ -15,11 +15,6 @@
 namespace zanvek {
 
 namespace fs = std::filesystem;
-
-std::runtime_error file_failure(const char* action, const fs::path& path, int error) {
-  return std::runtime_error(std::string("failed to ") + action + " file at path: " + path.string() +
-                            " with error: " + std::strerror(error));
-}
 
 namespace {
 

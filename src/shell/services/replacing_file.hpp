@@ -3,14 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string_view>
 
 namespace zanvek {
-
-// "failed to <action> file at path: … with error: …", the file service's text
-// for a failed read; a failed write says why in French (write_failure_french).
-std::runtime_error file_failure(const char* action, const std::filesystem::path& path, int error);
 
 // A file in the target's folder that holds the new bytes until they are all
 // on disk, then takes the target's place: the target is the old file or the
