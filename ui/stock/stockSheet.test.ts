@@ -194,15 +194,12 @@ const boxOfHundred: StoredProduct = {
 const movement = { reference: "AJS-1", today: "2026-12-18" };
 
 describe("stockImportStatements", () => {
-  it("inserts a new code with the defaults where the sheet is blank, and its stock as one movement", () => {
-    const statements = stockImportStatements(sheetRow({ Code: "NEW", Nom: "Neuf", "Stock conditionnements": 3, "Prix détail": "" }), null, movement);
-    expect(statements).toEqual([
+  it("inserts a new code with what the sheet fills, the table's defaults for the rest, and its stock as one movement", () => {
+    const filled = { Code: "NEW", Nom: "Neuf", "Stock conditionnements": 3, "Prix détail": "", "Unité détail": "Flacon", Lot: "L1" };
+    expect(stockImportStatements(sheetRow(filled), null, movement)).toEqual([
       {
-        sql:
-          "INSERT INTO products(name,generic_name,category,form,dosage,purchase_unit,sub_unit,unit,sale_unit,sub_per_purchase,detail_per_sub," +
-          "purchase_price,sale_price,sale_price_sub,sale_price_purchase,stock,min_stock,batch_number,expiry_date,code) " +
-          "VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18,$19,$20)",
-        params: ["Neuf", "", "", "", "", "Boîte", "", "Unité", "Unité", 1, 1, 0, 0, 0, 0, 3, 0, "", "", "NEW"],
+        sql: "INSERT INTO products(name,unit,sale_unit,stock,batch_number,code) VALUES ($1,$2,$3,$4,$5,$6)",
+        params: ["Neuf", "Flacon", "Flacon", 3, "L1", "NEW"],
       },
       {
         sql: "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) SELECT id,$1,$2,$3,$4,$5 FROM products WHERE code=$6",

@@ -106,27 +106,6 @@ function fieldOf(field: SheetField | "stock_packs"): ImportedField {
 
 const numberFields: ReadonlySet<StockColumn> = new Set(sheetFields.filter((field) => fieldOf(field).number !== undefined));
 
-// What a new medicine takes where its sheet leaves a cell blank.
-const newMedicineDefaults: Readonly<Record<Exclude<SheetField, "name">, StoredCell>> = {
-  generic_name: "",
-  category: "",
-  form: "",
-  dosage: "",
-  purchase_unit: "Boîte",
-  sub_unit: "",
-  sale_unit: "Unité",
-  sub_per_purchase: 1,
-  detail_per_sub: 1,
-  purchase_price: 0,
-  sale_price: 0,
-  sale_price_sub: 0,
-  sale_price_purchase: 0,
-  stock: 0,
-  min_stock: 0,
-  batch_number: "",
-  expiry_date: "",
-};
-
 // What one record says of its medicine: only what its filled cells give.
 export interface StockSheetRow {
   line: number;
@@ -237,16 +216,17 @@ function packagingFactor(subPerPurchaseValue: number, detailPerSubValue: number)
 // The medicine as stored, as far as a sheet may change it.
 export type StoredProduct = Partial<Record<StockColumn | "active", string | number | null>>;
 
-// The columns a record sets: on a medicine of the catalogue, only what its
-// filled cells give, a stock in purchase units converted with the packaging
-// the sheet gives or else the one the medicine keeps; on a new one, every
-// column, the defaults where the sheet is blank.
+// The columns a record sets: only what its filled cells give, so that a
+// medicine of the catalogue keeps the rest and a new one takes the table's
+// defaults. A stock in purchase units is converted with the packaging the
+// sheet gives, else the one the medicine keeps (one unit a level for a new
+// one).
 export function sheetValues(row: StockSheetRow, stored: StoredProduct | null): Partial<Record<StockColumn, StoredCell>> {
-  const values: Partial<Record<StockColumn, StoredCell>> = stored === null ? { ...newMedicineDefaults, ...row.given } : { ...row.given };
+  const values: Partial<Record<StockColumn, StoredCell>> = { ...row.given };
   if (values.sale_unit !== undefined) values.unit = values.sale_unit;
   if (row.purchaseUnits !== null) {
-    const subs = row.given.sub_per_purchase ?? (stored === null ? 1 : subPerPurchase(stored));
-    const details = row.given.detail_per_sub ?? (stored === null ? 1 : detailPerSub(stored));
+    const subs = row.given.sub_per_purchase ?? subPerPurchase(stored);
+    const details = row.given.detail_per_sub ?? detailPerSub(stored);
     values.stock = row.purchaseUnits * packagingFactor(Number(subs), Number(details));
   }
   if (values.stock !== undefined) values.stock = roundQuantity(Number(values.stock));
@@ -293,9 +273,9 @@ export interface SheetMovement {
 
 export const sheetMovementReason = "Import de feuille de stock";
 
-// A new code takes every column; an existing code (removed ones included)
-// takes what the record fills and is made active, under guard so that a code
-// gone meanwhile refuses the import. A stock that changes is recorded as an
+// A new code is added with what the record fills; an existing code (removed
+// ones included) takes what the record fills and is made active, under guard
+// so that a code gone meanwhile refuses the import. A stock that changes is recorded as an
 // adjustment of the exact difference from the stock stored when the batch
 // runs, written before the stock is.
 export function stockImportStatements(row: StockSheetRow, stored: StoredProduct | null, movement: SheetMovement): SqlStatement[] {
