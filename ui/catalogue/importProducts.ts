@@ -4,7 +4,7 @@
 // left out is named with its line and the reason.
 
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
-import { leftOutList, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
+import { emptyPackaging, leftOutList, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
 import { normalizeHeader } from "../db/medicineColumns";
 import { isCalendarDay, normalizeHeaders } from "./importFormat";
 import {
@@ -131,8 +131,9 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
       const kept = stored.get(code) ?? null;
       const reading = importedMedicine(normalized, kept);
       if (!reading.ok) {
-        const { name, value } = reading.unreadable;
-        result.skipped.push({ line, reason: unreadableNumber(value, fileHeader(row, name)) });
+        const { name, value, emptyPackaging: empty } = reading.unreadable;
+        const header = fileHeader(row, name);
+        result.skipped.push({ line, reason: empty ? emptyPackaging(value, header) : unreadableNumber(value, header) });
         return;
       }
       const { medicine } = reading;

@@ -55,12 +55,18 @@ describe("importedMedicine", () => {
   it.each([
     { cell: "" as ImportValue, factor: 1 },
     { cell: 0 as ImportValue, factor: 1 },
-    { cell: "0" as ImportValue, factor: 0.000001 },
-    { cell: -4 as ImportValue, factor: 0.000001 },
     { cell: "2,5" as ImportValue, factor: 2.5 },
+    { cell: "0.125" as ImportValue, factor: 0.125 },
   ])("factor cell $cell gives $factor", ({ cell, factor }) => {
     const found = medicine([["Détails par sous-conditionnement", cell], ["Sous-conditionnements par achat", cell]]);
     expect([found.detail_per_sub, found.sub_per_purchase]).toEqual([factor, factor]);
+  });
+
+  it.each(["0", -4, "-1"] satisfies ImportValue[])("refuses a packaging of %j", (cell) => {
+    expect(reading([["Détails par sous-conditionnement", cell]])).toEqual({
+      ok: false,
+      unreadable: { name: "details_par_sous_conditionnement", value: cell, emptyPackaging: true },
+    });
   });
 
   it.each([
@@ -120,7 +126,10 @@ describe("importedMedicine", () => {
     { name: "Stock conditionnements", cell: true },
     { name: "Prix achat", cell: new Date(2027, 11, 31) },
   ] satisfies { name: string; cell: ImportValue }[])("names the $name cell it cannot read", ({ name, cell }) => {
-    expect(reading([["Prix détail", 150], [name, cell]])).toEqual({ ok: false, unreadable: { name: normalizeHeader(name), value: cell } });
+    expect(reading([["Prix détail", 150], [name, cell]])).toEqual({
+      ok: false,
+      unreadable: { name: normalizeHeader(name), value: cell, emptyPackaging: false },
+    });
   });
 
   it("takes the code and name trimmed, a blank first value stopping the search", () => {

@@ -47,7 +47,6 @@ export type StoredMedicine = Pick<
 
 const names = (field: ImportedFieldName): readonly string[] => importedFields[field].names;
 
-const smallestFactor = 0.000001;
 const prescriptionWords = new Set(["oui", "yes", "1", "true", "obligatoire"]);
 
 // An empty cell, a number 0 and false say nothing; a text "0" does.
@@ -77,11 +76,12 @@ function text(row: ImportRow, accepted: readonly string[], fallback: string): st
   return value === undefined ? fallback : asText(value);
 }
 
-// The cell of a number column that cannot be read: its normalised header and
-// its value.
+// The cell of a number column that refuses its row: its normalised header,
+// its value, and whether it is no number or a packaging of nothing.
 export interface UnreadableCell {
   name: string;
   value: ImportValue;
+  emptyPackaging: boolean;
 }
 
 // Reads the numbers of one row and keeps the first cell that cannot be read,
@@ -94,7 +94,7 @@ class NumberReader {
   cell(name: string, value: ImportValue, field: NumberFieldName): number {
     const read = readImportedNumber(value, numberKind(field));
     if (read !== null) return read;
-    this.unreadable ??= { name, value };
+    this.unreadable ??= { name, value, emptyPackaging: false };
     return 0;
   }
 
@@ -103,9 +103,15 @@ class NumberReader {
     return found === undefined ? 0 : this.cell(found[0], found[1], field);
   }
 
+  // A packaging of 0 or less would store another stock than the file says.
   factor(field: "sub_per_purchase" | "detail_per_sub"): number {
     const found = firstEntry(this.row, names(field));
-    return found === undefined ? 1 : Math.max(this.cell(found[0], found[1], field), smallestFactor);
+    if (found === undefined) return 1;
+    const [name, value] = found;
+    const read = this.cell(name, value, field);
+    if (read > 0) return read;
+    this.unreadable ??= { name, value, emptyPackaging: true };
+    return 1;
   }
 }
 

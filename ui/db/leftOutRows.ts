@@ -25,6 +25,11 @@ export function unreadableNumber(cell: unknown, header: string): string {
   return `« ${cellText(cell).trim()} » n’est pas un nombre lisible (colonne « ${header.trim()} »)`;
 }
 
+// A packaging factor holds at least something: 0 would store another stock.
+export function emptyPackaging(cell: unknown, header: string): string {
+  return `« ${cellText(cell).trim()} » : il faut un nombre supérieur à 0 (colonne « ${header.trim()} »)`;
+}
+
 // "ligne 4 : nom manquant ; ligne 9 : … ; et 3 autre(s)".
 export function leftOutList(rows: readonly LeftOutRow[]): string {
   const named = rows.slice(0, namedRows).map(({ line, reason }) => `ligne ${line} : ${reason}`);

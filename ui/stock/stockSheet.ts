@@ -5,7 +5,7 @@
 import { utils, write } from "@e965/xlsx";
 import type { SqlStatement } from "../db/access";
 import { isoDay, localIsoDate } from "../db/format";
-import { missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
+import { emptyPackaging, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
 import { importedFields, normalizeHeader, type ImportedField, type ImportedFieldName } from "../db/medicineColumns";
 import { roundQuantity } from "../db/money";
 import { readImportedNumber } from "../db/numbers";
@@ -162,7 +162,7 @@ function readCell(field: SheetField | "stock_packs", { header, value }: { header
   if (read === null) return { ok: false, reason: unreadableNumber(value, header) };
   // A packaging holds something: a factor of 0 would store another stock.
   if ((field === "sub_per_purchase" || field === "detail_per_sub") && read <= 0) {
-    return { ok: false, reason: `« ${String(value).trim()} » : il faut un nombre supérieur à 0 (colonne « ${header.trim()} »)` };
+    return { ok: false, reason: emptyPackaging(value, header) };
   }
   return { ok: true, value: read };
 }
