@@ -123,7 +123,7 @@ export interface StockSheetRow {
 export type StockSheetReading = { ok: true; row: StockSheetRow } | { ok: false; leftOut: LeftOutRow; code: string | null };
 
 // Absent, an empty or blank text, or false: the cell says nothing.
-function isBlank(value: SheetCell | undefined): value is undefined | string | false {
+function isBlank(value: SheetCell | undefined): boolean {
   return value === undefined || value === false || (typeof value === "string" && value.trim() === "");
 }
 
@@ -175,10 +175,10 @@ export function stockSheetRow({ line, record }: StockSheetLine): StockSheetReadi
   const name = identity(cells, "name");
   const missing = missingIdentity(code, name);
   if (missing !== null) return { ok: false, leftOut: { line, reason: missing }, code: null };
-  const given: Partial<Record<SheetField, StoredCell>> = {};
+  const given: Partial<Record<SheetField, StoredCell>> = { name };
   for (const field of sheetFields) {
-    const cell = field === "name" ? undefined : firstFilled(cells, importedFields[field].names);
-    if (cell === undefined) continue;
+    const cell = firstFilled(cells, importedFields[field].names);
+    if (field === "name" || cell === undefined) continue;
     const read = readCell(field, cell);
     if (!read.ok) return { ok: false, leftOut: { line, reason: read.reason }, code };
     given[field] = read.value;
@@ -190,14 +190,18 @@ export function stockSheetRow({ line, record }: StockSheetLine): StockSheetReadi
     if (!read.ok) return { ok: false, leftOut: { line, reason: read.reason }, code };
     purchaseUnits = Number(read.value);
   }
-  return { ok: true, row: { line, code, name, given: { ...given, name }, purchaseUnits } };
+  return { ok: true, row: { line, code, name, given, purchaseUnits } };
 }
 
 // The message that refuses a sheet naming one code on two rows or more,
 // null when every code stands on one row.
 export function repeatedCodes(rows: readonly { line: number; code: string }[]): string | null {
   const lines = new Map<string, number[]>();
-  for (const { line, code } of rows) lines.set(code, [...(lines.get(code) ?? []), line]);
+  for (const { line, code } of rows) {
+    const found = lines.get(code);
+    if (found === undefined) lines.set(code, [line]);
+    else found.push(line);
+  }
   const repeated = [...lines].filter(([, found]) => found.length > 1);
   if (repeated.length === 0) return null;
   const list = repeated
@@ -209,10 +213,6 @@ export function repeatedCodes(rows: readonly { line: number; code: string }[]): 
   return `${title} : ${list}${rest}. Une feuille de stock ne donne qu’une ligne par médicament.`;
 }
 
-function packagingFactor(subPerPurchaseValue: number, detailPerSubValue: number): number {
-  return Math.max(0.000001, subPerPurchaseValue * detailPerSubValue);
-}
-
 // The medicine as stored, as far as a sheet may change it.
 export type StoredProduct = Partial<Record<StockColumn | "active", string | number | null>>;
 
@@ -220,16 +220,16 @@ export type StoredProduct = Partial<Record<StockColumn | "active", string | numb
 // medicine of the catalogue keeps the rest and a new one takes the table's
 // defaults. A stock in purchase units is converted with the packaging the
 // sheet gives, else the one the medicine keeps (one unit a level for a new
-// one).
+// one); a stock in detail units is taken as written.
 export function sheetValues(row: StockSheetRow, stored: StoredProduct | null): Partial<Record<StockColumn, StoredCell>> {
   const values: Partial<Record<StockColumn, StoredCell>> = { ...row.given };
   if (values.sale_unit !== undefined) values.unit = values.sale_unit;
   if (row.purchaseUnits !== null) {
     const subs = row.given.sub_per_purchase ?? subPerPurchase(stored);
     const details = row.given.detail_per_sub ?? detailPerSub(stored);
-    values.stock = row.purchaseUnits * packagingFactor(Number(subs), Number(details));
+    // Held to six decimals: 1,1 boxes of 3 are 3,3, not 3.3000000000000003.
+    values.stock = roundQuantity(row.purchaseUnits * Number(subs) * Number(details));
   }
-  if (values.stock !== undefined) values.stock = roundQuantity(Number(values.stock));
   return values;
 }
 
