@@ -185,7 +185,7 @@ describe("the medicine import", () => {
       added: 3,
       updated: 1,
       skipped: [
-        { line: 3, reason: "code med-010 déjà lu ligne 2" },
+        { line: 3, reason: "code med-010 déjà présent ligne 2" },
         { line: 4, reason: "nom manquant" },
       ],
       unreadableExpiries: 0,

@@ -112,7 +112,7 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
       // Within one file codes are compared ignoring case; the first row wins.
       const firstLine = seenCodes.get(code.toLowerCase());
       if (firstLine !== undefined) {
-        result.skipped.push({ line, reason: `code ${code} déjà lu ligne ${firstLine}` });
+        result.skipped.push({ line, reason: `code ${code} déjà présent ligne ${firstLine}` });
         return;
       }
       seenCodes.set(code.toLowerCase(), line);
