@@ -133,7 +133,7 @@ bool made_every_table(sqlite3* fresh, const std::vector<std::string>& statements
 
 // Opened without the settings every other connection gets at its opening,
 // which read the schema: the damage may lie there. Only the fixed statements
-// below run on it.
+// below run on it. Its closing writes nothing into a file it may set aside.
 SqliteHandle open_in_place(const fs::path& file) {
   sqlite3* raw = nullptr;
   const int code = sqlite3_open_v2(file.c_str(), &raw,
@@ -142,7 +142,8 @@ SqliteHandle open_in_place(const fs::path& file) {
   SqliteHandle db(raw);
   int defensive = 0;
   if (code != SQLITE_OK || sqlite3_busy_timeout(raw, static_cast<int>(kBusyTimeout.count())) != SQLITE_OK ||
-      sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) != SQLITE_OK) {
+      sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) != SQLITE_OK ||
+      sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK) {
     throw std::runtime_error("La base de données " + file.string() + " ne peut pas être ouverte (" +
                              (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)) +
                              ") : vérifiez que son dossier est accessible en écriture, puis restaurez de nouveau.");
@@ -150,9 +151,9 @@ SqliteHandle open_in_place(const fs::path& file) {
   return db;
 }
 
-// A scratch file never outlives a crash: no waiting on the disk for it, and
-// rows whose parent the backup lacks go in as they were. A page size of 0
-// leaves SQLite's own.
+// No waiting on the disk while the scratch file fills (it is synced once whole
+// where it takes the database's place), and rows whose parent the backup lacks
+// go in as they were. An empty page size leaves SQLite's own.
 SqliteHandle open_scratch(const fs::path& path, const std::string& page_size) {
   SqliteHandle fresh;
   try {
@@ -223,9 +224,8 @@ bool copied_over(sqlite3* fresh, sqlite3* live) {
     sqlite3_exec(live, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
     return true;
   }
-  const int code = sqlite3_extended_errcode(live);
-  if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) return false;
-  throw_restore_failure(live, code);
+  if ((stepped & 0xff) == SQLITE_CORRUPT || (stepped & 0xff) == SQLITE_NOTADB) return false;
+  throw_restore_failure(live, stepped);
 }
 
 class Descriptor {
