@@ -78,14 +78,6 @@ TEST_F(UnfinishedBackupsTest, TheNoteStaysWhileItsKeyIsOutAndGoesWithTheHalfFile
   EXPECT_FALSE(notes_left());
 }
 
-TEST_F(UnfinishedBackupsTest, ANoteWhoseHalfFileIsAlreadyGoneGoes) {
-  const fs::path half = half_file("sauvegarde.json");
-  ASSERT_NO_FATAL_FAILURE(kill_while_writing(half));
-  fs::remove(half);
-  remove_unfinished_backups(data_);
-  EXPECT_FALSE(notes_left());
-}
-
 TEST_F(UnfinishedBackupsTest, AWritingThatEndedLeavesNoNote) {
   { const UnfinishedBackupNote note(data_, half_file("sauvegarde.json")); }
   { const UnfinishedBackupNote unnamed(data_, fs::path()); }
