@@ -12,14 +12,6 @@ namespace zanvek {
 // problem and what to do, SQLite's own text after it in brackets.
 std::string sqlite_failure_french(sqlite3* db);
 
-// A restore refused for want of space: the restore, which knows how much it
-// needs, says so. `bytes` is what the refused database held then.
-class DiskFull : public std::runtime_error {
- public:
-  DiskFull(const std::string& text, std::uint64_t bytes) : std::runtime_error(text), bytes(bytes) {}
-  std::uint64_t bytes;
-};
-
 // The same for a restore, where the way on differs: a row the database
 // refuses is the file's fault, so another backup is the way; a full disk is
 // freed; a busy database waited for. Thrown, as DiskFull for a full disk.
@@ -27,5 +19,13 @@ class DiskFull : public std::runtime_error {
 // another (the online backup's step).
 [[noreturn]] void throw_restore_failure(sqlite3* db);
 [[noreturn]] void throw_restore_failure(sqlite3* db, int extended);
+
+// A restore refused for want of space: the restore, which knows how much it
+// needs, says so. `bytes` is what the refused database held then.
+class DiskFull : public std::runtime_error {
+ public:
+  DiskFull(const std::string& text, std::uint64_t bytes) : std::runtime_error(text), bytes(bytes) {}
+  std::uint64_t bytes;
+};
 
 }  // namespace zanvek
