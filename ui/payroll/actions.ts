@@ -17,7 +17,10 @@ import {
   type StoredRateRow,
 } from "./rates";
 import {
+  bringBackEmployeeStatement,
+  employeeName,
   employeeSaveStatement,
+  newEmployeeCode,
   payrollFieldSaveStatement,
   removeEmployeeStatement,
   type EmployeeRecord,
@@ -45,15 +48,40 @@ export async function saveEmployee(record: EmployeeRecord, page: PageContext): P
   return true;
 }
 
-// No question and no message; a failure leaves the register as it was.
-export async function removeEmployee(row: SqlRow, page: PageContext): Promise<void> {
+// Asked first by the page; the row and its payslips stay, and the person
+// can be brought back.
+export async function removeEmployee(row: SqlRow, page: PageContext): Promise<boolean> {
   const { sql, params } = removeEmployeeStatement(row.id);
   try {
     await writeOne(sql, params);
-  } catch {
-    return;
+  } catch (error) {
+    page.notify(`Retrait impossible : ${errorText(error)}`, "error");
+    return false;
   }
   await page.loadPayroll();
+  page.notify(`Fiche de ${employeeName(row)} retirée du registre ; ses bulletins restent.`);
+  return true;
+}
+
+export async function bringBackEmployee(row: SqlRow, page: PageContext): Promise<boolean> {
+  const { sql, params } = bringBackEmployeeStatement(row.id);
+  try {
+    await writeOne(sql, params);
+  } catch (error) {
+    page.notify(`Réintégration impossible : ${errorText(error)}`, "error");
+    return false;
+  }
+  await page.loadPayroll();
+  page.notify(`Fiche de ${employeeName(row)} réintégrée au registre, avec ses bulletins.`);
+  return true;
+}
+
+// The removed employee whose matricule a new employee's form repeats.
+export async function removedHolder(record: EmployeeRecord): Promise<SqlRow | undefined> {
+  const code = newEmployeeCode(record);
+  if (code === null || code === "") return undefined;
+  const [holder] = await selectRows("SELECT * FROM employees WHERE active=0 AND employee_code=$1", [code]);
+  return holder;
 }
 
 export async function savePayrollField(record: PayrollFieldRecord, page: PageContext): Promise<boolean> {
