@@ -20,7 +20,7 @@ const ruled = tables.flatMap((table) =>
 
 describe("constraintRefusal", () => {
   it.each(ruled)("tells %s.%s's refusal in French, naming the field", (table, column, failure) => {
-    const refusal = constraintRefusal(failure, [insertOf(table, column, "X-9")]);
+    const refusal = constraintRefusal(failure, [insertOf(table, column, "X-9")])?.message ?? null;
     expect(refusal).not.toBeNull();
     expect(refusal).not.toMatch(/constraint|failed|[a-z]+_[a-z]+/);
     expect(refusal?.toLowerCase()).toContain(columnLabel(column).toLowerCase());
@@ -66,6 +66,8 @@ describe("constraintRefusal", () => {
     ],
     ["a failure of another kind", "database is locked", [], null],
   ])("%s", (_, failure, statements, expected) => {
-    expect(constraintRefusal(failure, statements)).toBe(expected);
+    const refusal = constraintRefusal(failure, statements);
+    expect(refusal?.message ?? null).toBe(expected);
+    if (refusal !== null) expect(String(refusal)).toBe(expected);
   });
 });

@@ -5,6 +5,20 @@
 
 import { tables } from "./columns";
 
+export type Rule = "unique" | "notNull" | "check" | "foreignKey";
+
+// Its text is the French sentence alone, as String() and the notices show it;
+// `rule` lets a form word its own refusal.
+export class DatabaseRefusal extends Error {
+  constructor(
+    message: string,
+    readonly rule: Rule,
+  ) {
+    super(message);
+    this.name = "";
+  }
+}
+
 interface WrittenStatement {
   sql: string;
   params: readonly unknown[];
@@ -228,22 +242,34 @@ const checkFailure = /CHECK constraint failed: (.+?)\s*$/;
 
 // The French sentence for a refused batch, or null when the failure is not
 // one of the schema's rules.
-export function constraintRefusal(failure: unknown, statements: readonly WrittenStatement[]): string | null {
-  const text = failure instanceof Error ? failure.message : String(failure);
+function refusalText(text: string, statements: readonly WrittenStatement[]): [string, Rule] | null {
   const unique = uniqueFailure.exec(text);
   if (unique !== null) {
     const columns = unique[1].split(", ").map((pair) => pair.split("."));
-    return uniqueRefusal(columns[0][0], columns.map(([, column]) => column), statements);
+    return [uniqueRefusal(columns[0][0], columns.map(([, column]) => column), statements), "unique"];
   }
   const notNull = notNullFailure.exec(text);
   if (notNull !== null) {
     const [, table, column] = notNull;
     const place = tablePlaces[table];
-    return `${capitalised(columnLabel(column))} est obligatoire${place === undefined ? "" : ` ${place}`}.`;
+    return [`${capitalised(columnLabel(column))} est obligatoire${place === undefined ? "" : ` ${place}`}.`, "notNull"];
   }
   if (/FOREIGN KEY constraint failed\s*$/.test(text)) {
-    return "Enregistrement refusé : une fiche liée (client, médicament, dette…) n’existe plus. Rechargez la page et réessayez.";
+    return [
+      "Enregistrement refusé : une fiche liée (client, médicament, dette…) n’existe plus. Rechargez la page et réessayez.",
+      "foreignKey",
+    ];
   }
   const check = checkFailure.exec(text);
-  return check === null ? null : checkRefusal(check[1], statements);
+  const sentence = check === null ? null : checkRefusal(check[1], statements);
+  return sentence === null ? null : [sentence, "check"];
+}
+
+export function constraintRefusal(failure: unknown, statements: readonly WrittenStatement[]): DatabaseRefusal | null {
+  const refusal = refusalText(failure instanceof Error ? failure.message : String(failure), statements);
+  return refusal === null ? null : new DatabaseRefusal(...refusal);
+}
+
+export function isRefusedAs(failure: unknown, rule: Rule): boolean {
+  return failure instanceof DatabaseRefusal && failure.rule === rule;
 }

@@ -172,7 +172,7 @@ describe("validatePayslip", () => {
     const broken = { ...draft, items: draft.items.map((line) => (line.code === "transport" ? { ...line, label: null } : line)) };
     const { stored, log } = await validate(page, broken, data);
     expect(stored).toBe(false);
-    expect(log.notices[0]).toEqual(["Bulletin impossible : NOT NULL constraint failed: payslip_items.label", "error"]);
+    expect(log.notices[0]).toEqual(["Bulletin impossible : Le libellé est obligatoire dans les lignes de bulletin.", "error"]);
     expect(await page.selectRows("SELECT id FROM payslips")).toEqual([]);
   });
 });

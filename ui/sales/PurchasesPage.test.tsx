@@ -118,7 +118,7 @@ describe("PurchasesPage", () => {
       expect(within(line).getByRole("alert").textContent).toBe(refusal);
       expect(form.checkValidity()).toBe(false);
       submit();
-      expect(notify).toHaveBeenLastCalledWith(refusal, "error");
+      await waitFor(() => expect(notify).toHaveBeenLastCalledWith(refusal, "error"));
       fireEvent.change(input, { target: { value: typed } });
     }
     expect(await selectRows("SELECT purchase_price,stock FROM products WHERE id=$1", [productId])).toEqual([

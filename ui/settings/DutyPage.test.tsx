@@ -157,7 +157,7 @@ describe("DutyPage", () => {
     set("Référence", "GARDE-TEST-1");
     await submitForm();
     await waitFor(() =>
-      expect(notify).toHaveBeenLastCalledWith("Enregistrement impossible : UNIQUE constraint failed: duty_schedules.reference", "error"),
+      expect(notify).toHaveBeenLastCalledWith("Enregistrement impossible : La référence GARDE-TEST-1 existe déjà parmi les gardes.", "error"),
     );
     expect(control("Référence").value).toBe("GARDE-TEST-1");
     set("Référence", "GARDE-FUTURE-2");

@@ -199,7 +199,7 @@ describe("a stock sheet import", () => {
   it.each([
     ["a sheet without records", [["Code", "Nom"]], "Le fichier est vide."],
     ["no record with code and name", [["Code", "Nom"], ["X", ""]], "Aucune ligne valide à importer."],
-    ["a new code on two rows", [["Code", "Nom"], ["NEW-1", "A"], ["NEW-1", "B"]], "UNIQUE constraint failed: products.code"],
+    ["a new code on two rows", [["Code", "Nom"], ["NEW-1", "A"], ["NEW-1", "B"]], "Le code NEW-1 existe déjà dans le catalogue."],
   ])("refuses %s and stores nothing", async (_name, rows, message) => {
     const page = await freshPage();
     const before = await page.selectRows("SELECT * FROM products ORDER BY id");
