@@ -53,6 +53,7 @@ describe("a date field", () => {
     await session.type(await session.field("Nom commercial"), "Collyre");
     await session.type(await session.field("Prix d'achat"), "8 000");
     await session.type(await session.field("Prix vente / Comprimé"), "900");
+    await session.type(await session.field("Stock actuel en"), "10");
     const empty = await session.field("Date de péremption");
     expect(await shown(empty)).toBe("");
     await typeDigits(empty, "31122027");

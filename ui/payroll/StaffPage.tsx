@@ -55,7 +55,7 @@ const noPayroll: PayrollData = { employees: [], removedEmployees: [], fields: []
 // A question asked before a change of the register: a removal, or bringing
 // back the removed person whose matricule a new file repeats.
 interface Question {
-  kind: "remove" | "bringBack";
+  kind: actions.RegisterChange;
   employee: SqlRow;
 }
 
@@ -151,14 +151,12 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
   const runWrite = writing.run;
   const askRemoval = useCallback((employee: SqlRow) => setQuestion({ kind: "remove", employee }), []);
   const bringBack = useCallback(
-    (employee: SqlRow) => void runWrite(() => actions.bringBackEmployee(employee, { notify, loadPayroll })),
+    (employee: SqlRow) => void runWrite(() => actions.changeRegister("bringBack", employee, { notify, loadPayroll })),
     [runWrite, notify, loadPayroll],
   );
 
   const answerYes = async (asked: Question) => {
-    const done = await writing.run(() =>
-      asked.kind === "remove" ? actions.removeEmployee(asked.employee, page) : actions.bringBackEmployee(asked.employee, page),
-    );
+    const done = await writing.run(() => actions.changeRegister(asked.kind, asked.employee, page));
     setQuestion(null);
     if (done && asked.kind === "bringBack") closeEmployeeForm();
   };

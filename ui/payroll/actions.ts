@@ -48,31 +48,34 @@ export async function saveEmployee(record: EmployeeRecord, page: PageContext): P
   return true;
 }
 
-// Asked first by the page; the row and its payslips stay, and the person
-// can be brought back.
-export async function removeEmployee(row: SqlRow, page: PageContext): Promise<boolean> {
-  const { sql, params } = removeEmployeeStatement(row.id);
-  try {
-    await writeOne(sql, params);
-  } catch (error) {
-    page.notify(`Retrait impossible : ${errorText(error)}`, "error");
-    return false;
-  }
-  await page.loadPayroll();
-  page.notify(`Fiche de ${employeeName(row)} retirée du registre ; ses bulletins restent.`);
-  return true;
-}
+// A removal (asked first by the page) keeps the row and its payslips; the
+// person can be brought back as they left.
+const registerChanges = {
+  remove: {
+    statement: removeEmployeeStatement,
+    failure: "Retrait impossible : ",
+    done: (name: string) => `Fiche de ${name} retirée du registre ; ses bulletins restent.`,
+  },
+  bringBack: {
+    statement: bringBackEmployeeStatement,
+    failure: "Réintégration impossible : ",
+    done: (name: string) => `Fiche de ${name} réintégrée au registre, avec ses bulletins.`,
+  },
+};
 
-export async function bringBackEmployee(row: SqlRow, page: PageContext): Promise<boolean> {
-  const { sql, params } = bringBackEmployeeStatement(row.id);
+export type RegisterChange = keyof typeof registerChanges;
+
+export async function changeRegister(change: RegisterChange, row: SqlRow, page: PageContext): Promise<boolean> {
+  const { statement, failure, done } = registerChanges[change];
+  const { sql, params } = statement(row.id);
   try {
     await writeOne(sql, params);
   } catch (error) {
-    page.notify(`Réintégration impossible : ${errorText(error)}`, "error");
+    page.notify(`${failure}${errorText(error)}`, "error");
     return false;
   }
   await page.loadPayroll();
-  page.notify(`Fiche de ${employeeName(row)} réintégrée au registre, avec ses bulletins.`);
+  page.notify(done(employeeName(row)));
   return true;
 }
 

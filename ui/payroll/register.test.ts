@@ -40,7 +40,7 @@ describe("matchesSearch", () => {
   });
 });
 
-describe("saveEmployee and removeEmployee", () => {
+describe("saveEmployee and the register's changes", () => {
   it("trims the matricule and the names, keeps fields without input, and refuses a matricule held by a removed employee", async () => {
     const page = await freshModules();
     const log = noticeLog();
@@ -60,7 +60,7 @@ describe("saveEmployee and removeEmployee", () => {
     const [edited] = (await page.readPayrollData()).employees;
     expect(edited).toMatchObject({ job_title: "Caissière", gender: "F", email: "h@example.mg" });
 
-    await page.removeEmployee(edited, context);
+    await page.changeRegister("remove", edited, context);
     expect((await page.readPayrollData()).employees).toEqual([]);
     expect(await page.saveEmployee({ ...blankEmployee, employee_code: "A-07", last_name: "Autre", base_salary: "1" }, context)).toBe(false);
     expect(log.notices.at(-1)).toEqual(["Enregistrement impossible : Le matricule A-07 existe déjà dans le registre du personnel (retirés compris).", "error"]);
