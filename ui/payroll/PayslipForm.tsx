@@ -43,7 +43,7 @@ function PreviewCell({ label, amount, deducted }: PreviewLine) {
 }
 
 export function PayslipForm({ open, busy, draft, preview, employees, onChange, onSubmit, onClose }: PayslipFormProps) {
-  const { input, number, text, tick } = bindFields(draft, onChange);
+  const { number, text, tick } = bindFields(draft, onChange);
   return (
     <Modal open={open} title="Nouveau bulletin de paie" onClose={onClose} wide>
       <form onSubmit={onSubmit}>
@@ -60,9 +60,7 @@ export function PayslipForm({ open, busy, draft, preview, employees, onChange, o
               ))}
             </select>
           </Field>
-          <Field label="Période">
-            <input type="month" required {...input("period")} />
-          </Field>
+          <DateField label="Période" required month {...text("period")} />
           <DateField label="Date de paiement" required {...text("pay_date")} />
           <NumberField label={baseSalaryLabel} {...amountRules} {...number("base_salary")} />
         </div>

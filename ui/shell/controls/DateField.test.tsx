@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { DateField, dateFieldText, readDateField, readTypedDate, type TypedDate } from "./DateField";
+import { DateField, dateFieldText, monthFieldText, readDateField, readTypedDate, readTypedMonth, type TypedDate } from "./DateField";
 
 afterEach(cleanup);
 
@@ -35,6 +35,31 @@ describe("readTypedDate", () => {
     ["demain", unreadable],
   ])("%j gives %j", (text, expected) => {
     expect(readTypedDate(text)).toEqual(expected);
+  });
+});
+
+describe("readTypedMonth", () => {
+  it.each<[string, TypedDate]>([
+    ["032026", { state: "date", iso: "2026-03" }],
+    ["03/2026", { state: "date", iso: "2026-03" }],
+    ["3-2026", { state: "date", iso: "2026-03" }],
+    ["2026-03", { state: "date", iso: "2026-03" }],
+    ["", { state: "empty" }],
+    ["132026", unreadable],
+    ["00/2026", unreadable],
+    ["03/26", unreadable],
+    ["31/03/2026", unreadable],
+  ])("%j gives %j", (text, expected) => {
+    expect(readTypedMonth(text)).toEqual(expected);
+  });
+
+  it("shows a stored month month first and names the field in its refusal", () => {
+    expect(monthFieldText("2026-03")).toBe("03/2026");
+    expect(readDateField("Période", "13/2026", true, true)).toEqual({
+      ok: false,
+      message: "Période : mois illisible (ex. 03/2026 ou 032026)",
+    });
+    expect(readDateField("Période", "032026", true, true)).toEqual({ ok: true, value: "2026-03" });
   });
 });
 

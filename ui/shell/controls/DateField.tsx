@@ -1,18 +1,20 @@
 import { useRef, useState } from "react";
 import { Field } from "./Field";
-import { dateFieldText, readDateField } from "./dateRules";
+import { dateFieldText, monthFieldText, readDateField } from "./dateRules";
 import { useFieldMessage } from "./useFieldMessage";
 
-export { dateFieldText, readDateField, readTypedDate, type TypedDate } from "./dateRules";
+export { dateFieldText, monthFieldText, readDateField, readTypedDate, readTypedMonth, type TypedDate } from "./dateRules";
 
 export interface DateFieldProps {
   label: string;
-  // The stored date, year first ("2027-12-31"), or empty.
+  // The stored date, year first ("2027-12-31", or "2026-03" for a month), or empty.
   value: string;
   // Receives the date, year first, each time the typed text is one whole
   // date (or empty, for a field that may stay empty); never a guess.
   onChange: (date: string) => void;
   required?: boolean;
+  // A month alone (a payslip's period): "03/2026", stored "2026-03".
+  month?: boolean;
   hint?: string;
   name?: string;
   disabled?: boolean;
@@ -29,14 +31,14 @@ interface Typed {
 // typed in a row field by field and can land on another date than the one
 // typed. The field reads the whole text at once and refuses, beside itself,
 // what is not one date.
-export function DateField({ label, value, onChange, required = false, hint, name, disabled }: DateFieldProps) {
+export function DateField({ label, value, onChange, required = false, month = false, hint, name, disabled }: DateFieldProps) {
   const [typed, setTyped] = useState<Typed | null>(null);
   const typing = typed !== null && typed.over === value ? typed.text : null;
   // What was loaded is judged only for being there: a stored text that is
   // no date stays saveable until it is typed over.
   let refusal = "";
   if (typing !== null) {
-    const reading = readDateField(label, typing, required);
+    const reading = readDateField(label, typing, required, month);
     if (!reading.ok) refusal = reading.message;
   } else if (required && value.trim() === "") {
     refusal = `${label} : valeur obligatoire`;
@@ -48,7 +50,7 @@ export function DateField({ label, value, onChange, required = false, hint, name
 
   const change = (text: string) => {
     field.typing();
-    const reading = readDateField(label, text, required);
+    const reading = readDateField(label, text, required, month);
     const next = reading.ok ? (reading.value ?? "") : value;
     setTyped({ text, over: next });
     if (next !== value) onChange(next);
@@ -57,7 +59,7 @@ export function DateField({ label, value, onChange, required = false, hint, name
   const leave = () => {
     // A date read whole shows as the app writes it, so the person sees
     // which date was understood.
-    if (typing !== null && readDateField(label, typing, required).ok) setTyped(null);
+    if (typing !== null && readDateField(label, typing, required, month).ok) setTyped(null);
     field.left();
   };
 
@@ -68,10 +70,10 @@ export function DateField({ label, value, onChange, required = false, hint, name
         type="text"
         inputMode="numeric"
         autoComplete="off"
-        placeholder="jj/mm/aaaa"
+        placeholder={month ? "mm/aaaa" : "jj/mm/aaaa"}
         name={name}
         disabled={disabled}
-        value={typing ?? dateFieldText(value)}
+        value={typing ?? (month ? monthFieldText(value) : dateFieldText(value))}
         onChange={(event) => change(event.target.value)}
         onFocus={(event) => {
           event.target.select();
