@@ -73,7 +73,8 @@ export function ProductPicker({ products, searchText, onSearch, onPick, searchRe
   const tiles = useMemo(() => matchingRows(entries, searchText), [entries, searchText]);
   // A click adds only the medicine the person saw under the pointer: not the
   // tile that took its place as the search was emptied by the click before
-  // (a double click) or was still being typed.
+  // (a double click) or was still being typed. A click not taken says so over
+  // its button, and the box keeps what was typed.
   const { take, refused } = useSeenClick<FormatButton>(tiles);
   const pickSeen = useCallback(
     (product: ProductRow, format: SaleFormat, event: MouseEvent) => {

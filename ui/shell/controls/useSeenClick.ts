@@ -65,5 +65,5 @@ export function useSeenClick<Key>(content: unknown): SeenClick<Key> {
     setRefusal(null);
     return true;
   }, []);
-  return { take, refused: refusal === null ? null : refusal.key };
+  return { take, refused: refusal?.key ?? null };
 }
