@@ -4,7 +4,7 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-li
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
-import { stillMs } from "../shell/controls/useStillContent";
+import { seenMs } from "../shell/controls/useSeenClick";
 import { PurchasesPage } from "./PurchasesPage";
 
 // The real host answers slower when every test file runs at once.
@@ -33,7 +33,7 @@ function fieldIn(scope: HTMLElement, label: string): HTMLElement {
 async function chooseMedicine(line: HTMLElement, name: string) {
   fireEvent.change(within(line).getByRole("combobox", { name: /^Médicament/ }), { target: { value: name } });
   const option = await within(line).findByRole("option", { name: new RegExp(`^${name} — `) });
-  await new Promise((wait) => setTimeout(wait, stillMs + 50));
+  await new Promise((wait) => setTimeout(wait, seenMs + 50));
   fireEvent.click(option);
 }
 
