@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { docxOfBody } from "../ui/catalogue/testing/testFiles";
+import { docxOfBody } from "../ui/files/testing/testFiles";
 import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
 

@@ -3,10 +3,10 @@
 // message that states the bound and says to split the file, and nothing of
 // them stored; a file at the bounds is read whole.
 import { afterEach, describe, expect, it } from "vitest";
-import { csvOf, declaring, sheetLines, xlsxOf } from "../db/testing/oversizeFiles";
+import { csvOf, declaring, sheetLines, xlsxOf } from "../files/testing/oversizeFiles";
 import { readImportFile } from "./importFile";
 import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
-import { chosenFile, docxBytes } from "./testing/testFiles";
+import { chosenFile, docxBytes } from "../files/testing/testFiles";
 
 afterEach(closeCatalogue);
 

@@ -1,14 +1,14 @@
 // Turns a chosen import file into rows keyed by its column headers, giving
 // the columns no meaning: spreadsheets through the spreadsheet reader, DOCX
 // and DOC (an HTML document or delimited text, in UTF-8 or else
-// Windows-1252) through their first table's markup.
+// Windows-1252) through their first table.
 
-import { readChosenFile, type ChosenFile } from "../db/chosenFile";
-import { askOffThread, canWorkOffThread } from "../db/offThread";
-import { htmlLines, importLines } from "./importLines";
-import { importRow, isCellValue, type ImportRow, type ImportValue } from "./importRow";
+import type { ChosenFile } from "../files/chosenFile";
+import { readChosenTable } from "../files/chosenTable";
+import { htmlLines } from "../files/importLines";
+import type { SheetLines } from "../files/sheetLines";
+import { importRow, type ImportRow, type ImportValue } from "./importRow";
 import { forEachInSteps, noProgress } from "../db/inSteps";
-import type { SheetLines } from "./sheetLines";
 
 function rowOfTable(headers: readonly string[], cells: readonly ImportValue[]): ImportRow {
   return importRow(headers.map((header, i) => [header, cells[i] ?? ""] as const));
@@ -24,27 +24,8 @@ export function parseHtmlTable(text: string): ImportRow[] {
   return rowsOfLines(htmlLines(text));
 }
 
-function isSheetLines(value: unknown): value is SheetLines {
-  if (typeof value !== "object" || value === null || !("head" in value) || !("body" in value)) return false;
-  const { head, body } = value;
-  return (
-    Array.isArray(head) &&
-    head.every((header) => typeof header === "string") &&
-    Array.isArray(body) &&
-    body.every((line) => Array.isArray(line) && line.every(isCellValue))
-  );
-}
-
-// A worker reads the file, so that a large one leaves the page drawing and
-// answering, and only the worker loads the readers.
-function readLines(name: string, bytes: ArrayBuffer): Promise<SheetLines> {
-  if (!canWorkOffThread()) return importLines(name, new Uint8Array(bytes));
-  const start = () => new Worker(new URL("./importWorker.ts", import.meta.url), { type: "module" });
-  return askOffThread(start, { name, bytes }, [bytes], isSheetLines);
-}
-
-export async function readImportFile(file: ChosenFile): Promise<ImportRow[]> {
-  const lines = await readLines(file.name, await readChosenFile(file));
+export async function readImportFile(file: ChosenFile, signal?: AbortSignal): Promise<ImportRow[]> {
+  const lines = await readChosenTable(file, { cellDates: true, documents: true }, signal);
   const rows: ImportRow[] = [];
   await forEachInSteps(lines.body, (cells) => rows.push(rowOfTable(lines.head, cells)), noProgress);
   return rows;

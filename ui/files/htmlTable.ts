@@ -3,13 +3,15 @@
 // Word's HTML (the Word template, a .doc saved from it) and delimited text
 // saved under a .doc name are read.
 
-import { checkTableSize } from "../db/importBounds";
-import { FirstTable } from "./firstTable";
+import { checkTableSize } from "./importBounds";
+import { FirstTable, type TableLines } from "./firstTable";
 import { htmlText } from "./markupText";
 
 // Elements whose content is no markup; it is left out of every text.
 const rawTextElements = new Set(["script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes"]);
 const sections = new Set(["thead", "tbody", "tfoot"]);
+// Elements that start a line of their own, shown as a space inside a cell.
+const lineElements = new Set(["br", "p", "div", "li", "h1", "h2", "h3", "h4", "h5", "h6"]);
 
 const markup = /<!--[\s\S]*?(?:-->|$)|<[!?][^>]*>?|<\/?[A-Za-z][^>]*>?|<|[^<]+/g;
 const tagName = /^<\/?([A-Za-z][^\s/>]*)/;
@@ -27,7 +29,15 @@ function delimitedLines(text: string): string[][] {
   return split;
 }
 
-function onTag(table: FirstTable, closing: boolean, name: string): void {
+// A span attribute's count, 1 when absent or unreadable; bounded as
+// browsers bound it.
+function spanOf(tag: string, attribute: "colspan" | "rowspan"): number {
+  const found = new RegExp(`\\s${attribute}\\s*=\\s*["']?\\s*(\\d+)`, "i").exec(tag);
+  const count = found ? Number(found[1]) : 1;
+  return Math.min(Math.max(count, attribute === "rowspan" ? 0 : 1), attribute === "rowspan" ? 65_534 : 1_000);
+}
+
+function onTag(table: FirstTable, closing: boolean, name: string, tag: string): void {
   if (name === "table") {
     if (!closing) table.openTable();
     else table.closeTable();
@@ -39,13 +49,17 @@ function onTag(table: FirstTable, closing: boolean, name: string): void {
     else table.openRow();
   } else if (name === "td" || name === "th") {
     if (closing) table.closeCell();
-    else table.openCell();
+    else table.openCell(spanOf(tag, "colspan"), { kind: "rows", count: spanOf(tag, "rowspan") });
   } else if (sections.has(name)) table.closeRow();
+  else if (lineElements.has(name)) table.separate();
 }
+
+// White space as a browser shows it: any run of it one space.
+const shownText = (text: string) => htmlText(text).replace(/[ \t\n\f]+/g, " ");
 
 // The table's lines (its header first), or the text's delimited lines;
 // `table` says which.
-export function htmlTableLines(text: string): { table: boolean; lines: string[][] } {
+export function htmlTableLines(text: string): { table: true; lines: TableLines } | { table: false; lines: string[][] } {
   const table = new FirstTable();
   const outside: string[] = [];
   let rawUntil: string | null = null;
@@ -62,9 +76,9 @@ export function htmlTableLines(text: string): { table: boolean; lines: string[][
       const closing = token[1] === "/";
       if (!token.endsWith(">")) continue;
       if (!closing && rawTextElements.has(name)) rawUntil = name;
-      else onTag(table, closing, name);
+      else onTag(table, closing, name, token);
     } else if (token.startsWith("<!") || token.startsWith("<?")) continue;
-    else if (table.open) table.text(htmlText(token));
+    else if (table.open) table.text(shownText(token));
     else outside.push(htmlText(token));
   }
   if (table.finished || table.open) return { table: true, lines: table.lines() };

@@ -2,9 +2,10 @@
 // write queue.
 
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
-import { readChosenFile, type ChosenFile } from "../db/chosenFile";
+import type { ChosenFile } from "../files/chosenFile";
+import { readChosenTable } from "../files/chosenTable";
+import { cancelledText } from "../files/offThread";
 import { forEachInSteps, noProgress } from "../db/inSteps";
-import { askOffThread, canWorkOffThread } from "../db/offThread";
 import { makeReference, todayIso } from "../db/format";
 import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
@@ -18,7 +19,7 @@ import {
   type StockCount,
 } from "./inventoryRules";
 import type { SaveOutcome } from "../shell/controls/saveOutcome";
-import type { SheetRecord, StockChange, StockSheetRow, StoredProduct } from "./stockSheet";
+import type { StockChange, StockSheetRow, StoredProduct } from "./stockSheet";
 
 export interface InventoryLists {
   products: InventoryProduct[];
@@ -55,26 +56,6 @@ export interface ImportCounts {
   changed: string[];
 }
 
-function isSheetRecords(value: unknown): value is SheetRecord[] {
-  return (
-    Array.isArray(value) &&
-    value.every(
-      (record) =>
-        typeof record === "object" &&
-        record !== null &&
-        Object.values(record).every((cell) => ["string", "number", "boolean"].includes(typeof cell) || cell instanceof Date),
-    )
-  );
-}
-
-// A worker reads the sheet, so that a large one leaves the page drawing and
-// answering; where there is none (the unit tests), this thread does.
-async function readStockRecords(bytes: ArrayBuffer): Promise<SheetRecord[]> {
-  if (!canWorkOffThread()) return (await import("./stockSheet")).readStockSheet(new Uint8Array(bytes));
-  const start = () => new Worker(new URL("./stockSheetWorker.ts", import.meta.url), { type: "module" });
-  return askOffThread(start, bytes, [bytes], isSheetRecords);
-}
-
 // The medicines of these codes that the catalogue holds (removed ones
 // included, case counting), by code: one read for the whole sheet, the codes
 // passed as one JSON list.
@@ -87,11 +68,12 @@ async function storedProducts(codes: readonly string[]): Promise<Map<string, Sto
 
 // Reads every valid record and the medicines already stored, then stores the
 // whole sheet in one transaction.
-export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> {
-  const records = await readStockRecords(await readChosenFile(file));
-  if (records.length === 0) throw new Error("Le fichier est vide.");
+export async function importStockSheet(file: ChosenFile, signal?: AbortSignal): Promise<ImportCounts> {
+  const lines = await readChosenTable(file, { cellDates: false, documents: false }, signal);
   // The spreadsheet library loads with the first use, not at start-up.
-  const { changedColumns, changeWords, sheetUpdate, stockImportStatement, stockSheetRow } = await import("./stockSheet");
+  const { changedColumns, changeWords, sheetUpdate, stockImportStatement, stockRecords, stockSheetRow } = await import("./stockSheet");
+  const records = stockRecords(lines);
+  if (records.length === 0) throw new Error("Le fichier est vide.");
   const rows: StockSheetRow[] = [];
   await forEachInSteps(
     records,
@@ -120,6 +102,7 @@ export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> 
     },
     noProgress,
   );
+  if (signal?.aborted) throw new Error(cancelledText);
   await writeBatch(statements);
   return { ...counts, changed: changeWords(changed) };
 }

@@ -6,7 +6,7 @@ import type { SqlStatement } from "../db/access";
 import { readImportedNumber } from "../db/numbers";
 import { isoDay, localIsoDate } from "../db/format";
 import { detailPerSub, subPerPurchase } from "../db/units";
-import { readSheetFile } from "../db/sheetFile";
+import type { SheetLines } from "../files/sheetLines";
 
 export type SheetCell = string | number | boolean | Date;
 export type SheetRecord = Record<string, SheetCell>;
@@ -30,28 +30,27 @@ export function normalizeStockHeader(record: SheetRecord): SheetRecord {
   return normalized;
 }
 
-function isSheetCell(value: unknown): value is SheetCell {
-  return ["string", "number", "boolean"].includes(typeof value) || value instanceof Date;
+// A header's key: its text, "__EMPTY" when blank, and "_1", "_2"… after a
+// header met before, so that the leftmost of identical headers keeps it.
+function recordKeys(head: readonly string[]): string[] {
+  const used = new Set<string>();
+  return head.map((header) => {
+    const text = header === "" ? "__EMPTY" : header;
+    let key = text;
+    for (let n = 1; used.has(key); n++) key = `${text}_${n}`;
+    used.add(key);
+    return key;
+  });
 }
 
 // The records of the first sheet, keyed by the header text of row 1 (a
 // repeated header gets "_1", "_2"…). Text files keep every cell as typed
 // text, so a French "4,5" or a day-first date is not misread on the way in.
-export function readStockSheet(bytes: Uint8Array): SheetRecord[] {
-  const workbook = readSheetFile(bytes, { cellDates: false });
-  const firstName = workbook.SheetNames[0];
-  const sheet = firstName === undefined ? undefined : workbook.Sheets[firstName];
-  if (!sheet) return [];
-  const rows = utils.sheet_to_json<Record<string, unknown>>(sheet, { defval: "", blankrows: false, raw: true });
-  // A row whose cells all hold empty texts (as formulas answering "" leave
-  // them) is as empty as one without cells.
-  return rows.filter((row) => Object.values(row).some((value) => value !== "")).map(sheetRecord);
-}
-
-function sheetRecord(row: Record<string, unknown>): SheetRecord {
-  const record: SheetRecord = {};
-  for (const [key, value] of Object.entries(row)) record[key] = isSheetCell(value) ? value : String(value);
-  return record;
+// A row whose cells all hold empty texts (as formulas answering "" leave
+// them) is as empty as one without cells.
+export function stockRecords({ head, body }: SheetLines): SheetRecord[] {
+  const keys = recordKeys(head);
+  return body.map((cells) => Object.fromEntries(keys.map((key, i) => [key, cells[i] ?? ""])));
 }
 
 function isEmptyCell(value: SheetCell | undefined): value is undefined | "" | 0 | false {

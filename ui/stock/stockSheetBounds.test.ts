@@ -2,7 +2,7 @@
 // message that states the bound and says to split the file, and nothing of
 // them stored.
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
-import { csvOf, declaring, sheetLines, xlsxOf } from "../db/testing/oversizeFiles";
+import { csvOf, declaring, sheetLines, xlsxOf } from "../files/testing/oversizeFiles";
 import { startTestHost, type TestHost } from "../testing/host";
 
 let host: TestHost;
