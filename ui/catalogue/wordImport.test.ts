@@ -52,16 +52,18 @@ const wordList = `<w:tbl><w:tblGrid>${"<w:gridCol/>".repeat(7)}</w:tblGrid>${[
   header,
   row(cell(run("W01-A")), cell(run("Ventoline")), cell(run("Salbutamol")), cell(run("Asthme"), '<w:vMerge w:val="restart"/>'), cell(run("100 ") + micro + run("g")), cell(run("12")), cell(run("9000"))),
   row(cell(run("W02-B")), cell(run("Seretide diskus"), '<w:gridSpan w:val="2"/>'), cell("", "<w:vMerge/>"), cell(run("50 ") + micro + run("g")), cell(`<w:fldSimple w:instr=" = 2 + 3 ">${run("5")}</w:fldSimple>`), cell(field(" = 100 * 250 ", "25000"))),
+  row(cell(run("W02-C")), cell(run("Flixotide")), cell(run("Fluticasone")), cell("", '<w:vMerge w:val="continue"/>'), cell(run("125 ") + micro + run("g")), cell(run("4")), cell(run("21000"))),
   header,
-  row(cell(run("W03-C")), `<w:tc><w:p>${run("Bécotide")}</w:p>${nested}</w:tc>`, cell(run("Béclométasone")), cell("", "<w:vMerge/>"), cell(run("250 ") + micro + run("g")), cell(run("3")), cell(run("18000"))),
+  row(cell(run("W03-C")), `<w:tc><w:p>${run("Bécotide")}</w:p>${nested}</w:tc>`, cell(run("Béclométasone")), cell(run("Corticoïde")), cell(run("250 ") + micro + run("g")), cell(run("3")), cell(run("18000"))),
 ].join("")}</w:tbl>`;
 
 it("a Word list with merged cells, fields, Symbol-font µ, a table in a cell and its header typed again", async () => {
   const { result, products } = await storedAfterImport("liste.docx", docxOfBody(`<w:p>${run("Commande")}</w:p>${wordList}`));
-  expect(result).toMatchObject({ added: 3, updated: 0, skipped: 0 });
+  expect(result).toMatchObject({ added: 4, updated: 0, skipped: 0 });
   expect(products).toEqual([
     { code: "W01-A", name: "Ventoline", generic_name: "Salbutamol", category: "Asthme", dosage: "100 µg", stock: 12, sale_price: 9000 },
     { code: "W02-B", name: "Seretide diskus", generic_name: "Seretide diskus", category: "Asthme", dosage: "50 µg", stock: 5, sale_price: 25000 },
-    { code: "W03-C", name: "Bécotide boîte 10", generic_name: "Béclométasone", category: "Asthme", dosage: "250 µg", stock: 3, sale_price: 18000 },
+    { code: "W02-C", name: "Flixotide", generic_name: "Fluticasone", category: "Asthme", dosage: "125 µg", stock: 4, sale_price: 21000 },
+    { code: "W03-C", name: "Bécotide boîte 10", generic_name: "Béclométasone", category: "Corticoïde", dosage: "250 µg", stock: 3, sale_price: 18000 },
   ]);
 });

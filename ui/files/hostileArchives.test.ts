@@ -2,53 +2,15 @@
 // each is refused in French before it inflates past what it declared, and
 // a valid ZIP64 file is read. Word 97 and unknown compressions are told
 // what to do.
-import * as XLSX from "@e965/xlsx";
 import { describe, expect, it } from "vitest";
 import { importLines } from "./importLines";
-import { docxOfBody, xlsxBytes } from "./testing/testFiles";
-import { deflated, repeatedStream, zipOf, type ZipPart } from "./testing/zipWriter";
+import { bomb, honestDocument, longTextRun, medicines, tableOf, wordZip, workbookParts } from "./testing/hostileZips";
+import { docxOfBody } from "./testing/testFiles";
+import { zipOf } from "./testing/zipWriter";
 
 const gibibyte = 1024 ** 3;
-const mebibyte = 1024 ** 2;
 const again = (program: string) => `enregistrez-le de nouveau depuis ${program}.`;
 const damaged = (what: string, program = "Word ou LibreOffice") => `Fichier compressé abîmé (${what}) : ${again(program)}`;
-
-const wordParts = {
-  "[Content_Types].xml": '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
-  "_rels/.rels":
-    '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>',
-};
-const documentHead = '<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>';
-const documentTail = "</w:body></w:document>";
-const tableOf = (lines: string[][]) =>
-  `<w:tbl>${lines.map((line) => `<w:tr>${line.map((text) => `<w:tc><w:p><w:r><w:t>${text}</w:t></w:r></w:p></w:tc>`).join("")}</w:tr>`).join("")}</w:tbl>`;
-const medicines = [
-  ["Code", "Nom"],
-  ["A1", "Aspirine"],
-];
-
-// A Word document of these parts, its document part last.
-function wordZip(document: Omit<ZipPart, "name">, options: { zip64?: boolean } = {}): Uint8Array<ArrayBuffer> {
-  const parts = Object.entries(wordParts).map(([name, text]) => ({ name, ...deflated(text) }));
-  return zipOf([...parts, { name: "word/document.xml", ...document }], options);
-}
-
-const honestDocument = () => deflated(documentHead + tableOf(medicines) + documentTail);
-
-// The parts of a workbook the spreadsheet library wrote, for writing again.
-function workbookParts(): ZipPart[] {
-  const container = XLSX.CFB.read(xlsxBytes({ Feuille: medicines }), { type: "array" });
-  const parts: ZipPart[] = [];
-  container.FileIndex.forEach((entry: { type: number; content: Uint8Array }, i: number) => {
-    if (entry.type !== 2) return;
-    parts.push({ name: String(container.FullPaths[i]).replace(/^[^/]*\//, ""), ...deflated(Uint8Array.from(entry.content)) });
-  });
-  return parts;
-}
-
-const zeros = new Uint8Array(mebibyte);
-// 12 GiB of zeros in some 12 MB.
-const bomb = () => repeatedStream("", zeros, 12 * 1024, "");
 
 function read(name: string, bytes: Uint8Array<ArrayBuffer>, documents = true) {
   return importLines({ name, bytes: bytes.buffer, cellDates: true, documents });
@@ -95,7 +57,7 @@ describe("an archive that lies", () => {
     {
       name: "one run of text of 500 MiB",
       file: "liste.docx",
-      bytes: () => wordZip(repeatedStream(`${documentHead}<w:tbl><w:tr><w:tc><w:p><w:r><w:t>`, new Uint8Array(mebibyte).fill(0x61), 500, `</w:t></w:r></w:p></w:tc></w:tr></w:tbl>${documentTail}`)),
+      bytes: longTextRun,
       message: "Document Word abîmé : un texte ou une balise dépasse 4 Mo d’un seul tenant. Enregistrez-le de nouveau depuis Word ou LibreOffice.",
     },
     {

@@ -114,8 +114,10 @@ function zip64Values(reader: Reader, extraStart: number, extraLength: number, wa
   return wanted.some(Boolean) ? reader.fail("champ ZIP64 absent") : values;
 }
 
-function withZip64(reader: Reader, declared: number[], extraStart: number, extraLength: number): number[] {
-  const wanted = declared.map((value) => value === wide);
+// An entry's own header carries both sizes in that field once it has it.
+function withZip64(reader: Reader, declared: number[], extraStart: number, extraLength: number, both = false): number[] {
+  const any = declared.some((value) => value === wide);
+  const wanted = declared.map((value) => value === wide || (both && any));
   const found = zip64Values(reader, extraStart, extraLength, wanted);
   return declared.map((value, i) => (wanted[i] ? (found.shift() ?? value) : value));
 }
@@ -149,6 +151,7 @@ function checkedEntry(reader: Reader, at: number, savedBy: SavedBy): { entry: Zi
     [reader.u32(headerStart + 22), reader.u32(headerStart + 18)],
     headerStart + 30 + localName,
     localExtra,
+    true,
   );
   const described = (reader.u16(headerStart + 6) & 0x08) !== 0;
   const agree = localSize === size && localCompressed === compressedSize;
