@@ -1,11 +1,11 @@
 // The first table of a DOCX document, read from its main part as that part
-// inflates, never whole, by a streaming XML parser that names each element
+// inflates, never whole, by a streaming XML parser, each element named
 // by its namespace (whatever prefix the file gives it): the text each cell
 // shows (runs' texts, tabs, symbols, special hyphens, a field's shown
 // result; deleted text and rows and field codes left out), with the
 // elements that show nothing skipped whole.
 
-import { SaxesParser, type SaxesTagNS } from "saxes";
+import { SaxesParser, type SaxesTagPlain } from "saxes";
 import { documentContentLimitMb, markupPieceLimitMb } from "./importBounds";
 import { FirstTable, type CellMerge, type TableLines } from "./firstTable";
 import { symbolCharacter } from "./symbolFont";
@@ -50,30 +50,69 @@ const containers = new Set([
 const characters: Record<string, string> = { "w:tab": "\t", "w:noBreakHyphen": "\u2011", "w:softHyphen": "\u00AD" };
 const lineBreaks = new Set(["w:br", "w:cr"]);
 
-function qualified(tag: { uri: string; local: string }): string {
-  return `${namespaces[tag.uri] ?? tag.uri}:${tag.local}`;
+// The namespaces in scope, by prefix ("" for the default one), kept here
+// rather than by the parser, which reads twice as fast without them; each
+// scope keeps the names it has resolved.
+interface Scope {
+  uris: Map<string, string>;
+  names: Map<string, string>;
 }
 
-function wordAttribute(tag: SaxesTagNS, name: string): string | undefined {
-  for (const attribute of Object.values(tag.attributes)) {
-    if (attribute.local === name && namespaces[attribute.uri] === "w") return attribute.value;
+class Scopes {
+  private readonly scopes: Scope[] = [{ uris: new Map(), names: new Map() }];
+
+  private get top(): Scope {
+    return this.scopes[this.scopes.length - 1];
   }
-  return undefined;
+
+  enter(attributes: Record<string, string>): void {
+    let scope = this.top;
+    for (const key in attributes) {
+      if (key !== "xmlns" && !key.startsWith("xmlns:")) continue;
+      if (scope === this.top) scope = { uris: new Map(scope.uris), names: new Map() };
+      scope.uris.set(key === "xmlns" ? "" : key.slice(6), attributes[key]);
+    }
+    this.scopes.push(scope);
+  }
+
+  leave(): void {
+    if (this.scopes.length > 1) this.scopes.pop();
+  }
+
+  // "w:tc" for a cell of Word's namespace, whatever its prefix; an
+  // attribute without a prefix is in no namespace.
+  name(written: string, attribute = false): string {
+    const { uris, names } = this.top;
+    const key = attribute ? `@${written}` : written;
+    const known = names.get(key);
+    if (known !== undefined) return known;
+    const colon = written.indexOf(":");
+    const uri = attribute && colon === -1 ? "" : (uris.get(colon === -1 ? "" : written.slice(0, colon)) ?? "");
+    const name = `${namespaces[uri] ?? uri}:${written.slice(colon + 1)}`;
+    // Word uses some hundred names; a file of endless new ones gets no room.
+    if (names.size < 1_000) names.set(key, name);
+    return name;
+  }
+}
+
+interface Tag {
+  name: string;
+  attributes: Record<string, string>;
 }
 
 // A symbol as its character: a font's own code, or the code of a
 // character (fonts other than Symbol keep their text's codes).
-function symbolText(tag: SaxesTagNS): string {
-  const code = parseInt(wordAttribute(tag, "char") ?? "", 16);
+function symbolText(font: string | undefined, character: string | undefined): string {
+  const code = parseInt(character ?? "", 16);
   if (!Number.isFinite(code)) return "";
-  const font = (wordAttribute(tag, "font") ?? "").toLowerCase();
-  if (font === "symbol") return symbolCharacter(code) ?? "\uFFFD";
+  if (font?.toLowerCase() === "symbol") return symbolCharacter(code) ?? "\uFFFD";
   const plain = code >= 0xf000 && code <= 0xf0ff ? code - 0xf000 : code;
   return plain >= 0x20 && plain <= 0x10ffff ? String.fromCodePoint(plain) : "\uFFFD";
 }
 
 class DocumentReader {
   readonly table = new FirstTable();
+  private readonly scopes = new Scopes();
   private skipped = 0;
   private inText = false;
   private properties: "row" | "cell" | null = null;
@@ -88,21 +127,27 @@ class DocumentReader {
     this.cell = null;
   }
 
-  private cellProperty(name: string, tag: SaxesTagNS): void {
-    if (!this.cell) return;
-    if (name === "w:gridSpan") this.cell.span = Math.min(Math.max(Number(wordAttribute(tag, "val")) || 1, 1), 1_000);
-    if (name === "w:vMerge") this.cell.merge = wordAttribute(tag, "val") === "restart" ? { kind: "restart" } : { kind: "continue" };
+  private wordAttribute(tag: Tag, name: string): string | undefined {
+    for (const key in tag.attributes) if (this.scopes.name(key, true) === `w:${name}`) return tag.attributes[key];
+    return undefined;
   }
 
-  open(tag: SaxesTagNS): void {
+  private cellProperty(name: string, tag: Tag): void {
+    if (!this.cell) return;
+    if (name === "w:gridSpan") this.cell.span = Math.min(Math.max(Number(this.wordAttribute(tag, "val")) || 1, 1), 1_000);
+    if (name === "w:vMerge") this.cell.merge = this.wordAttribute(tag, "val") === "restart" ? { kind: "restart" } : { kind: "continue" };
+  }
+
+  open(tag: SaxesTagPlain): void {
+    this.scopes.enter(tag.attributes);
     if (this.skipped > 0) {
       this.skipped += 1;
       return;
     }
-    const name = qualified(tag);
+    const name = this.scopes.name(tag.name);
     if (this.properties === "row") {
       if (name === "w:del") this.table.dropRow();
-      if (name === "w:gridBefore") this.table.skipColumns(Math.min(Number(wordAttribute(tag, "val")) || 0, 1_000));
+      if (name === "w:gridBefore") this.table.skipColumns(Math.min(Number(this.wordAttribute(tag, "val")) || 0, 1_000));
       return;
     }
     if (this.properties === "cell") {
@@ -126,16 +171,17 @@ class DocumentReader {
     } else if (name === "w:t") this.inText = true;
     else if (name in characters) this.table.text(characters[name]);
     else if (lineBreaks.has(name)) this.table.separate();
-    else if (name === "w:sym") this.table.text(symbolText(tag));
+    else if (name === "w:sym") this.table.text(symbolText(this.wordAttribute(tag, "font"), this.wordAttribute(tag, "char")));
     else if (!containers.has(name)) this.skipped = 1;
   }
 
-  close(tag: SaxesTagNS): void {
+  close(tag: SaxesTagPlain): void {
+    const name = this.scopes.name(tag.name);
+    this.scopes.leave();
     if (this.skipped > 0) {
       this.skipped -= 1;
       return;
     }
-    const name = qualified(tag);
     if (name === "w:trPr" || name === "w:tcPr") {
       if (name === "w:tcPr") this.placeCell();
       this.properties = null;
@@ -202,7 +248,7 @@ export async function docxTableLines(bytes: Uint8Array<ArrayBuffer>): Promise<Ta
   const main = entries.find((entry) => entry.name === name);
   if (!main) throw new Error(`Document Word incomplet (partie ${name} introuvable) : enregistrez-le de nouveau depuis ${savedBy}.`);
   const reader = new DocumentReader();
-  const parser = new SaxesParser({ xmlns: true, position: false });
+  const parser = new SaxesParser<{ xmlns: false; position: false }>({ xmlns: false, position: false });
   // Word writes well-formed XML; what another program gets wrong is read
   // as a browser would, not refused.
   parser.on("error", () => undefined);
