@@ -1,12 +1,12 @@
 // What one import may hold. The page keeps every row of a file until it is
 // stored, and the readers hold many times a file's content while they read:
 // a file past a bound is refused as soon as that shows (a zip's declared
-// size before anything inflates, lines and cells before the reader goes past
-// the bound), with the bound in the message, so that no import can run the
-// page out of memory.
+// size before anything inflates, and what it really inflates as it comes;
+// lines and cells before the reader goes past the bound), with the bound in
+// the message, so that no import can run the page out of memory.
 
-// Twice the largest catalogue a pharmacy here keeps; at these bounds the page
-// stays near 1.1 GB.
+// Twice the largest catalogue a pharmacy here keeps; at these bounds the web
+// process stays near 1.2 GB (1.4 GB for a Word document).
 export const importRowLimit = 40_000;
 // Lines × columns: 40,000 medicines of the template's 21 columns fit.
 export const importCellLimit = 1_000_000;
