@@ -4,7 +4,8 @@
 // inventory page, then files at the import's bounds. Prints, for each, the
 // time from the choice to the closing message, the web process's peak
 // (VmHWM, started again once the file is in the page) beside its size before
-// the choice, and the longest the page went without a frame. Asserts nothing.
+// the choice, and the longest the page went without a frame. Last, zips
+// that lie about what they hold. Asserts nothing.
 import * as XLSX from "@e965/xlsx";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -14,6 +15,8 @@ import { it } from "vitest";
 import { importTemplateRow } from "../ui/catalogue/importFormat";
 import { wordTemplateHtml } from "../ui/catalogue/importTemplates";
 import { stockTemplateRow } from "../ui/stock/stockSheet";
+import { honestDocument, longTextRun, lyingWorkbooks, wordZip, workbookParts } from "../ui/files/testing/hostileZips";
+import { zipOf } from "../ui/files/testing/zipWriter";
 import { startSignedIn } from "../e2e/pharmacy";
 import { isolatedHome, type Session } from "../e2e/webdriver";
 import { frameGapWatch, resetPeak, webProcessMemory } from "./window";
@@ -240,6 +243,20 @@ const cases: Case[] = [
     page: "Médicaments",
     name: "trop.csv",
     bytes: () => csvBytes(templateHeaders, lines(40_001, medicine)),
+  },
+  { label: "DOCX, one text run of 500 MiB", page: "Médicaments", name: "texte.docx", bytes: longTextRun },
+  {
+    label: "DOCX whose own headers declare 4 GiB",
+    page: "Médicaments",
+    name: "tailles.docx",
+    bytes: () => wordZip({ ...honestDocument(), localDeclared: 4 * 1024 ** 3 - 2 }),
+  },
+  ...lyingWorkbooks.map(({ name, bytes }) => ({ label: `XLSX that lies (${name})`, page: "Médicaments" as const, name, bytes })),
+  {
+    label: "XLSX, 5,000 entries over one stream",
+    page: "Inventaires & lots",
+    name: "recouvre.xlsx",
+    bytes: () => zipOf([...workbookParts(), ...Array.from({ length: 5_000 }, (_, i) => ({ name: `x/${i}.xml`, stored: new Uint8Array(), size: 0, sameAs: 0 }))]),
   },
 ];
 

@@ -1,12 +1,13 @@
 // A medicines file chosen on the medicines page of the real window: the
 // workbook and Word readers run in their worker from the application's own
 // origin, a Windows-1252 file saved by LibreOffice keeps its "Œ", "’" and
-// "€", and a file past the bounds is refused.
+// "€", a file past the bounds is refused, and a long reading is cancelled
+// from the page.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { docxOfBody } from "../ui/catalogue/testing/testFiles";
+import { docxOfBody } from "../ui/files/testing/testFiles";
 import { databaseIn, query, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session } from "./webdriver";
 
@@ -82,7 +83,7 @@ describe("importing a medicines file", () => {
     expect(stored()).toBe("6840.5|1425.75|12.5|1");
   });
 
-  it("reads a Word table in its worker, a merged cell's continuation left out", async () => {
+  it("reads a Word table in its worker, a cell merged down read on each row it covers, a row left out named by its line in the table", async () => {
     const cell = (text: string, properties = "") =>
       `<w:tc>${properties && `<w:tcPr>${properties}</w:tcPr>`}<w:p><w:r><w:t>${text}</w:t></w:r></w:p></w:tc>`;
     const row = (...cells: string[]) => `<w:tr>${cells.join("")}</w:tr>`;
@@ -91,12 +92,14 @@ describe("importing a medicines file", () => {
       row(cell("Code"), cell("Nom"), cell("Catégorie")) +
       row(cell("W-1"), cell("Crème d’arnica"), cell("Premiers soins", '<w:vMerge w:val="restart"/>')) +
       row(cell("W-2"), cell("Œstradiol gel"), cell("", "<w:vMerge/>")) +
+      row(cell("Code"), cell("Nom"), cell("Catégorie")) +
+      row(cell("W-3"), cell(""), cell("Soins")) +
       "</w:tbl>";
     await choose("liste.docx", Buffer.from(docxOfBody(body)));
-    await session.waitForText("Import terminé : 2 ajouté(s), 0 mis à jour.", 30_000);
+    await session.waitForText("Import terminé : 2 ajouté(s), 0 mis à jour, 1 ignoré(s) : ligne 5 : nom manquant.", 30_000);
     expect(query(database, "SELECT code || '|' || name || '|' || category FROM products WHERE code LIKE 'W-%' ORDER BY code").split("\n")).toEqual([
       "W-1|Crème d’arnica|Premiers soins",
-      "W-2|Œstradiol gel|",
+      "W-2|Œstradiol gel|Premiers soins",
     ]);
   });
 
@@ -108,6 +111,17 @@ describe("importing a medicines file", () => {
       "Import impossible : Fichier trop long : un import accepte 40 000 lignes au plus. Découpez-le en plusieurs fichiers.",
       30_000,
     );
+    expect(query(database, "SELECT count(*) FROM products")).toBe(before);
+  });
+
+  it("cancels the reading of a long Word list from the page and stores nothing of it", async () => {
+    const before = query(database, "SELECT count(*) FROM products");
+    const cell = (text: string) => `<w:tc><w:p><w:r><w:t>${text}</w:t></w:r></w:p></w:tc>`;
+    const line = (i: number) => `<w:tr>${cell(`C-${i}`)}${cell(`Long ${i}`)}${Array.from({ length: 19 }, () => cell("1")).join("")}</w:tr>`;
+    const head = `<w:tr>${cell("Code")}${cell("Nom")}${Array.from({ length: 19 }, (_, c) => cell(`Colonne ${c}`)).join("")}</w:tr>`;
+    await choose("longue.docx", Buffer.from(docxOfBody(`<w:tbl>${head}${Array.from({ length: 40_000 }, (_, i) => line(i)).join("")}</w:tbl>`)));
+    await session.click(await session.button("Annuler l’import"));
+    await session.waitForText("Import annulé : rien n’a été enregistré.", 30_000);
     expect(query(database, "SELECT count(*) FROM products")).toBe(before);
   });
 });

@@ -15,8 +15,9 @@ packages=(
   # The interface's second face, Arial, as Debian has it: its metric twin
   # Liberation Sans. Without it every text style also looks up two faces more.
   fonts-liberation2
-  # Remakes the import test files (ui/catalogue/fixtures/make.sh).
-  libreoffice-calc-nogui
+  # Remake the import test files (ui/catalogue/fixtures/make.sh): Calc the
+  # spreadsheets, Writer the Word document.
+  libreoffice-calc-nogui libreoffice-writer-nogui
 )
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

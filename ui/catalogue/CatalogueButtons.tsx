@@ -1,10 +1,11 @@
 import { useRef, useState, type ChangeEvent } from "react";
-import { Download, FileSpreadsheet, Printer, Upload } from "lucide-react";
+import { Download, FileSpreadsheet, Printer, Upload, X } from "lucide-react";
 import { DocumentButton } from "../documents/DocumentButton";
 import type { DocumentRequest } from "../documents/documentRegistry";
 import { Button } from "../shell/controls/Button";
 import type { Notify } from "../shell/notices";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
+import { useCancel } from "../shell/controls/useCancel";
 import { importProgressText } from "./catalogueFiles";
 import type { Progress } from "../db/inSteps";
 
@@ -12,7 +13,7 @@ export interface CatalogueButtonsProps {
   onExcelTemplate: () => void;
   onWordTemplate: () => void;
   // What it returns is awaited: the button stays busy until it settles.
-  onImport: (file: File, progress: Progress) => unknown;
+  onImport: (file: File, progress: Progress, signal: AbortSignal) => unknown;
   onExportCsv: () => void;
   stockDocument: () => DocumentRequest;
   notify: Notify;
@@ -22,9 +23,11 @@ export function CatalogueButtons(props: CatalogueButtonsProps) {
   const picker = useRef<HTMLInputElement>(null);
   const importing = useWriteGuard();
   const [count, setCount] = useState<string | null>(null);
+  const reading = useCancel();
 
   // The value is cleared at once, so choosing the same file again is a new
-  // choice. While the file is read and stored, the button counts its lines.
+  // choice. While the file is read and stored, the button counts its lines
+  // and a second button stops the import.
   const chosen = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     event.target.value = "";
@@ -32,7 +35,7 @@ export function CatalogueButtons(props: CatalogueButtonsProps) {
     void importing.run(async () => {
       setCount("Lecture…");
       try {
-        await props.onImport(file, (done, total) => setCount(importProgressText(done, total)));
+        await props.onImport(file, (done, total) => setCount(importProgressText(done, total)), reading.start());
       } finally {
         setCount(null);
       }
@@ -50,6 +53,11 @@ export function CatalogueButtons(props: CatalogueButtonsProps) {
       <Button variant="secondary" icon={Upload} busy={importing.busy} onClick={() => picker.current?.click()}>
         {count ?? "Importer Excel / Word"}
       </Button>
+      {importing.busy && (
+        <Button variant="secondary" icon={X} onClick={reading.cancel}>
+          Annuler l’import
+        </Button>
+      )}
       <input ref={picker} type="file" accept=".csv,.xlsx,.xls,.doc,.docx" hidden onChange={chosen} />
       <Button variant="secondary" icon={FileSpreadsheet} onClick={props.onExportCsv}>
         Exporter CSV

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
-import { xlsxBytes } from "./testing/testFiles";
+import { xlsxBytes } from "../files/testing/testFiles";
 
 let host: TestHost | undefined;
 

@@ -90,9 +90,9 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
       afterChange();
     });
 
-  const importFile = (file: File, progress: Progress) =>
+  const importFile = (file: File, progress: Progress, signal: AbortSignal) =>
     writes.run(async () => {
-      if (await importCatalogueFile(file, notify, progress)) afterChange();
+      if (await importCatalogueFile(file, notify, progress, signal)) afterChange();
     });
 
   // The search reads texts folded once per load, and only the rows in view

@@ -8,7 +8,7 @@ import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
 import { blankProduct, formFromRow, readProduct, type ProductForm, type ProductValues } from "./productForm";
 import { typedText } from "../db/numbers";
 import { excelTemplateBytes, wordTemplateBytes } from "./importTemplates";
-import { docxBytes, xlsxBytes } from "./testing/testFiles";
+import { docxBytes, xlsxBytes } from "../files/testing/testFiles";
 
 afterEach(closeCatalogue);
 

@@ -6,8 +6,9 @@ import { errorText } from "../db/errors";
 import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
 import { catalogueCsvBytes } from "./catalogueCsv";
-import type { ChosenFile } from "../db/chosenFile";
-import { grouped } from "../db/importBounds";
+import type { ChosenFile } from "../files/chosenFile";
+import { grouped } from "../files/importBounds";
+import { cancelledText } from "../files/offThread";
 import { leftOutList } from "../db/leftOutRows";
 import { importProducts, type ImportResult } from "./importProducts";
 import { noProgress, type Progress } from "../db/inSteps";
@@ -71,15 +72,19 @@ export function importProgressText(done: number, total: number): string {
   return `Lecture… ${grouped(done)} / ${grouped(total)} lignes`;
 }
 
-// Resolves to whether the catalogue changed.
-export async function importCatalogueFile(file: ChosenFile, notify: Notify, progress: Progress = noProgress): Promise<boolean> {
+// Resolves to whether the catalogue changed. Once read, the file is
+// stored whole or not at all: it can be cancelled until then.
+export async function importCatalogueFile(file: ChosenFile, notify: Notify, progress: Progress = noProgress, signal?: AbortSignal): Promise<boolean> {
   try {
     const { readImportFile } = await import("./importFile");
-    const result = await importProducts(await readImportFile(file), progress);
+    const rows = await readImportFile(file, signal);
+    if (signal?.aborted) throw new Error(cancelledText);
+    const result = await importProducts(rows, progress);
     notify(importSummary(result));
     return true;
   } catch (error) {
-    notify(`Import impossible : ${errorText(error)}`, "error");
+    if (signal?.aborted) notify(cancelledText);
+    else notify(`Import impossible : ${errorText(error)}`, "error");
     return false;
   }
 }

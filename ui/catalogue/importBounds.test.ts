@@ -1,12 +1,14 @@
 // @vitest-environment happy-dom
 // Medicine files past the import's bounds, on the real host: refused with a
 // message that states the bound and says to split the file, and nothing of
-// them stored; a file at the bounds is read whole.
+// them stored; so are files that lie about what they hold, with a message
+// that says what to do. A file at the bounds is read whole.
 import { afterEach, describe, expect, it } from "vitest";
-import { csvOf, declaring, sheetLines, xlsxOf } from "../db/testing/oversizeFiles";
+import { csvOf, declaring, sheetLines, xlsxOf } from "../files/testing/oversizeFiles";
+import { honestDocument, longTextRun, lyingWorkbooks, wordZip } from "../files/testing/hostileZips";
 import { readImportFile } from "./importFile";
 import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
-import { chosenFile, docxBytes } from "./testing/testFiles";
+import { chosenFile, docxBytes } from "../files/testing/testFiles";
 
 afterEach(closeCatalogue);
 
@@ -37,6 +39,22 @@ describe("a medicine file past a bound", () => {
       name: "gonfle.docx",
       bytes: () => declaring(docxBytes([sheetLines(3)]), "word/document.xml", 600 * megabyte - 65_536),
       message: inflated(600, 512),
+    },
+    {
+      name: "tailles.docx",
+      bytes: () => wordZip({ ...honestDocument(), localDeclared: 4 * 1024 ** 3 - 2 }),
+      message: "Fichier compressé abîmé (tailles contradictoires) : enregistrez-le de nouveau depuis Word ou LibreOffice.",
+    },
+    ...lyingWorkbooks,
+    {
+      name: "texte.docx",
+      bytes: longTextRun,
+      message: "Document Word abîmé : un texte ou une balise dépasse 4 Mo d’un seul tenant. Enregistrez-le de nouveau depuis Word ou LibreOffice.",
+    },
+    {
+      name: "word97.doc",
+      bytes: () => Uint8Array.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, ...new Uint8Array(600)]),
+      message: "Document au format Word 97-2003, que l’import ne lit pas : ouvrez-le dans Word ou LibreOffice et enregistrez-le en .docx.",
     },
   ])("$name is refused and nothing of it stored", async ({ name, bytes, message }) => {
     const page = await freshCatalogue();

@@ -6,8 +6,8 @@ import { parseHtmlTable, readImportFile } from "./importFile";
 import { wordTemplateBytes } from "./importTemplates";
 import { importTemplateRow } from "./importFormat";
 import type { ImportLine, ImportRow } from "./importRow";
-import { watchedFile } from "../db/testing/dataHelpers";
-import { chosenFile, docxBytes, xlsxBytes } from "./testing/testFiles";
+import { watchedFile } from "../files/testing/watchedFile";
+import { chosenFile, docxBytes, xlsxBytes } from "../files/testing/testFiles";
 
 const pairs = (rows: ImportRow[]) => rows.map((row) => [...row]);
 const linePairs = (rows: ImportLine[]) => pairs(rows.map(({ row }) => row));

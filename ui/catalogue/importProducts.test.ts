@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import type { ProductRow } from "./productRow";
 import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
-import { xlsxBytes } from "./testing/testFiles";
+import { xlsxBytes } from "../files/testing/testFiles";
 import { importSummary } from "./catalogueFiles";
 
 afterEach(closeCatalogue);

@@ -2,11 +2,9 @@
 // order, each with the row's cell. A header met twice keeps its first place
 // and the later cell.
 
-export type ImportValue = string | number | boolean | Date;
+import type { CellValue } from "../files/sheetLines";
 
-export function isCellValue(value: unknown): value is ImportValue {
-  return typeof value === "string" || typeof value === "number" || typeof value === "boolean" || value instanceof Date;
-}
+export type ImportValue = CellValue;
 
 export type ImportRow = ReadonlyMap<string, ImportValue>;
 

@@ -1,5 +1,5 @@
 import { useCallback, useDeferredValue, useMemo, useRef, useState, type ChangeEvent, type FormEvent } from "react";
-import { ClipboardCheck, Download, PackageCheck, Printer, Upload } from "lucide-react";
+import { ClipboardCheck, Download, PackageCheck, Printer, Upload, X } from "lucide-react";
 import { DocumentButton } from "../documents/DocumentButton";
 import { errorText } from "../db/errors";
 import { Button } from "../shell/controls/Button";
@@ -29,6 +29,8 @@ import {
 } from "./inventoryRules";
 import { CorrectionsPanel, CountHistory, StockTable } from "./InventoryTables";
 import { usePageSave } from "../shell/controls/usePageSave";
+import { useCancel } from "../shell/controls/useCancel";
+import { cancelledText } from "../files/offThread";
 
 type InventoryTab = "automatic" | "manual";
 
@@ -45,6 +47,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
   const [correction, setCorrection] = useState<CorrectionDraft | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
   const [importing, setImporting] = useState(false);
+  const reading = useCancel();
 
   const afterWrite = (message: string) => {
     notify(message);
@@ -81,11 +84,13 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
     await writes.run(async () => {
       // The button stays busy while a large sheet is read and stored.
       setImporting(true);
+      const signal = reading.start();
       try {
-        const counts = await importStockSheet(file);
+        const counts = await importStockSheet(file, signal);
         afterWrite(importMessage(counts));
       } catch (error) {
-        notify(`Import impossible : ${errorText(error)}`, "error");
+        if (signal.aborted) notify(cancelledText);
+        else notify(`Import impossible : ${errorText(error)}`, "error");
       } finally {
         setImporting(false);
       }
@@ -108,6 +113,11 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
             <Button variant="secondary" icon={Upload} type="button" busy={importing} onClick={() => fileInput.current?.click()}>
               Importer CSV / Excel
             </Button>
+            {importing && (
+              <Button variant="secondary" icon={X} type="button" onClick={reading.cancel}>
+                Annuler l’import
+              </Button>
+            )}
             {inventory.error === null && tab === "manual" && (
               <Button icon={ClipboardCheck} type="button" onClick={startCount}>
                 Nouvel inventaire manuel

@@ -4,7 +4,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { watchedFile } from "../db/testing/dataHelpers";
+import { watchedFile } from "../files/testing/watchedFile";
 import { startTestHost, type TestHost } from "../testing/host";
 import { stockTemplateRow } from "./stockSheet";
 

@@ -2,9 +2,10 @@
 // write queue.
 
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
-import { readChosenFile, type ChosenFile } from "../db/chosenFile";
+import type { ChosenFile } from "../files/chosenFile";
+import { readChosenTable } from "../files/chosenTable";
+import { cancelledText } from "../files/offThread";
 import { forEachInSteps, noProgress } from "../db/inSteps";
-import { askOffThread, canWorkOffThread } from "../db/offThread";
 import { makeReference, todayIso } from "../db/format";
 import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
@@ -19,7 +20,7 @@ import {
 } from "./inventoryRules";
 import type { SaveOutcome } from "../shell/controls/saveOutcome";
 import { leftOutList, type LeftOutRow } from "../db/leftOutRows";
-import type { StockChange, StockSheetLine, StockSheetRow, StoredProduct } from "./stockSheet";
+import type { StockChange, StockSheetRow, StoredProduct } from "./stockSheet";
 
 export interface InventoryLists {
   products: InventoryProduct[];
@@ -58,29 +59,6 @@ export interface ImportCounts {
   leftOut: LeftOutRow[];
 }
 
-function isSheetLine(value: unknown): value is StockSheetLine {
-  if (typeof value !== "object" || value === null || !("line" in value) || !("record" in value)) return false;
-  const { line, record } = value;
-  return (
-    typeof line === "number" &&
-    typeof record === "object" &&
-    record !== null &&
-    Object.values(record).every((cell) => ["string", "number", "boolean"].includes(typeof cell) || cell instanceof Date)
-  );
-}
-
-function isSheetLines(value: unknown): value is StockSheetLine[] {
-  return Array.isArray(value) && value.every(isSheetLine);
-}
-
-// A worker reads the sheet, so that a large one leaves the page drawing and
-// answering; where there is none (the unit tests), this thread does.
-async function readStockRecords(bytes: ArrayBuffer): Promise<StockSheetLine[]> {
-  if (!canWorkOffThread()) return (await import("./stockSheet")).readStockSheet(new Uint8Array(bytes));
-  const start = () => new Worker(new URL("./stockSheetWorker.ts", import.meta.url), { type: "module" });
-  return askOffThread(start, bytes, [bytes], isSheetLines);
-}
-
 // The medicines of these codes that the catalogue holds (removed ones
 // included, case counting), by code: one read for the whole sheet, the codes
 // passed as one JSON list.
@@ -95,11 +73,12 @@ async function storedProducts(codes: readonly string[]): Promise<Map<string, Sto
 // sheet in one transaction, with a movement for every stock it changes. A
 // code on two rows refuses the sheet; a record without a code or a name, or
 // with a number that cannot be read, is left out and named.
-export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> {
-  const records = await readStockRecords(await readChosenFile(file));
-  if (records.length === 0) throw new Error("Le fichier est vide.");
+export async function importStockSheet(file: ChosenFile, signal?: AbortSignal): Promise<ImportCounts> {
+  const lines = await readChosenTable(file, { cellDates: false, documents: false }, signal);
   // The spreadsheet library loads with the first use, not at start-up.
-  const { changedColumns, changeWords, repeatedCodes, sheetValues, stockImportStatements, stockSheetRow } = await import("./stockSheet");
+  const { changedColumns, changeWords, repeatedCodes, sheetValues, stockImportStatements, stockRecords, stockSheetRow } = await import("./stockSheet");
+  const records = stockRecords(lines);
+  if (records.length === 0) throw new Error("Le fichier est vide.");
   const rows: StockSheetRow[] = [];
   const leftOut: LeftOutRow[] = [];
   const coded: { line: number; code: string }[] = [];
@@ -136,6 +115,7 @@ export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> 
     },
     noProgress,
   );
+  if (signal?.aborted) throw new Error(cancelledText);
   await writeBatch(statements);
   return { ...counts, changed: changeWords(changed), leftOut };
 }

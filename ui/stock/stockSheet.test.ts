@@ -5,10 +5,10 @@ import {
   changeWords,
   expiryValue,
   normalizeStockHeader,
-  readStockSheet,
   repeatedCodes,
   sheetValues,
   stockImportStatements,
+  stockRecords,
   stockSheetRow,
   stockTemplateBytes,
   stockTemplateRow,
@@ -17,6 +17,9 @@ import {
   type StockSheetRow,
   type StoredProduct,
 } from "./stockSheet";
+import { sheetLines } from "../files/sheetLines";
+
+const readStockSheet = async (bytes: Uint8Array) => stockRecords(await sheetLines(new Uint8Array(bytes), { cellDates: false }));
 
 function workbookBytes(sheets: Record<string, unknown[][]>, bookType: "xlsx" | "xls" | "csv"): Uint8Array {
   const workbook = utils.book_new();
@@ -46,7 +49,7 @@ describe("normalizeStockHeader", () => {
 });
 
 describe("readStockSheet", () => {
-  it.each(["xlsx", "xls"] as const)("reads the first sheet of a %s workbook, typed cells, blank rows skipped, each record with its line", (type) => {
+  it.each(["xlsx", "xls"] as const)("reads the first sheet of a %s workbook, typed cells, blank rows skipped, each record with its line", async (type) => {
     const bytes = workbookBytes(
       {
         Stock: [["Code", "Nom", "Stock", "Lot", "Lot"], ["A-1", "Aspirine", 12.5, "L1", "L2"], [], ["", "", "", "", ""], ["B-2", "Bétadine", "", "", ""]],
@@ -54,7 +57,7 @@ describe("readStockSheet", () => {
       },
       type,
     );
-    expect(readStockSheet(bytes)).toEqual([
+    expect(await readStockSheet(bytes)).toEqual([
       { line: 2, record: { Code: "A-1", Nom: "Aspirine", Stock: 12.5, Lot: "L1", Lot_1: "L2" } },
       { line: 5, record: { Code: "B-2", Nom: "Bétadine", Stock: "", Lot: "", Lot_1: "" } },
     ]);
@@ -63,19 +66,19 @@ describe("readStockSheet", () => {
   it.each([
     ["comma-separated UTF-8 with a mark", "\uFEFFCode,Catégorie,Stock\nA-1,Antalgique,\"4,5\"\n"],
     ["semicolon-separated", "Code;Catégorie;Stock\nA-1;Antalgique;4,5\n"],
-  ])("reads a %s text file with every cell as typed text", (_name, content) => {
-    expect(readStockSheet(text(content))).toEqual([{ line: 2, record: { Code: "A-1", Catégorie: "Antalgique", Stock: "4,5" } }]);
+  ])("reads a %s text file with every cell as typed text", async (_name, content) => {
+    expect(await readStockSheet(text(content))).toEqual([{ line: 2, record: { Code: "A-1", Catégorie: "Antalgique", Stock: "4,5" } }]);
   });
 
-  it("reads a Windows-1252 text file, its own letters included", () => {
+  it("reads a Windows-1252 text file, its own letters included", async () => {
     const bytes = new Uint8Array([
       ...text("Code;Cat"), 0xe9, ...text("gorie;Nom\nA;Hygi"), 0xe8, ...text("ne;"), 0x8c, ...text("stradiol d"), 0x92, ...text("office 5 "), 0x80, 0x0a,
     ]);
-    expect(readStockSheet(bytes)).toEqual([{ line: 2, record: { Code: "A", Catégorie: "Hygiène", Nom: "Œstradiol d’office 5 €" } }]);
+    expect(await readStockSheet(bytes)).toEqual([{ line: 2, record: { Code: "A", Catégorie: "Hygiène", Nom: "Œstradiol d’office 5 €" } }]);
   });
 
-  it("reads a UTF-8 text file without a mark, and takes back the apostrophe of an exported formula-like text", () => {
-    expect(readStockSheet(text("Code;Nom;Stock en détail\nA-1;'=Crème d’arnica;12\n"))).toEqual([
+  it("reads a UTF-8 text file without a mark, and takes back the apostrophe of an exported formula-like text", async () => {
+    expect(await readStockSheet(text("Code;Nom;Stock en détail\nA-1;'=Crème d’arnica;12\n"))).toEqual([
       { line: 2, record: { Code: "A-1", Nom: "=Crème d’arnica", "Stock en détail": "12" } },
     ]);
   });
@@ -83,8 +86,8 @@ describe("readStockSheet", () => {
   it.each([
     ["headers only", [["Code", "Nom"]]],
     ["rows of empty texts only", [["Code", "Nom"], ["", ""], ["", ""]]],
-  ])("gives no record for a sheet of %s", (_name, rows) => {
-    expect(readStockSheet(workbookBytes({ Stock: rows }, "xlsx"))).toEqual([]);
+  ])("gives no record for a sheet of %s", async (_name, rows) => {
+    expect(await readStockSheet(workbookBytes({ Stock: rows }, "xlsx"))).toEqual([]);
   });
 });
 
@@ -283,7 +286,7 @@ describe("the template workbook", () => {
     expect(workbook.Sheets.Stock.P2).toMatchObject({ t: "n", v: 4.5 });
   });
 
-  it("reads back as the example row", () => {
-    expect(readStockSheet(stockTemplateBytes()).map(stockSheetRow)).toEqual([stockSheetRow(line({ ...stockTemplateRow }))]);
+  it("reads back as the example row", async () => {
+    expect((await readStockSheet(stockTemplateBytes())).map(stockSheetRow)).toEqual([stockSheetRow(line({ ...stockTemplateRow }))]);
   });
 });

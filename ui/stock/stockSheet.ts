@@ -9,8 +9,9 @@ import { emptyPackaging, missingIdentity, unreadableNumber, type LeftOutRow } fr
 import { importedFields, normalizeHeader, type ImportedField, type ImportedFieldName } from "../db/medicineColumns";
 import { roundQuantity } from "../db/money";
 import { readImportedNumber } from "../db/numbers";
-import { readSheetFile } from "../db/sheetFile";
 import { detailPerSub, subPerPurchase } from "../db/units";
+import { filledLines } from "../files/filledLines";
+import type { SheetLines } from "../files/sheetLines";
 
 export type SheetCell = string | number | boolean | Date;
 export type SheetRecord = Record<string, SheetCell>;
@@ -28,37 +29,26 @@ export function normalizeStockHeader(record: SheetRecord): SheetRecord {
   return normalized;
 }
 
-function isSheetCell(value: unknown): value is SheetCell {
-  return ["string", "number", "boolean"].includes(typeof value) || value instanceof Date;
+// A header's key: its text, "__EMPTY" when blank, and "_1", "_2"… after a
+// header met before, so that the leftmost of identical headers keeps it.
+function recordKeys(head: readonly string[]): string[] {
+  const used = new Set<string>();
+  return head.map((header) => {
+    const text = header === "" ? "__EMPTY" : header;
+    let key = text;
+    for (let n = 1; used.has(key); n++) key = `${text}_${n}`;
+    used.add(key);
+    return key;
+  });
 }
 
-// The records of the first sheet, keyed by the header text of row 1 (a
-// repeated header gets "_1", "_2"…), each with its line. Text files keep
-// every cell as typed text, so a French "4,5" or a day-first date is not
-// misread on the way in.
-export function readStockSheet(bytes: Uint8Array): StockSheetLine[] {
-  const workbook = readSheetFile(bytes, { cellDates: false });
-  const firstName = workbook.SheetNames[0];
-  const sheet = firstName === undefined ? undefined : workbook.Sheets[firstName];
-  if (!sheet) return [];
-  const rows = utils.sheet_to_json<Record<string, unknown>>(sheet, { defval: "", blankrows: false, raw: true });
-  // A row whose cells all hold empty texts (as formulas answering "" leave
-  // them) is as empty as one without cells. The reader gives each row's
-  // place in the sheet, counted from 0.
-  return rows
-    .filter((row) => Object.values(row).some((value) => value !== ""))
-    .map((row) => ({ line: sheetRowNumber(row) + 1, record: sheetRecord(row) }));
-}
-
-function sheetRowNumber(row: object): number {
-  const place: unknown = Object.getOwnPropertyDescriptor(row, "__rowNum__")?.value;
-  return typeof place === "number" ? place : 0;
-}
-
-function sheetRecord(row: Record<string, unknown>): SheetRecord {
-  const record: SheetRecord = {};
-  for (const [key, value] of Object.entries(row)) record[key] = isSheetCell(value) ? value : String(value);
-  return record;
+// The records of the first sheet, keyed by the header row's texts (a
+// repeated header gets "_1", "_2"…), each with its line; a line with nothing
+// under the headers is none. Text files keep every cell as typed text, so a
+// French "4,5" or a day-first date is not misread on the way in.
+export function stockRecords(lines: SheetLines): StockSheetLine[] {
+  const keys = recordKeys(lines.head);
+  return filledLines(lines).map(({ line, cells }) => ({ line, record: Object.fromEntries(keys.map((key, i) => [key, cells[i] ?? ""])) }));
 }
 
 // Day serials of the 1900 system, which counts a 29 February 1900 that never

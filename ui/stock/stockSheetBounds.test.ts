@@ -1,8 +1,9 @@
 // Stock sheets past the import's bounds, on the real host: refused with a
 // message that states the bound and says to split the file, and nothing of
-// them stored.
+// them stored; so are workbooks that lie about what they hold.
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
-import { csvOf, declaring, sheetLines, xlsxOf } from "../db/testing/oversizeFiles";
+import { csvOf, declaring, sheetLines, xlsxOf } from "../files/testing/oversizeFiles";
+import { lyingWorkbooks } from "../files/testing/hostileZips";
 import { startTestHost, type TestHost } from "../testing/host";
 
 let host: TestHost;
@@ -31,6 +32,7 @@ it.each([
     bytes: () => declaring(xlsxOf(sheetLines(3)), "xl/worksheets/sheet1.xml", 65 * megabyte - 65_536),
     message: `Fichier trop volumineux une fois décompressé (65 Mo) : un import accepte 64 Mo au plus. ${split}`,
   },
+  ...lyingWorkbooks,
 ])("$name is refused and nothing of it stored", async ({ name, bytes, message }) => {
   vi.resetModules();
   const { selectRows } = await import("../db/access");

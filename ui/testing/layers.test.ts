@@ -51,6 +51,10 @@ describe("the layer rules", () => {
     ["ui/sales/cart.test.ts", "ui/sales/testing/fixtures.ts", undefined],
     ["ui/stock/InventoryPage.test.tsx", "ui/testing/pdfReadBack.ts", undefined],
     ["ui/db/testing/dataHelpers.ts", "ui/db/database.ts", undefined],
+    ["ui/files/importBounds.ts", "ui/catalogue/importRow.ts", "ui/files imports feature ui/catalogue"],
+    ["ui/db/access.ts", "ui/files/chosenFile.ts", "ui/db imports ui/files"],
+    ["ui/stock/inventoryData.ts", "ui/files/chosenFile.ts", undefined],
+    ["ui/files/offThread.ts", "ui/db/errors.ts", undefined],
   ])("%s → %s: %s", (from, to, fault) => {
     expect(importFault({ from, to })).toBe(fault);
   });

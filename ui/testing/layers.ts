@@ -1,6 +1,7 @@
 // The interface's layers, read from its import statements. From the bottom:
 // the host bridge (ui/platform.ts, ui/sqlAnswer.ts), the data layer (ui/db),
-// the shared frame and controls (ui/shell), the document library
+// the reading of a chosen file (ui/files, beside the data layer, which it
+// uses only for its error texts and formats), the shared frame and controls (ui/shell), the document library
 // (ui/documents, whose buttons are the frame's own), the features (every
 // other folder: catalogue, sales, …), and ui/app, which composes the
 // features. A file imports from its own folder or from a lower layer, so a
@@ -19,11 +20,12 @@ const hostFiles = new Set(["platform", "sqlAnswer"]);
 const sharedRanks = new Map([
   ["host", 0],
   ["db", 1],
-  ["shell", 2],
-  ["documents", 3],
+  ["files", 2],
+  ["shell", 3],
+  ["documents", 4],
 ]);
-const featureRank = 4;
-const appRank = 5;
+const featureRank = 5;
+const appRank = 6;
 
 // Paths are relative to the repository root, with forward slashes.
 export function unitOf(file: string): string {

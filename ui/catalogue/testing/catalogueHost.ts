@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { vi } from "vitest";
 import type { TestHost } from "../../testing/host";
 import type { ProductRow } from "../productRow";
-import { chosenFile } from "./testFiles";
+import { chosenFile } from "../../files/testing/testFiles";
 
 let host: TestHost | undefined;
 let folder: string | undefined;

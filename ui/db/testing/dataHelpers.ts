@@ -1,8 +1,7 @@
 // Helpers for the data tests: a fresh page life of the layer, a record of
-// what reaches the host, a dump of a whole database and a watched import file.
+// what reaches the host, and a dump of a whole database.
 import { vi } from "vitest";
 import type { SqlDatabase, SqlRow } from "../../platform";
-import type { ChosenFile } from "../chosenFile";
 import type { TestHost } from "../../testing/host";
 
 // The layer as a newly loaded page has it: no opening, an idle queue.
@@ -41,23 +40,4 @@ export async function dumpDatabase(db: Pick<SqlDatabase, "select">): Promise<Dum
     if (entry.type === "table") dump[String(entry.name)] = await db.select(`SELECT * FROM ${entry.name} ORDER BY rowid`);
   }
   return dump;
-}
-
-export interface WatchedFile extends ChosenFile {
-  // How many times its bytes were asked for.
-  reads: number;
-}
-
-// A picked file of `size` bytes that counts its reads: whether an import
-// read it shows without making the bytes.
-export function watchedFile(name: string, size: number): WatchedFile {
-  return {
-    name,
-    size,
-    reads: 0,
-    async arrayBuffer() {
-      this.reads += 1;
-      return new ArrayBuffer(0);
-    },
-  };
 }

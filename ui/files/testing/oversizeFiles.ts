@@ -2,7 +2,6 @@
 // or wide sheets as CSV or XLSX, and zips whose table of contents declares
 // more than they hold.
 import * as XLSX from "@e965/xlsx";
-import { zipEntries } from "../zipDirectory";
 
 // `count` lines after a header of `width` columns, "Code" and "Nom" first.
 export function sheetLines(count: number, width = 2): string[][] {
@@ -23,17 +22,21 @@ export function xlsxOf(lines: string[][]): Uint8Array<ArrayBuffer> {
   return new Uint8Array(written);
 }
 
-// The zip with its entry `name` declaring `size` bytes once inflated.
+// The zip with its entry `name` declaring `size` bytes once inflated, in
+// its table of contents and its own header alike.
 export function declaring(zip: Uint8Array, name: string, size: number): Uint8Array<ArrayBuffer> {
   const copy = zip.slice();
   const data = new DataView(copy.buffer);
-  const entries = zipEntries(copy);
   // Table-of-contents records follow one another from the first entry's.
   const end = copy.length - 22;
   let at = data.getUint32(end + 16, true);
-  for (const entry of entries) {
-    if (entry.name === name) data.setUint32(at + 24, size, true);
-    at += 46 + data.getUint16(at + 28, true) + data.getUint16(at + 30, true) + data.getUint16(at + 32, true);
+  for (let i = 0; i < data.getUint16(end + 10, true); i++) {
+    const nameLength = data.getUint16(at + 28, true);
+    if (new TextDecoder().decode(copy.subarray(at + 46, at + 46 + nameLength)) === name) {
+      data.setUint32(at + 24, size, true);
+      data.setUint32(data.getUint32(at + 42, true) + 22, size, true);
+    }
+    at += 46 + nameLength + data.getUint16(at + 30, true) + data.getUint16(at + 32, true);
   }
   return copy;
 }

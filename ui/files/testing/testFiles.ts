@@ -1,7 +1,7 @@
 // Real import files for the tests, made by the spreadsheet library: XLSX
 // workbooks, and DOCX documents zipped by its own zip writer.
 import * as XLSX from "@e965/xlsx";
-import type { ChosenFile } from "../../db/chosenFile";
+import type { ChosenFile } from "../chosenFile";
 
 export function chosenFile(name: string, bytes: Uint8Array | string): ChosenFile {
   const data = typeof bytes === "string" ? new TextEncoder().encode(bytes) : bytes;
@@ -45,7 +45,7 @@ export function docxOfBody(body: string): Uint8Array {
       '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>',
     "_rels/.rels":
       '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>',
-    "word/document.xml": `<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"><w:body>${body}</w:body></w:document>`,
+    "word/document.xml": `<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:v="urn:schemas-microsoft-com:vml"><w:body>${body}</w:body></w:document>`,
   };
   const zip = XLSX.CFB.utils.cfb_new();
   for (const [path, content] of Object.entries(parts)) XLSX.CFB.utils.cfb_add(zip, path, new TextEncoder().encode(content));

@@ -1,11 +1,13 @@
 // Opens a spreadsheet or delimited-text file that a person chose. Workbooks
 // go to the spreadsheet reader as bytes; a text file is decoded first.
 
-import { read, utils, type CellObject, type WorkBook } from "@e965/xlsx";
-import { csvCellText } from "./format";
-import { checkDeclaredContent, checkTableSize, importRowLimit, workbookContentLimitMb } from "./importBounds";
+import { CFB, read, utils, type CellObject, type WorkBook } from "@e965/xlsx";
+import { csvCellText } from "../db/format";
+import { checkTableSize, importRowLimit, workbookContentLimitMb } from "./importBounds";
 import { decodeText, startsWith } from "./textDecoding";
-import { isZip } from "./zipDirectory";
+import { entryBytes, isZip, zipEntries } from "./zipArchive";
+
+const savedBy = "Excel ou LibreOffice";
 
 const compoundFile = [0xd0, 0xcf, 0x11, 0xe0];
 const utf16Marks = [
@@ -47,15 +49,41 @@ function restoreTexts(workbook: WorkBook): void {
   }
 }
 
+// The workbook's zip inflated here, within its bound, and handed to the
+// reader stored as is: the reader then inflates nothing, whatever the
+// file's headers declare.
+async function inflatedZip(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
+  const container = CFB.utils.cfb_new();
+  for (const entry of zipEntries(bytes, workbookContentLimitMb, savedBy)) {
+    if (entry.name.endsWith("/")) continue;
+    CFB.utils.cfb_add(container, entry.name, await entryBytes(bytes, entry, savedBy));
+  }
+  const written: unknown = CFB.write(container, { fileType: "zip", type: "array", compression: false });
+  if (written instanceof Uint8Array) return written;
+  if (Array.isArray(written)) return Uint8Array.from(written);
+  throw new Error(unreadableText);
+}
+
+const unreadableText = `Classeur illisible : enregistrez-le de nouveau depuis ${savedBy} en XLSX, XLS ou CSV.`;
+
+// The reader's own failures are English and name its inner workings.
+function readOrRefuse(read: () => WorkBook): WorkBook {
+  try {
+    return read();
+  } catch {
+    throw new Error(unreadableText);
+  }
+}
+
 // A text file keeps every cell as the typed text (`raw`), so that "4,5" and
 // "31/12/2027" are not read the English way. `cellDates` gives date cells of
 // a workbook as dates rather than day numbers.
-function readWorkbook(bytes: Uint8Array, cellDates: boolean): WorkBook {
+async function readWorkbook(bytes: Uint8Array<ArrayBuffer>, cellDates: boolean): Promise<WorkBook> {
   if (isBinary(bytes)) {
-    checkDeclaredContent(bytes, workbookContentLimitMb);
-    return read(bytes, { type: "array", raw: true, cellDates, ...valuesOnly });
+    const content = isZip(bytes) ? await inflatedZip(bytes) : bytes;
+    return readOrRefuse(() => read(content, { type: "array", raw: true, cellDates, ...valuesOnly }));
   }
-  const workbook = read(decodeText(bytes), { type: "string", raw: true, cellDates, ...valuesOnly });
+  const workbook = readOrRefuse(() => read(decodeText(bytes), { type: "string", raw: true, cellDates, ...valuesOnly }));
   restoreTexts(workbook);
   return workbook;
 }
@@ -74,8 +102,8 @@ function checkFirstSheet(workbook: WorkBook): void {
 
 // The workbook of the file, holding its first sheet; refused when that sheet
 // passes the import's bounds.
-export function readSheetFile(bytes: Uint8Array, options: { cellDates: boolean }): WorkBook {
-  const workbook = readWorkbook(bytes, options.cellDates);
+export async function readSheetFile(bytes: Uint8Array<ArrayBuffer>, options: { cellDates: boolean }): Promise<WorkBook> {
+  const workbook = await readWorkbook(bytes, options.cellDates);
   checkFirstSheet(workbook);
   return workbook;
 }

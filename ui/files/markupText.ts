@@ -1,4 +1,4 @@
-// Text of XML and HTML markup with its character references replaced.
+// Text of HTML markup with its character references replaced.
 
 // The Latin-1 names of HTML, U+00A0 to U+00FF in order, and the few others
 // that word processors write.
@@ -10,10 +10,12 @@ const latin1Names =
   "euml igrave iacute icirc iuml eth ntilde ograve oacute ocirc otilde ouml divide oslash ugrave uacute ucirc uuml " +
   "yacute thorn yuml";
 
-const xmlNames: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: '"', apos: "'" };
-
 const htmlNames: Record<string, string> = {
-  ...xmlNames,
+  amp: "&",
+  lt: "<",
+  gt: ">",
+  quot: '"',
+  apos: "'",
   ...Object.fromEntries(latin1Names.split(" ").map((name, i) => [name, String.fromCharCode(0xa0 + i)])),
   OElig: "Œ",
   oelig: "œ",
@@ -36,17 +38,8 @@ function numbered(digits: string): string {
   return code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff) ? String.fromCodePoint(code) : "\uFFFD";
 }
 
-function replacer(names: Record<string, string>) {
-  return (whole: string, name: string) => (name[0] === "#" ? numbered(name.slice(1)) : (names[name] ?? whole));
-}
-
 const reference = /&(#[xX][0-9a-fA-F]+|#[0-9]+|[A-Za-z][A-Za-z0-9]*);/g;
-const xmlReplacer = replacer(xmlNames);
-const htmlReplacer = replacer(htmlNames);
-
-export function xmlText(text: string): string {
-  return text.includes("&") ? text.replace(reference, xmlReplacer) : text;
-}
+const htmlReplacer = (whole: string, name: string) => (name[0] === "#" ? numbered(name.slice(1)) : (htmlNames[name] ?? whole));
 
 // Line breaks as a browser reads them: CR LF and a lone CR become LF.
 export function htmlText(text: string): string {

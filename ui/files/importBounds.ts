@@ -1,14 +1,12 @@
 // What one import may hold. The page keeps every row of a file until it is
 // stored, and the readers hold many times a file's content while they read:
 // a file past a bound is refused as soon as that shows (a zip's declared
-// size before anything inflates, lines and cells before the reader goes past
-// the bound), with the bound in the message, so that no import can run the
-// page out of memory.
+// size before anything inflates, and what it really inflates as it comes;
+// lines and cells before the reader goes past the bound), with the bound in
+// the message, so that no import can run the page out of memory.
 
-import { declaredZipSize, isZip } from "./zipDirectory";
-
-// Twice the largest catalogue a pharmacy here keeps; at these bounds the page
-// stays near 1.1 GB.
+// Twice the largest catalogue a pharmacy here keeps; at these bounds the web
+// process stays near 1.2 GB (1.4 GB for a Word document).
 export const importRowLimit = 40_000;
 // Lines × columns: 40,000 medicines of the template's 21 columns fit.
 export const importCellLimit = 1_000_000;
@@ -20,6 +18,11 @@ const megabyte = 1024 * 1024;
 export const workbookContentLimitMb = 64;
 export const documentContentLimitMb = 512;
 export const tableTextLimitMb = 32;
+// A Word document's text or tag in one piece: a cell holds some words, so
+// one past this is a damaged or hostile file, not a list of medicines.
+export const markupPieceLimitMb = 4;
+// However hard a file is to read, its reading ends by then.
+export const readingTimeLimitSeconds = 120;
 
 const split = "Découpez-le en plusieurs fichiers.";
 // A count of lines or cells, a space between thousands.
@@ -33,19 +36,15 @@ export function tooManyCellsText(): string {
   return `Fichier trop grand : un import accepte ${grouped(importCellLimit)} cases (lignes × colonnes) au plus. ${split}`;
 }
 
+export function tooLongReadingText(): string {
+  return `Lecture du fichier trop longue (plus de ${readingTimeLimitSeconds} secondes) : import arrêté. ${split}`;
+}
+
 export function tooMuchContentText(declared: number, limitMb: number): string {
   return (
     `Fichier trop volumineux une fois décompressé (${grouped(Math.ceil(declared / megabyte))} Mo) : ` +
     `un import accepte ${limitMb} Mo au plus. ${split}`
   );
-}
-
-// Refuses a zipped file whose entries declare more than `limitMb` once
-// inflated; other files are their own content, bounded by their size.
-export function checkDeclaredContent(bytes: Uint8Array, limitMb: number): void {
-  if (!isZip(bytes)) return;
-  const declared = declaredZipSize(bytes);
-  if (declared > limitMb * megabyte) throw new Error(tooMuchContentText(declared, limitMb));
 }
 
 // Refuses a table of `lines` lines (its header included) of `width` columns.

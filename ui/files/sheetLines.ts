@@ -3,18 +3,23 @@
 // then every later row, blank ones included, so each keeps its line.
 
 import { utils } from "@e965/xlsx";
-import { readSheetFile } from "../db/sheetFile";
-import { isCellValue, type ImportValue } from "./importRow";
+import { readSheetFile } from "./sheetFile";
+
+export type CellValue = string | number | boolean | Date;
+
+export function isCellValue(value: unknown): value is CellValue {
+  return typeof value === "string" || typeof value === "number" || typeof value === "boolean" || value instanceof Date;
+}
 
 export interface SheetLines {
   head: string[];
   // The line of the file (the sheet's row) that holds the headers.
   headLine: number;
-  body: ImportValue[][];
+  body: CellValue[][];
 }
 
-export function sheetLines(bytes: Uint8Array): SheetLines {
-  const workbook = readSheetFile(bytes, { cellDates: true });
+export async function sheetLines(bytes: Uint8Array<ArrayBuffer>, options: { cellDates: boolean }): Promise<SheetLines> {
+  const workbook = await readSheetFile(bytes, options);
   const firstName = workbook.SheetNames[0];
   const sheet = firstName === undefined ? undefined : workbook.Sheets[firstName];
   if (!sheet) return { head: [], headLine: 1, body: [] };

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { readChosenFile } from "./chosenFile";
-import { errorText } from "./errors";
-import { watchedFile } from "./testing/dataHelpers";
+import { errorText } from "../db/errors";
+import { watchedFile } from "./testing/watchedFile";
 
 const megabyte = 1024 * 1024;
 const tooLarge = (mb: number) =>
