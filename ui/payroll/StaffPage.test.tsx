@@ -200,8 +200,11 @@ describe("StaffPage", () => {
     expect(within(question()).getByText(/^Le matricule A-07/).textContent).toBe(
       "Le matricule A-07 est celui de Rasoa Hery, retiré(e) du registre. Réintégrer cette personne, avec ses bulletins ?",
     );
+    // The same notice was given by the first return: wait for a new one.
+    const noticesBefore = notices.length;
     await answer("Confirmer");
-    await waitLong(() => expect(notices.at(-1)).toEqual(["Fiche de Rasoa Hery réintégrée au registre, avec ses bulletins.", undefined]));
+    await waitLong(() => expect(notices.length).toBe(noticesBefore + 1));
+    expect(notices.at(-1)).toEqual(["Fiche de Rasoa Hery réintégrée au registre, avec ses bulletins.", undefined]);
     expect(screen.queryByText("Nouveau personnel", { selector: "h2" })).toBeNull();
     expect(await selectRows("SELECT id,active,base_salary FROM employees WHERE employee_code='A-07'")).toEqual([
       { id, active: 1, base_salary: 400000 },
