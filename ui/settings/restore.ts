@@ -14,7 +14,7 @@ import {
   type OrphanLines,
   type RestoreAccess,
 } from "../platform";
-import { loginAccount } from "../shell/accounts/login";
+import { accepted, loginAccount } from "../shell/accounts/login";
 import { announceSessionEnded } from "../shell/accounts/sessionEnd";
 import { RESTORED_NOTICE } from "../shell/startup";
 import { backupFilters } from "./backup";
@@ -49,7 +49,7 @@ export async function restoreBackup({ notify, reload }: RestoreReport): Promise<
     const path = await pickBackupFile();
     if (!path) return false;
     // A file that cannot be restored is refused before anything is asked.
-    const { orphans } = await checkBackupFile(path);
+    const { orphans } = accepted(await checkBackupFile(path));
     if (!(await confirmReplacement(orphans))) return false;
     ({ replacesAccounts } = await replaceDatabase(path));
   } catch (error) {
@@ -78,7 +78,7 @@ function replaceDatabase(path: string, managerPassword?: string): Promise<Backup
     // The opening's tables are those the restore takes again; an opening
     // that a damaged file failed does not stop it.
     await openDatabase().catch(() => undefined);
-    return restoreBackupFile(path, [...schemaStatements, ...indexStatements], managerPassword);
+    return accepted(await restoreBackupFile(path, [...schemaStatements, ...indexStatements], managerPassword));
   });
 }
 
@@ -90,11 +90,11 @@ export interface RestoreCredentials {
 // The restore of the first screen, nobody logged in: with what the host asked
 // for `access` (a manager's login, or the password of the file's own manager).
 // Resolves to whether the database was replaced; a refusal or failure throws
-// with its reason.
+// with its reason, a wrong password as RefusedAttempt with the wait it imposes.
 export async function restoreBeforeLogin(path: string, access: RestoreAccess, credentials: RestoreCredentials): Promise<boolean> {
   if (access === "login") await loginAccount(credentials.username, credentials.password);
   const managerPassword = access === "backupPassword" ? (credentials.password ?? "") : undefined;
-  const { orphans } = await checkBackupFile(path, managerPassword);
+  const { orphans } = accepted(await checkBackupFile(path, managerPassword));
   if (!(await confirmReplacement(orphans))) return false;
   await replaceDatabase(path, managerPassword);
   return true;
