@@ -37,13 +37,16 @@ function workbookBytes(prefix: string): Uint8Array {
   return new Uint8Array(written);
 }
 
+// The medicine of one template line, which the import reads whole.
+function lineMedicine(prefix: string, i: number) {
+  const reading = importedMedicine(normalizeHeaders(importRow(templateLine(prefix, i))));
+  if (!reading.ok) throw new Error(`ligne ${i} illisible`);
+  return reading.medicine;
+}
+
 // The INSERT the import sends for these rows, sent raw in one transaction.
 function rawStatements(prefix: string) {
-  return [
-    insertStatement(
-      Array.from({ length: rowCount }, (_, i) => importedMedicine(normalizeHeaders(importRow(templateLine(prefix, i))))),
-    ),
-  ];
+  return [insertStatement(Array.from({ length: rowCount }, (_, i) => lineMedicine(prefix, i)))];
 }
 
 it("prints the time to import a 5,000-row workbook beside raw inserts of its rows", async () => {

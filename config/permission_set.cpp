@@ -41,7 +41,7 @@ PermissionSet build_permission_set() {
   grant(set, {"account|login", "account|reset_password", "account|end_session"});
 
   // Backup: written and restored by the host, to and from files picked in the dialogs.
-  grant(set, {"backup|write", "backup|check", "backup|restore", "backup|restore_access"});
+  grant(set, {"backup|write", "backup|check", "backup|restore", "backup|restore_access", "backup|load_damage"});
 
   // The folders themselves, so they can be created...
   for (const auto base : kAllFolders) set.fs_allow.push_back(folder(base));

@@ -38,7 +38,11 @@ export async function pharmacy(home: string, backup: string, names: string[]): P
   expect(await exportBackup()).toBe(backup);
   await writeBatch([expense("Avril")]);
   await endSession();
-  const roots = await selectRows<{ name: string; rootpage: number }>("SELECT name, rootpage FROM sqlite_master");
+  // The schema's own last page stands for it.
+  const roots = await selectRows<{ name: string; rootpage: number }>(
+    "SELECT name, rootpage FROM sqlite_master UNION ALL " +
+      "SELECT name, max(pageno) FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf'",
+  );
   expect(await host.close()).toBe(0);
   return Object.fromEntries(roots.filter((row) => names.includes(row.name)).map((row) => [row.name, row.rootpage]));
 }
@@ -48,6 +52,16 @@ export function scribble(file: string, page: number, offset: number, length: num
   const fd = openSync(file, "r+");
   try {
     writeSync(fd, randomBytes(length), 0, length, (page - 1) * 4096 + offset);
+  } finally {
+    closeSync(fd);
+  }
+}
+
+// The file's first bytes, which tell SQLite that it is one of its files, zeroed.
+export function zeroMagic(file: string): void {
+  const fd = openSync(file, "r+");
+  try {
+    writeSync(fd, Buffer.alloc(16), 0, 16, 0);
   } finally {
     closeSync(fd);
   }

@@ -1,8 +1,11 @@
 // The restore of a damaged file in the real window, from the frame and from
 // the first screen when nobody can log in: confirmed on the screen that
 // follows, and the warning gone.
+import { readdirSync, readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { damagedPage, damagedWindow, logIn, warningStart } from "./damagedPharmacy";
+import { damagePage } from "../ui/testing/damage";
+import { damagedPage, damagedWindow, logIn, warningStart, zeroMagic, type Damage } from "./damagedPharmacy";
 import { accountOf, firstLogin, query } from "./pharmacy";
 import { answerDialog, chooseFile } from "./x11";
 
@@ -78,5 +81,41 @@ describe("a damaged settings page", () => {
     await session.waitForText(restored, 60_000);
     await session.waitForText("Connexion");
     expect(query(damaged.database, "SELECT group_concat(label) FROM expenses; PRAGMA quick_check;")).toBe("Mars\nok");
+  });
+});
+
+// Damage that leaves SQLite unable to load the file at all.
+const unloadable: [string, Damage][] = [
+  ["its magic bytes zeroed", (database) => zeroMagic(database)],
+  [
+    "a page of its schema zeroed",
+    (database, roots) => {
+      expect(roots.sqlite_schema).toBeGreaterThan(1);
+      damagePage(database, roots.sqlite_schema, "zeroed");
+    },
+  ],
+];
+
+describe.each(unloadable)("a database file with %s", (_name, damage) => {
+  const damaged = damagedWindow(["sqlite_schema"], damage);
+
+  it("is restored from the first screen with the file's manager password, the damaged file kept aside", async () => {
+    const session = damaged.session();
+    const restore = await session.waitForXPath('//div[@class="damage-action"]//button[normalize-space(.)="Restaurer une sauvegarde"]', 30_000);
+    expect(await session.text(await session.find(".damage-warning p"))).toContain(warningStart);
+    const bytes = readFileSync(damaged.database);
+    await session.click(restore);
+    expect(await chooseFile("Restaurer une sauvegarde", damaged.backup)).toBe(true);
+    await session.type(await session.waitFor(".modal .password-field input"), accountOf("manager").first);
+    await session.click(await session.button("Restaurer"));
+    expect(await answerDialog("MESSAGE IMPORTANT")).toBe(true);
+    await session.waitForText(restored, 60_000);
+    await session.waitForText("Connexion");
+    expect(await session.findAll(".damage-warning")).toEqual([]);
+    expect(query(damaged.database, "SELECT group_concat(label) FROM expenses; PRAGMA quick_check;")).toBe("Mars\nok");
+    const folder = dirname(damaged.database);
+    const aside = readdirSync(folder).filter((name) => /^zanvek-endommagee-.*\.db$/.test(name));
+    expect(aside).toHaveLength(1);
+    expect(readFileSync(join(folder, aside[0])).equals(bytes)).toBe(true);
   });
 });

@@ -2,6 +2,7 @@
 // real window: numbers typed the French way with real key events, and an
 // impatient person's double click (or two submits in one task) storing one
 // record.
+import { utils, write } from "@e965/xlsx";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
 import { databaseIn, query, startSignedIn } from "./pharmacy";
@@ -103,6 +104,32 @@ describe("writing on the stock and accounting pages", () => {
     await afterAnyLateWrite();
     expect(query(database, "SELECT count(*), group_concat(quantity) FROM stock_movements WHERE reference LIKE 'AJS-%'")).toBe("1|-5.25");
     expect(query(database, "SELECT count(*) FROM stock_counts")).toBe("1");
+  });
+
+  it("stock sheet: read in its worker, a stock in boxes set with one movement, a cell that cannot be read named", async () => {
+    await session.click(await session.button("Inventaires & lots"));
+    const sheet = utils.aoa_to_sheet([["Code", "Nom", "Stock conditionnements"], ["MED-003", "SRO sachet", "2"], ["MED-001", "Paracétamol 500 mg", "N/A"]]);
+    const workbook = utils.book_new();
+    utils.book_append_sheet(workbook, sheet, "Stock");
+    const bytes: unknown = write(workbook, { type: "array", bookType: "xlsx" });
+    if (!(bytes instanceof ArrayBuffer)) throw new Error("unexpected output");
+    // The file chooser is native: the file is handed to the input as a drop would.
+    const input = await session.waitFor('input[type="file"][accept=".csv,.xlsx,.xls"]');
+    await session.execute(
+      "const transfer = new DataTransfer();" +
+        "transfer.items.add(new File([Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0))], 'etagere.xlsx'));" +
+        "arguments[0].files = transfer.files; arguments[0].dispatchEvent(new Event('change', { bubbles: true })); return null;",
+      [input, Buffer.from(bytes).toString("base64")],
+    );
+    await session.waitForText(
+      "Import terminé : 0 ajouté(s), 1 mis à jour : stock. Les conditionnements ont été convertis en stock de détail. " +
+        "1 ligne(s) ignorée(s) : ligne 3 : « N/A » n’est pas un nombre lisible (colonne « Stock conditionnements »).",
+      30_000,
+    );
+    expect(query(database, "SELECT stock FROM products WHERE code='MED-003'")).toBe("100.0");
+    expect(query(database, "SELECT type, quantity, reason FROM stock_movements m JOIN products p ON p.id=m.product_id WHERE p.code='MED-003'")).toBe(
+      "Ajustement|40.0|Import de feuille de stock",
+    );
   });
 
   it("payment, manual debt and expense: the remainder with cents settles the debt, each stored once", async () => {

@@ -65,6 +65,12 @@ export async function loadSqlDatabase(db: string): Promise<SqlDatabase> {
   };
 }
 
+// Closes the service's connections to `db`, which a later load opens anew:
+// the file they held may have been replaced.
+export async function closeSqlDatabase(db: string): Promise<void> {
+  await invokeCommand<boolean>("sql|close", { db });
+}
+
 // ---- dialogs ----
 
 export interface FileFilter {
@@ -220,6 +226,12 @@ export function checkBackupFile(path: string, managerPassword?: string): Promise
   return invokeCommand<HostAnswer<BackupSummary>>("backup|check", restoreArgs(path, managerPassword));
 }
 
+export interface RestoreSummary extends BackupSummary {
+  // The name under which a database file SQLite could not load was kept in
+  // the data folder, a new file taking its place; null when it was mended.
+  setAside: string | null;
+}
+
 // Replaces the database's content by the file's, whatever damage the database
 // holds; `schema` makes its tables where the file's own cannot be read.
 // Manager only, or `managerPassword` when the host asks for it, as above.
@@ -227,8 +239,14 @@ export function restoreBackupFile(
   path: string,
   schema: readonly string[],
   managerPassword?: string,
-): Promise<HostAnswer<BackupSummary>> {
-  return invokeCommand<HostAnswer<BackupSummary>>("backup|restore", { ...restoreArgs(path, managerPassword), schema });
+): Promise<HostAnswer<RestoreSummary>> {
+  return invokeCommand<HostAnswer<RestoreSummary>>("backup|restore", { ...restoreArgs(path, managerPassword), schema });
+}
+
+// SQLite's text when the database file cannot be loaded because it is
+// damaged; null when it loads, or cannot be reached for another reason.
+export function databaseLoadDamage(): Promise<string | null> {
+  return invokeCommand<string | null>("backup|load_damage");
 }
 
 export interface BackupProgress {

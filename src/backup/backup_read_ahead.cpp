@@ -140,7 +140,7 @@ Outcome<BackupSummary> read_backup_ahead(std::istream& in, BackupRunSink& sink,
   BatchQueue queue;
   Outcome<BackupSummary> read = Failure{};
   std::exception_ptr thrown;
-  std::optional<Failure> sink_failure;
+  std::exception_ptr sink_failure;
   {
     // Leaving this block, by the end or by an exception, stops and joins it.
     std::jthread reader([&](std::stop_token stop) {
@@ -160,12 +160,13 @@ Outcome<BackupSummary> read_backup_ahead(std::istream& in, BackupRunSink& sink,
         sink.rows(*batch->table, std::span<const BackupRow>(batch->rows.data(), batch->size));
         queue.give_back(std::move(*batch));
       }
-    } catch (const std::runtime_error& error) {
-      sink_failure = Failure{error.what()};
+    } catch (const std::runtime_error&) {
+      sink_failure = std::current_exception();
     }
   }
   if (thrown) std::rethrow_exception(thrown);
-  if (sink_failure) return *sink_failure;
+  // As the sink threw it, of its own kind.
+  if (sink_failure) std::rethrow_exception(sink_failure);
   return read;
 }
 

@@ -15,7 +15,7 @@ inline constexpr std::size_t kBackupRunRows = 1024;
 
 // Receives the rows of known tables while the file is read, a run at a time:
 // rows of one table that name the same columns, in the file's order. May
-// throw std::runtime_error, which ends the reading with its text.
+// throw std::runtime_error (or a kind of it), which ends the reading.
 class BackupRunSink {
  public:
   virtual ~BackupRunSink() = default;
@@ -25,9 +25,9 @@ class BackupRunSink {
 // As read_backup, but the file is parsed on a thread of its own a bounded
 // number of rows ahead of `sink`, which takes them on the calling thread: the
 // parsing and the sink's work overlap while memory stays bounded. The outcome
-// is read_backup's: the first fault in the file's order, the sink's included,
-// and a failing sink stops the reading. `consumed` is called on the reading
-// thread.
+// is read_backup's: the first fault in the file's order, but a failing sink
+// stops the reading and its exception comes out as it threw it. `consumed` is
+// called on the reading thread.
 Outcome<BackupSummary> read_backup_ahead(std::istream& in, BackupRunSink& sink,
                                          const std::function<void(std::uint64_t)>& consumed = {});
 

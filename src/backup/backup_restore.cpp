@@ -21,7 +21,7 @@ namespace zanvek {
 namespace {
 
 void check(sqlite3* db, int code) {
-  if (code != SQLITE_OK && code != SQLITE_DONE) throw std::runtime_error(restore_failure_french(db));
+  if (code != SQLITE_OK && code != SQLITE_DONE) throw_restore_failure(db);
 }
 
 void execute(sqlite3* db, const std::string& sql) { check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)); }
@@ -167,6 +167,8 @@ Outcome<BackupSummary> fill_from_backup(sqlite3* db, const std::filesystem::path
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
+  } catch (const DiskFull&) {
+    throw;
   } catch (const std::runtime_error& error) {
     return Failure{error.what()};
   }

@@ -88,8 +88,10 @@ class BackupWork {
     if (operation == "check") return summary_json(value_or_throw(check_backup_file(target, progress_reporter())));
     const auto restored = value_or_throw(restore_in_place(data_dir, target, schema, progress_reporter()));
     // The accounts read at login may no longer exist: a new login is asked.
-    if (restored.replaces_accounts) account_session().end();
-    return summary_json(restored);
+    if (restored.summary.replaces_accounts) account_session().end();
+    auto answer = summary_json(restored.summary);
+    answer["setAside"] = restored.set_aside.empty() ? nlohmann::json() : nlohmann::json(restored.set_aside.filename().string());
+    return answer;
   }
 
  private:
@@ -114,18 +116,27 @@ class BackupWork {
 class BackupService final : public ServicePlugin {
  public:
   explicit BackupService(const ServiceContext& context)
-      : app_(context.app), events_(context.events), scope_(context.fs_scope) {}
+      : app_(context.app), events_(context.events), scope_(context.fs_scope) {
+    remove_unfinished_restore(app_->folders().data);
+  }
 
   std::string_view name() const override { return "backup"; }
 
   bool has_operation(std::string_view operation) const override {
-    return operation == "write" || operation == "check" || operation == "restore" || operation == "restore_access";
+    return operation == "write" || operation == "check" || operation == "restore" || operation == "restore_access" ||
+           operation == "load_damage";
   }
 
   void call(std::string_view operation, const CommandArgs& args, Responder responder) override {
     if (operation == "restore_access") {
       return spawn_blocking_answer(app_->runtime(), std::move(responder),
                                    [data_dir = app_->folders().data] { return restore_access(data_dir); });
+    }
+    if (operation == "load_damage") {
+      return spawn_blocking_answer(app_->runtime(), std::move(responder), [data_dir = app_->folders().data] {
+        const auto damage = database_load_damage(data_dir);
+        return damage ? nlohmann::json(*damage) : nlohmann::json();
+      });
     }
     CallArgs in("backup|" + std::string(operation), args);
     const auto path = in.string("path");

@@ -73,7 +73,7 @@ bool accounts_readable(const std::filesystem::path& data_dir) {
 
 Outcome<bool> check_backup_manager_password(const std::filesystem::path& file, const std::string& password) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Failure{"fichier illisible : " + file.string()};
+  if (!in) return Failure{with_another_backup("fichier illisible : " + file.string())};
   ManagerAccounts managers;
   auto read = read_backup(in, &managers);
   if (auto* failure = std::get_if<Failure>(&read)) return std::move(*failure);

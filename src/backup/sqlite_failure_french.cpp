@@ -4,6 +4,7 @@
 
 #include "backup_reader.hpp"
 #include "sqlite_connection.hpp"
+#include "sqlite_handles.hpp"
 
 namespace zanvek {
 
@@ -42,38 +43,58 @@ std::string with_sqlite_text(const std::string& text, sqlite3* db) {
   return text + " (" + sqlite3_errmsg(db) + ")";
 }
 
+// The pages the connection holds, written or still in its cache; 0 when they
+// cannot be counted.
+std::uint64_t database_bytes(sqlite3* db) {
+  std::uint64_t bytes = 1;
+  for (const char* pragma : {"PRAGMA page_count", "PRAGMA page_size"}) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, pragma, -1, &raw, nullptr) != SQLITE_OK) return 0;
+    const StatementHandle statement(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) return 0;
+    bytes *= static_cast<std::uint64_t>(sqlite3_column_int64(raw, 0));
+  }
+  return bytes;
+}
+
 }  // namespace
 
-std::string restore_failure_french(sqlite3* db) { return restore_failure_french(db, sqlite3_extended_errcode(db)); }
+void throw_restore_failure(sqlite3* db) { throw_restore_failure(db, sqlite3_extended_errcode(db)); }
 
-std::string restore_failure_french(sqlite3* db, int extended) {
+void throw_restore_failure(sqlite3* db, int extended) {
   const std::filesystem::path file = sqlite3_db_filename(db, "main");
   const auto folder = file.parent_path().string();
   switch (extended & 0xff) {
     case SQLITE_CONSTRAINT:
     case SQLITE_MISMATCH:
     case SQLITE_TOOBIG:
-    case SQLITE_RANGE: return with_another_backup(with_sqlite_text(sentence(extended), db));
+    case SQLITE_RANGE: throw std::runtime_error(with_another_backup(with_sqlite_text(sentence(extended), db)));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      return with_sqlite_text(
-          "Le fichier zanvek.db est trop endommagé pour être remplacé pendant que l’application tourne : fermez "
-          "l’application, déplacez hors du dossier " + folder +
-              " le fichier zanvek.db (et zanvek.db-wal, zanvek.db-shm s’ils s’y trouvent), relancez l’application, "
-              "puis restaurez cette sauvegarde.",
-          db);
-    case SQLITE_FULL:
-      return with_sqlite_text("Disque plein : libérez de la place sur le disque du dossier " + folder +
-                                  ", puis restaurez de nouveau.",
-                              db);
+      throw std::runtime_error(with_sqlite_text(
+          "Le disque a rendu des pages illisibles pendant la restauration : vérifiez le disque de l’ordinateur, puis "
+          "restaurez de nouveau.",
+          db));
+    case SQLITE_FULL: {
+      const auto text = with_sqlite_text(
+          "Disque plein : libérez de la place sur le disque du dossier " + folder + ", puis restaurez de nouveau.", db);
+      throw DiskFull(text, database_bytes(db));
+    }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return with_sqlite_text(
-          "La base de données est occupée par une autre opération : restaurez de nouveau dans un instant.", db);
+      throw std::runtime_error(with_sqlite_text(
+          "La base de données est occupée par une autre opération : restaurez de nouveau dans un instant.", db));
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      throw std::runtime_error(with_sqlite_text("La base de données du dossier " + folder +
+                                                    " ne peut pas être modifiée : vérifiez que ce dossier et ses "
+                                                    "fichiers sont accessibles en écriture, puis restaurez de nouveau.",
+                                                db));
     default:
-      return with_sqlite_text("Écriture impossible dans le dossier " + folder +
-                                  " : vérifiez le disque et sa place libre, puis restaurez de nouveau.",
-                              db);
+      throw std::runtime_error(with_sqlite_text("Écriture impossible dans le dossier " + folder +
+                                                    " : vérifiez le disque et sa place libre, puis restaurez de nouveau.",
+                                                db));
   }
 }
 

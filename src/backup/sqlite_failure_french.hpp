@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include <sqlite3.h>
@@ -11,12 +13,19 @@ namespace zanvek {
 std::string sqlite_failure_french(sqlite3* db);
 
 // The same for a restore, where the way on differs: a row the database
-// refuses is the file's fault, so another backup is the way; a database file
-// too damaged to be written over is moved aside and the restore made on a new
-// one; a full disk is freed; a busy database waited for.
+// refuses is the file's fault, so another backup is the way; a full disk is
+// freed; a busy database waited for. Thrown, as DiskFull for a full disk.
 // `extended` stands for the connection's own code where a call returned
 // another (the online backup's step).
-std::string restore_failure_french(sqlite3* db);
-std::string restore_failure_french(sqlite3* db, int extended);
+[[noreturn]] void throw_restore_failure(sqlite3* db);
+[[noreturn]] void throw_restore_failure(sqlite3* db, int extended);
+
+// A restore refused for want of space: the restore, which knows how much it
+// needs, says so. `bytes` is what the refused database held then.
+class DiskFull : public std::runtime_error {
+ public:
+  DiskFull(const std::string& text, std::uint64_t bytes) : std::runtime_error(text), bytes(bytes) {}
+  std::uint64_t bytes;
+};
 
 }  // namespace zanvek

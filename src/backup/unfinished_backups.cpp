@@ -19,6 +19,14 @@ bool is_half_file_name(const fs::path& file) {
   return name.starts_with(".") && name.ends_with(".part");
 }
 
+// Whether the half file is gone: removed now, or found absent from a folder
+// that is there. A folder that is not (a USB key left out) keeps the note.
+bool half_file_gone(const fs::path& half_file) {
+  std::error_code error;
+  if (fs::remove(half_file, error)) return true;
+  return !error && fs::is_directory(half_file.parent_path(), error);
+}
+
 }  // namespace
 
 UnfinishedBackupNote::UnfinishedBackupNote(const fs::path& data_dir, const fs::path& half_file) {
@@ -44,10 +52,12 @@ UnfinishedBackupNote::~UnfinishedBackupNote() {
 void remove_unfinished_backups(const fs::path& data_dir) {
   std::error_code error;
   for (fs::directory_iterator notes(notes_folder(data_dir), error), end; !error && notes != end; notes.increment(error)) {
-    std::error_code ignored;
-    const fs::path half_file = fs::read_symlink(notes->path(), ignored);
-    if (!ignored && is_half_file_name(half_file)) fs::remove(half_file, ignored);
-    fs::remove(notes->path(), ignored);
+    std::error_code unreadable;
+    const fs::path half_file = fs::read_symlink(notes->path(), unreadable);
+    if (unreadable || !is_half_file_name(half_file) || half_file_gone(half_file)) {
+      std::error_code ignored;
+      fs::remove(notes->path(), ignored);
+    }
   }
 }
 

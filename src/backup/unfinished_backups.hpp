@@ -21,7 +21,9 @@ class UnfinishedBackupNote {
   std::filesystem::path note_;
 };
 
-// Removes the half files that the notes of killed writings name, and the notes.
+// Removes the half files that the notes of killed writings name, and the
+// notes of those removed or found gone. A note whose half file cannot be
+// reached (its USB key left out) stays for a later backup.
 void remove_unfinished_backups(const std::filesystem::path& data_dir);
 
 }  // namespace zanvek

@@ -35,6 +35,20 @@ class UnfinishedBackupsTest : public ::testing::Test {
     return fs::exists(notes) && !fs::is_empty(notes);
   }
 
+  // The note a writing killed while it wrote `half` leaves.
+  void kill_while_writing(const fs::path& half) const {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const UnfinishedBackupNote note(data_, half);
+      ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(notes_left());
+  }
+
   testing::TempFolder temp_;
   fs::path data_ = temp_.path() / "donnees";
   fs::path usb_key_ = temp_.path() / "cle-usb";
@@ -42,17 +56,23 @@ class UnfinishedBackupsTest : public ::testing::Test {
 
 TEST_F(UnfinishedBackupsTest, TheNextBackupRemovesTheHalfFileAKilledOneLeftUnderAnotherName) {
   const fs::path half = half_file("sauvegarde_pharmacie_2025-03-01.json");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const UnfinishedBackupNote note(data_, half);
-    ::raise(SIGKILL);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_TRUE(notes_left());
+  ASSERT_NO_FATAL_FAILURE(kill_while_writing(half));
 
+  remove_unfinished_backups(data_);
+  EXPECT_FALSE(fs::exists(half));
+  EXPECT_FALSE(notes_left());
+}
+
+TEST_F(UnfinishedBackupsTest, TheNoteStaysWhileItsKeyIsOutAndGoesWithTheHalfFileOnceItIsBack) {
+  const fs::path half = half_file("sauvegarde.json");
+  ASSERT_NO_FATAL_FAILURE(kill_while_writing(half));
+  const fs::path unplugged = temp_.path() / "cle-retiree";
+  fs::rename(usb_key_, unplugged);
+
+  remove_unfinished_backups(data_);
+  EXPECT_TRUE(notes_left());
+
+  fs::rename(unplugged, usb_key_);
   remove_unfinished_backups(data_);
   EXPECT_FALSE(fs::exists(half));
   EXPECT_FALSE(notes_left());

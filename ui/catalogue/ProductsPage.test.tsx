@@ -190,7 +190,7 @@ describe("ProductsPage", () => {
       fireEvent.change(input, { target: { files: [file] } });
     });
     await screen.findByText("5 références actives dans la base SQLite", {}, hostWait);
-    expect(notify).toHaveBeenLastCalledWith("Import terminé : 1 ajouté(s), 0 mis à jour, 1 ignoré(s).");
+    expect(notify).toHaveBeenLastCalledWith("Import terminé : 1 ajouté(s), 0 mis à jour, 1 ignoré(s) : ligne 3 : code manquant.");
     await waitFor(() => expect(reload).toHaveBeenCalledTimes(1), hostWait);
   });
 

@@ -163,7 +163,7 @@ describe("the medicine import", () => {
     await page.host.rawCall("execute_sqlite_transaction", {
       statements: [{ sql: "UPDATE products SET fractional_sale=1, supplier_id=5, active=0 WHERE code='MED-001'", params: [] }],
     });
-    expect(await page.importFile(name, bytes())).toEqual({ added: 0, updated: 1, skipped: 0, unreadableExpiries: 0 });
+    expect(await page.importFile(name, bytes())).toEqual({ added: 0, updated: 1, skipped: [], unreadableExpiries: 0 });
     expect(await page.product("MED-001")).toMatchObject({ ...templateResult, id: before.id, created_at: before.created_at, fractional_sale: 1, supplier_id: 5 });
     expect(await page.movements()).toEqual([]);
   });
@@ -181,7 +181,15 @@ describe("the medicine import", () => {
         ["MED-011", "Vitamine C", "Vitamines", "0,5", ""],
       ],
     ]);
-    expect(await page.importFile("liste.docx", bytes)).toEqual({ added: 3, updated: 1, skipped: 2, unreadableExpiries: 0 });
+    expect(await page.importFile("liste.docx", bytes)).toEqual({
+      added: 3,
+      updated: 1,
+      skipped: [
+        { line: 3, reason: "code med-010 déjà présent ligne 2" },
+        { line: 4, reason: "nom manquant" },
+      ],
+      unreadableExpiries: 0,
+    });
     expect(await page.product("MED-010")).toMatchObject({ name: "Zinc", category: "Oligo-éléments", stock: 12, barcode: "3400" });
     expect(await page.product("med-001")).toMatchObject({ name: "Paracétamol minuscule", stock: 3 });
     expect(await page.product("MED-011")).toMatchObject({ name: "Vitamine C", stock: 0.5 });

@@ -8,6 +8,7 @@ import { saveFileThenTell } from "../shell/saveFile";
 import { catalogueCsvBytes } from "./catalogueCsv";
 import type { ChosenFile } from "../db/chosenFile";
 import { grouped } from "../db/importBounds";
+import { leftOutList } from "../db/leftOutRows";
 import { importProducts, type ImportResult } from "./importProducts";
 import { noProgress, type Progress } from "../db/inSteps";
 import type { ProductRow } from "./productRow";
@@ -56,7 +57,8 @@ export function downloadWordTemplate(notify: Notify): Promise<void> {
 }
 
 export function importSummary(result: ImportResult): string {
-  const skipped = result.skipped === 0 ? "" : `, ${result.skipped} ignoré(s)`;
+  const { skipped: left } = result;
+  const skipped = left.length === 0 ? "" : `, ${left.length} ignoré(s) : ${leftOutList(left)}`;
   const expiries =
     result.unreadableExpiries === 0
       ? ""

@@ -5,11 +5,12 @@ import { describe, expect, it } from "vitest";
 import { parseHtmlTable, readImportFile } from "./importFile";
 import { wordTemplateBytes } from "./importTemplates";
 import { importTemplateRow } from "./importFormat";
-import type { ImportRow } from "./importRow";
+import type { ImportLine, ImportRow } from "./importRow";
 import { watchedFile } from "../db/testing/dataHelpers";
 import { chosenFile, docxBytes, xlsxBytes } from "./testing/testFiles";
 
 const pairs = (rows: ImportRow[]) => rows.map((row) => [...row]);
+const linePairs = (rows: ImportLine[]) => pairs(rows.map(({ row }) => row));
 
 describe("parseHtmlTable", () => {
   it.each([
@@ -54,7 +55,7 @@ describe("parseHtmlTable", () => {
 });
 
 describe("readImportFile", () => {
-  it("reads the first sheet of an XLSX file with typed cells and local dates", async () => {
+  it("reads the first sheet of an XLSX file with typed cells and local dates, each row with its line", async () => {
     const bytes = xlsxBytes({
       Premier: [
         ["Code", "Prix", "Date péremption", "Ordonnance", "Vide"],
@@ -65,9 +66,9 @@ describe("readImportFile", () => {
       ],
       Second: [["Code"], ["ignoré"]],
     });
-    const rows = await readImportFile(chosenFile("stock.XLSX", bytes));
-    expect(rows).toHaveLength(2);
-    const [first, second] = rows;
+    const lines = await readImportFile(chosenFile("stock.XLSX", bytes));
+    expect(lines.map(({ line }) => line)).toEqual([2, 5]);
+    const [first, second] = lines.map(({ row }) => row);
     expect([...first.keys()]).toEqual(["Code", "Prix", "Date péremption", "Ordonnance", "Vide"]);
     expect(first.get("Prix")).toBe(4.5);
     expect(first.get("Ordonnance")).toBe(true);
@@ -96,8 +97,8 @@ describe("readImportFile", () => {
     { name: "a blank row", above: [], header: "" },
   ])("takes $name above the headers as the header row", async ({ above, header }) => {
     const rows = await readImportFile(chosenFile("f.xlsx", xlsxBytes({ F: [above, ["Code", "Nom"], ["A1", "Aspirine"]] })));
-    expect(rows).toHaveLength(2);
-    expect(rows.every((row) => row.has(header) && !row.has("Code"))).toBe(true);
+    expect(rows.map(({ line }) => line)).toEqual([2, 3]);
+    expect(rows.every(({ row }) => row.has(header) && !row.has("Code"))).toBe(true);
   });
 
   it.each([
@@ -120,16 +121,18 @@ describe("readImportFile", () => {
       expected: [["Code", "A1"], ["Nom", 'Sirop | "fort"\nlong']],
     },
   ])("reads CSV: $name", async ({ bytes, file, expected }) => {
-    expect(pairs(await readImportFile(chosenFile(file, bytes)))).toEqual([expected]);
+    expect(linePairs(await readImportFile(chosenFile(file, bytes)))).toEqual([expected]);
   });
 
-  it("reads the first table of a DOCX file, not its paragraphs", async () => {
+  it("reads the first table of a DOCX file, not its paragraphs, each row with its line in the table", async () => {
     const bytes = docxBytes([
       "Titre du document",
       [["Code", "Nom"], ["A1", "Aspirine é"], ["", ""], ["B2"]],
       [["Autre"], ["ignoré"]],
     ]);
-    expect(pairs(await readImportFile(chosenFile("liste.Docx", bytes)))).toEqual([
+    const rows = await readImportFile(chosenFile("liste.Docx", bytes));
+    expect(rows.map(({ line }) => line)).toEqual([2, 4]);
+    expect(linePairs(rows)).toEqual([
       [["Code", "A1"], ["Nom", "Aspirine é"]],
       [["Code", "B2"], ["Nom", ""]],
     ]);
@@ -146,7 +149,7 @@ describe("readImportFile", () => {
 
   it("reads the Word template as one row of the 21 headers, texts only", async () => {
     const rows = await readImportFile(chosenFile("MODELE_IMPORT_MEDICAMENTS_WORD.doc", wordTemplateBytes()));
-    expect(pairs(rows)).toEqual([importTemplateRow.map(([header, value]) => [header, String(value)])]);
+    expect(linePairs(rows)).toEqual([importTemplateRow.map(([header, value]) => [header, String(value)])]);
   });
 
   it.each(["catalogue.csv", "catalogue.xlsx", "liste.docx", "liste.doc"])(
@@ -160,6 +163,6 @@ describe("readImportFile", () => {
 
   it("reads a .doc of delimited text, invalid bytes replaced", async () => {
     const bytes = Uint8Array.from([...new TextEncoder().encode("\uFEFFCode\tNom\nA1\tAspirine"), 0xff]);
-    expect(pairs(await readImportFile(chosenFile("liste.doc", bytes)))).toEqual([[["Code", "A1"], ["Nom", "Aspirine\uFFFD"]]]);
+    expect(linePairs(await readImportFile(chosenFile("liste.doc", bytes)))).toEqual([[["Code", "A1"], ["Nom", "Aspirine\uFFFD"]]]);
   });
 });

@@ -6,7 +6,7 @@
 import { readChosenFile, type ChosenFile } from "../db/chosenFile";
 import { askOffThread, canWorkOffThread } from "../db/offThread";
 import { htmlLines, importLines } from "./importLines";
-import { importRow, isCellValue, type ImportRow, type ImportValue } from "./importRow";
+import { importRow, isCellValue, type ImportLine, type ImportRow, type ImportValue } from "./importRow";
 import { forEachInSteps, noProgress } from "../db/inSteps";
 import type { SheetLines } from "./sheetLines";
 
@@ -14,20 +14,25 @@ function rowOfTable(headers: readonly string[], cells: readonly ImportValue[]): 
   return importRow(headers.map((header, i) => [header, cells[i] ?? ""] as const));
 }
 
-function rowsOfLines({ head, body }: SheetLines): ImportRow[] {
-  return body.map((cells) => rowOfTable(head, cells));
+// A line holds a row when one of its cells under a header holds something.
+function addRow(rows: ImportLine[], { head, headLine }: SheetLines, cells: readonly ImportValue[], index: number): void {
+  if (cells.slice(0, head.length).some((cell) => cell !== "")) rows.push({ line: headLine + 1 + index, row: rowOfTable(head, cells) });
 }
 
 // The first table of an HTML document; failing that, the body's lines split
 // by TAB (when the first line has one) or ";".
 export function parseHtmlTable(text: string): ImportRow[] {
-  return rowsOfLines(htmlLines(text));
+  const lines = htmlLines(text);
+  const rows: ImportLine[] = [];
+  lines.body.forEach((cells, index) => addRow(rows, lines, cells, index));
+  return rows.map(({ row }) => row);
 }
 
 function isSheetLines(value: unknown): value is SheetLines {
-  if (typeof value !== "object" || value === null || !("head" in value) || !("body" in value)) return false;
-  const { head, body } = value;
+  if (typeof value !== "object" || value === null || !("head" in value) || !("headLine" in value) || !("body" in value)) return false;
+  const { head, headLine, body } = value;
   return (
+    typeof headLine === "number" &&
     Array.isArray(head) &&
     head.every((header) => typeof header === "string") &&
     Array.isArray(body) &&
@@ -43,9 +48,10 @@ function readLines(name: string, bytes: ArrayBuffer): Promise<SheetLines> {
   return askOffThread(start, { name, bytes }, [bytes], isSheetLines);
 }
 
-export async function readImportFile(file: ChosenFile): Promise<ImportRow[]> {
+// The rows of the file, each with its line.
+export async function readImportFile(file: ChosenFile): Promise<ImportLine[]> {
   const lines = await readLines(file.name, await readChosenFile(file));
-  const rows: ImportRow[] = [];
-  await forEachInSteps(lines.body, (cells) => rows.push(rowOfTable(lines.head, cells)), noProgress);
+  const rows: ImportLine[] = [];
+  await forEachInSteps(lines.body, (cells, index) => addRow(rows, lines, cells, index), noProgress);
   return rows;
 }

@@ -1,22 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { normalizeHeader, normalizeHeaders, parseImportDate } from "./importFormat";
+import { normalizeHeaders, parseImportDate } from "./importFormat";
 import { importRow } from "./importRow";
 
-describe("normalizeHeader", () => {
-  it.each([
-    ["Code-barres", "code_barres"],
-    ["Nom générique", "nom_generique"],
-    ["Sous-conditionnements par achat", "sous_conditionnements_par_achat"],
-    ["Date péremption", "date_peremption"],
-    ["  DATE PÉREMPTION * ", "date_peremption"],
-    ["Date peremption:", "date_peremption"],
-    ["PRIX-ACHAT", "prix_achat"],
-    ["__Lot__", "lot"],
-    ["", ""],
-  ])("%j gives %j", (header, name) => {
-    expect(normalizeHeader(header)).toBe(name);
-  });
-
+describe("normalizeHeaders", () => {
   it("lets the rightmost of two columns with one name give the value", () => {
     const row = normalizeHeaders(importRow([["Prix achat", 1], ["Nom", "N"], ["PRIX-ACHAT", 2]]));
     expect([...row]).toEqual([["prix_achat", 2], ["nom", "N"]]);

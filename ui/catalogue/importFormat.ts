@@ -3,6 +3,7 @@
 
 import { importRow, type ImportRow, type ImportValue } from "./importRow";
 import { isoDay, localIsoDate } from "../db/format";
+import { normalizeHeader } from "../db/medicineColumns";
 
 // Both templates are written from this list: the headers, then the sample
 // medicine. The blank prices are the ones the import derives.
@@ -29,18 +30,6 @@ export const importTemplateRow: ReadonlyArray<readonly [string, string | number]
   ["Date péremption", "2027-12-31"],
   ["Ordonnance obligatoire", "Non"],
 ];
-
-// "Date péremption *" and "DATE-PEREMPTION" both give "date_peremption".
-export function normalizeHeader(header: string): string {
-  return header
-    .toLowerCase()
-    .normalize("NFD")
-    .replace(/[\u0300-\u036f]/g, "")
-    .trim()
-    .replace(/[^a-z0-9]+/g, "_")
-    .replace(/^_/, "")
-    .replace(/_$/, "");
-}
 
 // Every row of a file repeats its headers, so each is worked out once.
 const normalizedNames = new Map<string, string>();

@@ -11,21 +11,16 @@ function extensionOf(fileName: string): string {
   return (dot === -1 ? fileName : fileName.slice(dot + 1)).toLowerCase();
 }
 
-// A table's first line gives the headers; a later line whose cells are all
-// empty is no row.
+// A table's first line gives the headers.
 function tableLines(lines: string[][]): SheetLines {
   const [head, ...body] = lines;
-  if (head === undefined) return { head: [], body: [] };
-  return { head, body: body.filter((cells) => cells.some((cell) => cell !== "")) };
+  return head === undefined ? { head: [], headLine: 1, body: [] } : { head, headLine: 1, body };
 }
 
 // The first table of an HTML document, or failing one its text's lines split
 // by TAB or ";".
 export function htmlLines(text: string): SheetLines {
-  const { table, lines } = htmlTableLines(text);
-  if (table) return tableLines(lines);
-  const [head, ...body] = lines;
-  return head === undefined ? { head: [], body: [] } : { head, body };
+  return tableLines(htmlTableLines(text).lines);
 }
 
 export async function importLines(fileName: string, bytes: Uint8Array<ArrayBuffer>): Promise<SheetLines> {

@@ -8,6 +8,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import type { ProductRow } from "./productRow";
 import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
 import { xlsxBytes } from "./testing/testFiles";
+import { importSummary } from "./catalogueFiles";
 
 afterEach(closeCatalogue);
 
@@ -19,7 +20,7 @@ describe("files saved by LibreOffice", () => {
     "%s adds the same three medicines, letters intact",
     async (name) => {
       const page = await freshCatalogue();
-      expect(await page.importFile(name, fixture(name))).toEqual({ added: 3, updated: 0, skipped: 0, unreadableExpiries: 2 });
+      expect(await page.importFile(name, fixture(name))).toEqual({ added: 3, updated: 0, skipped: [], unreadableExpiries: 2 });
       const added = (await page.products()).filter((row) => row.code.startsWith("MED-2"));
       expect(added.map(({ code, name, generic_name, category, sale_unit, sale_price, stock, expiry_date, prescription_required }) => ({
         code, name, generic_name, category, sale_unit, sale_price, stock, expiry_date, prescription_required,
@@ -32,6 +33,67 @@ describe("files saved by LibreOffice", () => {
   );
 });
 
+// Each amount cell as a person or the app writes it, beside the value
+// stored, and a quantity cell likewise: the first row of the file is line 2.
+const nnbsp = "\u202f";
+const nbsp = "\u00a0";
+const numberCells: [string, number, string, number][] = [
+  // price, stored, stock, stored
+  ["3.500", 3500, "0.125", 0.125],
+  ["28.800", 28800, "12,5", 12.5],
+  ["12.000", 12000, "1.500", 1.5],
+  ["1.234,50", 1234.5, "1.234,5", 1234.5],
+  ["2.500,00", 2500, `1${nnbsp}500`, 1500],
+  ["12.5", 12.5, "4", 4],
+  [`1${nnbsp}234,50`, 1234.5, `2${nbsp}000,25`, 2000.25],
+  [`5${nbsp}000`, 5000, "0", 0],
+  ["3.500 Ar", 3500, "7.25", 7.25],
+  ["8000", 8000, "1e3", 1000],
+];
+
+const header = ["Code", "Nom", "Prix détail", "Prix achat", "Stock"];
+const numberLines = [
+  ...numberCells.map(([price, , stock], i) => [`NUM-${i}`, `Médicament ${i}`, price, price, stock]),
+  ["NUM-X", "Sans stock lisible", "3.500", "3.500", "N/A"],
+  ["NUM-Y", "Sans prix lisible", "gratuit", "", "2"],
+];
+const refused = [
+  { line: numberCells.length + 2, reason: "« N/A » n’est pas un nombre lisible (colonne « Stock »)" },
+  { line: numberCells.length + 3, reason: "« gratuit » n’est pas un nombre lisible (colonne « Prix détail »)" },
+];
+
+describe("numbers in an imported file", () => {
+  it.each([
+    { name: "a CSV file", file: "prix.csv", bytes: () => new TextEncoder().encode([header, ...numberLines].map((line) => line.join(";")).join("\n")) },
+    { name: "an XLSX file of text cells", file: "prix.xlsx", bytes: () => xlsxBytes({ F: [header, ...numberLines] }) },
+  ])("are read from $name as written, and a row with a cell that cannot be read is named and left out", async ({ file, bytes }) => {
+    const page = await freshCatalogue();
+    const result = await page.importFile(file, bytes());
+    expect(result).toEqual({ added: numberCells.length, updated: 0, skipped: refused, unreadableExpiries: 0 });
+    expect(importSummary(result)).toBe(
+      `Import terminé : ${numberCells.length} ajouté(s), 0 mis à jour, 2 ignoré(s) : ligne 12 : « N/A » n’est pas un nombre lisible ` +
+        "(colonne « Stock ») ; ligne 13 : « gratuit » n’est pas un nombre lisible (colonne « Prix détail »).",
+    );
+    const stored = await page.selectRows<{ code: string; sale_price: number; purchase_price: number; stock: number }>(
+      "SELECT code, sale_price, purchase_price, stock FROM products WHERE code LIKE 'NUM-%' ORDER BY id",
+    );
+    expect(stored).toEqual(
+      numberCells.map(([, price, , stock], i) => ({ code: `NUM-${i}`, sale_price: price, purchase_price: price, stock })),
+    );
+  });
+
+  it("names every row it leaves out: the first ten, then how many more", async () => {
+    const page = await freshCatalogue();
+    const lines = Array.from({ length: 13 }, (_, i) => [`BAD-${i}`, "Sirop", "N/A"]);
+    await expect(page.importFile("f.xlsx", xlsxBytes({ F: [["Code", "Nom", "Prix détail"], ...lines] }))).rejects.toThrow(
+      "Aucune ligne valide. Les colonnes Code et Nom sont obligatoires. " +
+        Array.from({ length: 10 }, (_, i) => `${i === 0 ? "L" : "l"}igne ${i + 2} : « N/A » n’est pas un nombre lisible (colonne « Prix détail »)`).join(" ; ") +
+        " ; et 3 autre(s).",
+    );
+    expect(await page.selectRows("SELECT COUNT(*) n FROM products WHERE code LIKE 'BAD-%'")).toEqual([{ n: 0 }]);
+  });
+});
+
 describe("the catalogue's own CSV export, imported back", () => {
   it("changes nothing: stocks, barcodes, prescriptions, fractional sale and awkward texts stay", async () => {
     const page = await freshCatalogue();
@@ -41,6 +103,11 @@ describe("the catalogue's own CSV export, imported back", () => {
     );
     await page.execute("UPDATE products SET barcode='3400930000028', stock=1/3.0, expiry_date='fin 2027', batch_number='L;\"1\"' WHERE code='MED-002'");
     await page.execute("UPDATE products SET stock=-2, category='Ligne 1\nLigne 2\r\nLigne 3' WHERE code='MED-003'");
+    // Thousands in every amount, a quantity of a thousandth, a price with cents.
+    await page.execute(
+      "UPDATE products SET stock=0.125, purchase_price=28800, sale_price=3.5, sale_price_sub=3500, sale_price_purchase=1234.5, " +
+        "min_stock=1.5, detail_per_sub=12.5 WHERE code='MED-004'",
+    );
     const before = await page.products();
     const path = join(page.folder, "stock_pharmacie.csv");
     page.host.scriptSave(path);
@@ -48,7 +115,7 @@ describe("the catalogue's own CSV export, imported back", () => {
 
     const result = await page.importFile("stock_pharmacie.csv", new Uint8Array(readFileSync(path)));
 
-    expect(result).toEqual({ added: 0, updated: 4, skipped: 0, unreadableExpiries: 1 });
+    expect(result).toEqual({ added: 0, updated: 4, skipped: [], unreadableExpiries: 1 });
     const after = await page.products();
     const withoutTime = (rows: ProductRow[]) => rows.map(({ updated_at: _, ...row }) => row);
     expect(withoutTime(after)).toEqual(withoutTime(before));
@@ -62,7 +129,7 @@ describe("an update from a file with fewer columns", () => {
     const [before] = (await page.products()).filter((row) => row.code === "MED-001");
     const bytes = xlsxBytes({ F: [["Code", "Nom", "Stock conditionnements", "Prix détail"], ["MED-001", "Paracétamol", 2, 300]] });
 
-    expect(await page.importFile("f.xlsx", bytes)).toEqual({ added: 0, updated: 1, skipped: 0, unreadableExpiries: 0 });
+    expect(await page.importFile("f.xlsx", bytes)).toEqual({ added: 0, updated: 1, skipped: [], unreadableExpiries: 0 });
 
     const [after] = (await page.products()).filter((row) => row.code === "MED-001");
     expect(after).toEqual({

@@ -1,8 +1,11 @@
 // The medicine import: each accepted row updates the medicine of its code or
 // adds one, and the whole file is stored as one transaction, without stock
-// movements. An update writes only what the file has columns for.
+// movements. An update writes only what the file has columns for. Every row
+// left out is named with its line and the reason.
 
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
+import { emptyPackaging, leftOutList, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
+import { normalizeHeader } from "../db/medicineColumns";
 import { isCalendarDay, normalizeHeaders } from "./importFormat";
 import {
   carriedColumns,
@@ -14,13 +17,13 @@ import {
   type ImportedMedicine,
   type StoredMedicine,
 } from "./importedMedicine";
-import type { ImportRow } from "./importRow";
+import type { ImportLine, ImportRow } from "./importRow";
 import { forEachInSteps, noProgress, type Progress } from "../db/inSteps";
 
 export interface ImportResult {
   added: number;
   updated: number;
-  skipped: number;
+  skipped: LeftOutRow[];
   // Stored rows whose expiry is kept as typed, not read as a date.
   unreadableExpiries: number;
 }
@@ -29,11 +32,22 @@ export const emptyFileMessage = "Le fichier est vide ou ne contient aucun tablea
 export const noValidRowMessage = "Aucune ligne valide. Les colonnes Code et Nom sont obligatoires.";
 
 // When the headers lack a code or a name column, the message says which
-// columns the file does have, so a title row or a misspelt header shows.
-function noValidRowText(first: ImportRow): string {
-  if (hasIdentityColumns(normalizeHeaders(first))) return noValidRowMessage;
+// columns the file does have, so a title row or a misspelt header shows;
+// otherwise it names the rows and why each was left out.
+function noValidRowText(first: ImportRow, skipped: readonly LeftOutRow[]): string {
+  if (hasIdentityColumns(normalizeHeaders(first))) return `${noValidRowMessage} ${capitalized(leftOutList(skipped))}.`;
   const found = [...first.keys()].map((header) => header.trim()).filter((header) => header !== "");
   return `${noValidRowMessage} Colonnes trouvées : ${found.length === 0 ? "aucune" : found.join(", ")}.`;
+}
+
+function capitalized(text: string): string {
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+// The file's own header of a normalised name: of two with one name, the
+// rightmost, whose value the row holds.
+function fileHeader(row: ImportRow, name: string): string {
+  return [...row.keys()].filter((header) => normalizeHeader(header) === name).at(-1) ?? name;
 }
 
 const insertedColumns = [...importedColumnOrder, "code"] as const;
@@ -72,32 +86,40 @@ async function storedMedicines(codes: readonly string[]): Promise<Map<string, St
 }
 
 interface AcceptedRow {
+  line: number;
   code: string;
+  row: ImportRow;
   normalized: ImportRow;
 }
 
-export async function importProducts(rows: readonly ImportRow[], progress: Progress = noProgress): Promise<ImportResult> {
+export async function importProducts(rows: readonly ImportLine[], progress: Progress = noProgress): Promise<ImportResult> {
   if (rows.length === 0) throw new Error(emptyFileMessage);
-  const result: ImportResult = { added: 0, updated: 0, skipped: 0, unreadableExpiries: 0 };
-  const seenCodes = new Set<string>();
+  const result: ImportResult = { added: 0, updated: 0, skipped: [], unreadableExpiries: 0 };
+  // The first line of each code, in lower case.
+  const seenCodes = new Map<string, number>();
   const accepted: AcceptedRow[] = [];
 
   await forEachInSteps(
     rows,
-    (row) => {
+    ({ line, row }) => {
       const normalized = normalizeHeaders(row);
       const { code, name } = rowIdentity(normalized);
-      // Within one file codes are compared ignoring case; the first row wins.
-      if (code === "" || name === "" || seenCodes.has(code.toLowerCase())) {
-        result.skipped += 1;
+      const missing = missingIdentity(code, name);
+      if (missing !== null) {
+        result.skipped.push({ line, reason: missing });
         return;
       }
-      seenCodes.add(code.toLowerCase());
-      accepted.push({ code, normalized });
+      // Within one file codes are compared ignoring case; the first row wins.
+      const firstLine = seenCodes.get(code.toLowerCase());
+      if (firstLine !== undefined) {
+        result.skipped.push({ line, reason: `code ${code} déjà présent ligne ${firstLine}` });
+        return;
+      }
+      seenCodes.set(code.toLowerCase(), line);
+      accepted.push({ line, code, row, normalized });
     },
     progress,
   );
-  if (accepted.length === 0) throw new Error(noValidRowText(rows[0]));
 
   const stored = await storedMedicines(accepted.map(({ code }) => code));
   const statements: SqlStatement[] = [];
@@ -105,9 +127,16 @@ export async function importProducts(rows: readonly ImportRow[], progress: Progr
   const categories = new Set<string>();
   await forEachInSteps(
     accepted,
-    ({ code, normalized }) => {
+    ({ line, code, row, normalized }) => {
       const kept = stored.get(code) ?? null;
-      const medicine = importedMedicine(normalized, kept);
+      const reading = importedMedicine(normalized, kept);
+      if (!reading.ok) {
+        const { name, value, emptyPackaging: empty } = reading.unreadable;
+        const header = fileHeader(row, name);
+        result.skipped.push({ line, reason: empty ? emptyPackaging(value, header) : unreadableNumber(value, header) });
+        return;
+      }
+      const { medicine } = reading;
       if (medicine.categoryName !== null && !categories.has(medicine.categoryName)) {
         categories.add(medicine.categoryName);
         statements.push({ sql: "INSERT OR IGNORE INTO categories (name) VALUES ($1)", params: [medicine.categoryName] });
@@ -123,6 +152,8 @@ export async function importProducts(rows: readonly ImportRow[], progress: Progr
     },
     noProgress,
   );
+  result.skipped.sort((a, b) => a.line - b.line);
+  if (result.added + result.updated === 0) throw new Error(noValidRowText(rows[0].row, result.skipped));
   if (added.length > 0) statements.push(insertStatement(added));
 
   await writeBatch(statements);

@@ -15,3 +15,10 @@ export function importRow(pairs: Iterable<readonly [string, ImportValue]>): Impo
   for (const [header, value] of pairs) row.set(header, value);
   return row;
 }
+
+// A data row with the line of the file it stands on, so that a message can
+// send the person to it.
+export interface ImportLine {
+  line: number;
+  row: ImportRow;
+}

@@ -1,10 +1,17 @@
 import { describe, expect, it } from "vitest";
+import { normalizeHeader } from "../db/medicineColumns";
 import { normalizeHeaders } from "./importFormat";
 import { carriedColumns, importedMedicine, rowIdentity } from "./importedMedicine";
 import { importRow, type ImportValue } from "./importRow";
 
-const medicine = (pairs: [string, ImportValue][]) =>
+const reading = (pairs: [string, ImportValue][]) =>
   importedMedicine(normalizeHeaders(importRow([["Code", "M1"], ["Nom", "Médicament"], ...pairs])));
+
+function medicine(pairs: [string, ImportValue][]) {
+  const read = reading(pairs);
+  if (!read.ok) throw new Error(`unreadable ${read.unreadable.name}`);
+  return read.medicine;
+}
 
 describe("importedMedicine", () => {
   it("gives the defaults to a row of a code and a name", () => {
@@ -48,13 +55,18 @@ describe("importedMedicine", () => {
   it.each([
     { cell: "" as ImportValue, factor: 1 },
     { cell: 0 as ImportValue, factor: 1 },
-    { cell: "0" as ImportValue, factor: 0.000001 },
-    { cell: "dix" as ImportValue, factor: 0.000001 },
-    { cell: -4 as ImportValue, factor: 0.000001 },
     { cell: "2,5" as ImportValue, factor: 2.5 },
+    { cell: "0.125" as ImportValue, factor: 0.125 },
   ])("factor cell $cell gives $factor", ({ cell, factor }) => {
     const found = medicine([["Détails par sous-conditionnement", cell], ["Sous-conditionnements par achat", cell]]);
     expect([found.detail_per_sub, found.sub_per_purchase]).toEqual([factor, factor]);
+  });
+
+  it.each(["0", -4, "-1"] satisfies ImportValue[])("refuses a packaging of %j", (cell) => {
+    expect(reading([["Détails par sous-conditionnement", cell]])).toEqual({
+      ok: false,
+      unreadable: { name: "details_par_sous_conditionnement", value: cell, emptyPackaging: true },
+    });
   });
 
   it.each([
@@ -107,6 +119,19 @@ describe("importedMedicine", () => {
     });
   });
 
+  it.each([
+    { name: "Stock", cell: "N/A" },
+    { name: "Prix détail", cell: "gratuit" },
+    { name: "Sous-conditionnements par achat", cell: "dix" },
+    { name: "Stock conditionnements", cell: true },
+    { name: "Prix achat", cell: new Date(2027, 11, 31) },
+  ] satisfies { name: string; cell: ImportValue }[])("names the $name cell it cannot read", ({ name, cell }) => {
+    expect(reading([["Prix détail", 150], [name, cell]])).toEqual({
+      ok: false,
+      unreadable: { name: normalizeHeader(name), value: cell, emptyPackaging: false },
+    });
+  });
+
   it("takes the code and name trimmed, a blank first value stopping the search", () => {
     expect(rowIdentity(normalizeHeaders(importRow([["Code produit", "  X "], ["Nom", "   "], ["Désignation", "D"]])))).toEqual({
       code: "X",
@@ -119,7 +144,8 @@ describe("an update's columns", () => {
   const stored = { sub_per_purchase: 3, detail_per_sub: 10, sale_price: 150, sale_price_sub: 1400, sale_price_purchase: 4000 };
   const update = (pairs: [string, ImportValue][]) => {
     const row = normalizeHeaders(importRow([["Code", "M1"], ["Nom", "Médicament"], ...pairs]));
-    return { columns: carriedColumns(row), medicine: importedMedicine(row, stored) };
+    const read = importedMedicine(row, stored);
+    return { columns: carriedColumns(row), medicine: read.ok ? read.medicine : read };
   };
 
   it.each([

@@ -1,6 +1,7 @@
 // What one import row says about a medicine: each field from the first of
 // its accepted headers that holds a value, numbers read the French way.
 
+import { importedFields, numberKind, type ImportedFieldName, type NumberFieldName } from "../db/medicineColumns";
 import { readImportedNumber } from "../db/numbers";
 import { levelPrices } from "../db/units";
 import { parseImportDate } from "./importFormat";
@@ -44,34 +45,8 @@ export type StoredMedicine = Pick<
   "sub_per_purchase" | "detail_per_sub" | "sale_price" | "sale_price_sub" | "sale_price_purchase"
 >;
 
-// The accepted names of each field, first to last.
-const names = {
-  code: ["code", "code_produit", "reference"],
-  name: ["nom", "medicament", "designation"],
-  generic_name: ["nom_generique", "dci"],
-  category: ["categorie"],
-  form: ["forme"],
-  dosage: ["dosage"],
-  barcode: ["code_barres", "barcode"],
-  purchase_unit: ["conditionnement_achat", "unite_achat", "unite"],
-  sub_unit: ["sous_conditionnement"],
-  sale_unit: ["unite_detail", "unite_vente"],
-  sub_per_purchase: ["sous_conditionnements_par_achat", "nombre_sous_conditionnements"],
-  detail_per_sub: ["details_par_sous_conditionnement", "nombre_unites_detail"],
-  purchase_price: ["prix_achat", "achat"],
-  sale_price: ["prix_detail", "prix_vente", "vente"],
-  sale_price_sub: ["prix_sous_conditionnement"],
-  sale_price_purchase: ["prix_conditionnement", "prix_vente_boite"],
-  stock_packs: ["stock_conditionnements"],
-  // "Stock en détail" is the catalogue export's own header.
-  stock: ["stock_detail", "stock_en_detail", "stock", "quantite"],
-  min_stock: ["stock_minimum", "seuil"],
-  batch_number: ["lot", "numero_de_lot"],
-  expiry_date: ["date_peremption", "peremption"],
-  prescription_required: ["ordonnance_obligatoire", "sur_ordonnance"],
-} as const;
+const names = (field: ImportedFieldName): readonly string[] => importedFields[field].names;
 
-const smallestFactor = 0.000001;
 const prescriptionWords = new Set(["oui", "yes", "1", "true", "obligatoire"]);
 
 // An empty cell, a number 0 and false say nothing; a text "0" does.
@@ -83,12 +58,17 @@ function asText(value: ImportValue): string {
   return value instanceof Date ? localIsoDate(value) : String(value);
 }
 
-function firstValue(row: ImportRow, accepted: readonly string[]): ImportValue | undefined {
+// The first accepted name that holds a value, with that value.
+function firstEntry(row: ImportRow, accepted: readonly string[]): [string, ImportValue] | undefined {
   for (const name of accepted) {
     const value = row.get(name);
-    if (holdsValue(value)) return value;
+    if (holdsValue(value)) return [name, value];
   }
   return undefined;
+}
+
+function firstValue(row: ImportRow, accepted: readonly string[]): ImportValue | undefined {
+  return firstEntry(row, accepted)?.[1];
 }
 
 function text(row: ImportRow, accepted: readonly string[], fallback: string): string {
@@ -96,14 +76,43 @@ function text(row: ImportRow, accepted: readonly string[], fallback: string): st
   return value === undefined ? fallback : asText(value);
 }
 
-function number(row: ImportRow, accepted: readonly string[]): number {
-  const value = firstValue(row, accepted);
-  return value === undefined ? 0 : readImportedNumber(asText(value));
+// The cell of a number column that refuses its row: its normalised header,
+// its value, and whether it is no number or a packaging of nothing.
+export interface UnreadableCell {
+  name: string;
+  value: ImportValue;
+  emptyPackaging: boolean;
 }
 
-function factor(row: ImportRow, accepted: readonly string[]): number {
-  const value = firstValue(row, accepted);
-  return value === undefined ? 1 : Math.max(readImportedNumber(asText(value)), smallestFactor);
+// Reads the numbers of one row and keeps the first cell that cannot be read,
+// which refuses the row.
+class NumberReader {
+  unreadable: UnreadableCell | null = null;
+
+  constructor(private readonly row: ImportRow) {}
+
+  cell(name: string, value: ImportValue, field: NumberFieldName): number {
+    const read = readImportedNumber(value, numberKind(field));
+    if (read !== null) return read;
+    this.unreadable ??= { name, value, emptyPackaging: false };
+    return 0;
+  }
+
+  number(field: NumberFieldName): number {
+    const found = firstEntry(this.row, names(field));
+    return found === undefined ? 0 : this.cell(found[0], found[1], field);
+  }
+
+  // A packaging of 0 or less would store another stock than the file says.
+  factor(field: "sub_per_purchase" | "detail_per_sub"): number {
+    const found = firstEntry(this.row, names(field));
+    if (found === undefined) return 1;
+    const [name, value] = found;
+    const read = this.cell(name, value, field);
+    if (read > 0) return read;
+    this.unreadable ??= { name, value, emptyPackaging: true };
+    return 1;
+  }
 }
 
 // Present unless absent or the empty text: a 0 given here is kept.
@@ -120,7 +129,7 @@ function hasAny(row: ImportRow, accepted: readonly string[]): boolean {
 // and a derived price whenever anything it is worked out from is in the file.
 // Any other column keeps its stored value.
 export function carriedColumns(normalized: ImportRow): ImportedColumn[] {
-  const has = (field: keyof typeof names) => hasAny(normalized, names[field]);
+  const has = (field: ImportedFieldName) => hasAny(normalized, names(field));
   const subPrice = has("sale_price_sub") || has("sale_price") || has("detail_per_sub");
   const carried: Record<ImportedColumn, boolean> = {
     name: true,
@@ -176,41 +185,46 @@ export const importedColumnOrder: readonly ImportedColumn[] = [
 // The code and name that decide whether a row is taken; empty when missing.
 export function rowIdentity(normalized: ImportRow): { code: string; name: string } {
   return {
-    code: text(normalized, names.code, "").trim(),
-    name: text(normalized, names.name, "").trim(),
+    code: text(normalized, names("code"), "").trim(),
+    name: text(normalized, names("name"), "").trim(),
   };
 }
 
 // Whether the headers include a code column and a name column.
 export function hasIdentityColumns(normalized: ImportRow): boolean {
-  return hasAny(normalized, names.code) && hasAny(normalized, names.name);
+  return hasAny(normalized, names("code")) && hasAny(normalized, names("name"));
 }
 
 // A level price the file gives (a 0 included); "" leaves it to be derived,
 // as for a new medicine or a file that changes what it is derived from.
-function levelPrice(normalized: ImportRow, field: "sale_price_sub" | "sale_price_purchase", kept: number | null) {
-  const accepted = names[field];
-  if (accepted.some((name) => given(normalized, name))) return number(normalized, accepted);
+function levelPrice(reader: NumberReader, normalized: ImportRow, field: "sale_price_sub" | "sale_price_purchase", kept: number | null) {
+  if (names(field).some((name) => given(normalized, name))) return reader.number(field);
   return kept ?? "";
 }
 
-// The medicine of an accepted row, whose headers are already normalised. An
-// update passes the stored medicine: a factor or price the file has no column
-// for is then the stored one, so a stock in purchase units and the derived
-// prices are worked out with it.
-export function importedMedicine(normalized: ImportRow, stored: StoredMedicine | null = null): ImportedMedicine {
+export type MedicineReading = { ok: true; medicine: ImportedMedicine } | { ok: false; unreadable: UnreadableCell };
+
+// The medicine of an accepted row, whose headers are already normalised, or
+// the first number cell it cannot read. An update passes the stored
+// medicine: a factor or price the file has no column for is then the stored
+// one, so a stock in purchase units and the derived prices are worked out
+// with it.
+export function importedMedicine(normalized: ImportRow, stored: StoredMedicine | null = null): MedicineReading {
   const { code, name } = rowIdentity(normalized);
+  const reader = new NumberReader(normalized);
   const carried = new Set(stored === null ? [] : carriedColumns(normalized));
   const keep = <K extends keyof StoredMedicine>(column: K, read: () => number): number =>
     stored === null || carried.has(column) ? read() : stored[column];
 
-  const sub_per_purchase = keep("sub_per_purchase", () => factor(normalized, names.sub_per_purchase));
-  const detail_per_sub = keep("detail_per_sub", () => factor(normalized, names.detail_per_sub));
-  const sale_price = keep("sale_price", () => number(normalized, names.sale_price));
+  const sub_per_purchase = keep("sub_per_purchase", () => reader.factor("sub_per_purchase"));
+  const detail_per_sub = keep("detail_per_sub", () => reader.factor("detail_per_sub"));
+  const sale_price = keep("sale_price", () => reader.number("sale_price"));
 
-  const stock = given(normalized, "stock_conditionnements")
-    ? readImportedNumber(asText(normalized.get("stock_conditionnements") ?? "")) * sub_per_purchase * detail_per_sub
-    : number(normalized, names.stock);
+  const packs = normalized.get("stock_conditionnements");
+  const stock =
+    packs !== undefined && packs !== ""
+      ? reader.cell("stock_conditionnements", packs, "stock_packs") * sub_per_purchase * detail_per_sub
+      : reader.number("stock");
 
   const keptPrice = (column: "sale_price_sub" | "sale_price_purchase") =>
     stored === null || carried.has(column) ? null : stored[column];
@@ -218,38 +232,42 @@ export function importedMedicine(normalized: ImportRow, stored: StoredMedicine |
     sale_price,
     detail_per_sub,
     sub_per_purchase,
-    sale_price_sub: levelPrice(normalized, "sale_price_sub", keptPrice("sale_price_sub")),
-    sale_price_purchase: levelPrice(normalized, "sale_price_purchase", keptPrice("sale_price_purchase")),
+    sale_price_sub: levelPrice(reader, normalized, "sale_price_sub", keptPrice("sale_price_sub")),
+    sale_price_purchase: levelPrice(reader, normalized, "sale_price_purchase", keptPrice("sale_price_purchase")),
   });
+  const purchase_price = reader.number("purchase_price");
+  const min_stock = reader.number("min_stock");
+  if (reader.unreadable !== null) return { ok: false, unreadable: reader.unreadable };
 
-  const sale_unit = text(normalized, names.sale_unit, "Unité");
-  const category = firstValue(normalized, names.category);
-  const prescription = text(normalized, names.prescription_required, "").trim().toLowerCase();
+  const sale_unit = text(normalized, names("sale_unit"), "Unité");
+  const category = firstValue(normalized, names("category"));
+  const prescription = text(normalized, names("prescription_required"), "").trim().toLowerCase();
   const categoryText = category === undefined ? "" : asText(category);
 
-  return {
+  const medicine: ImportedMedicine = {
     code,
     name,
-    generic_name: text(normalized, names.generic_name, ""),
+    generic_name: text(normalized, names("generic_name"), ""),
     category: categoryText,
-    form: text(normalized, names.form, ""),
-    dosage: text(normalized, names.dosage, ""),
+    form: text(normalized, names("form"), ""),
+    dosage: text(normalized, names("dosage"), ""),
     unit: sale_unit,
-    purchase_unit: text(normalized, names.purchase_unit, "Boîte"),
-    sub_unit: text(normalized, names.sub_unit, ""),
+    purchase_unit: text(normalized, names("purchase_unit"), "Boîte"),
+    sub_unit: text(normalized, names("sub_unit"), ""),
     sale_unit,
     sub_per_purchase,
     detail_per_sub,
-    barcode: text(normalized, names.barcode, ""),
-    purchase_price: number(normalized, names.purchase_price),
+    barcode: text(normalized, names("barcode"), ""),
+    purchase_price,
     sale_price: prices.detail,
     sale_price_sub: prices.sub,
     sale_price_purchase: prices.purchase,
     stock,
-    min_stock: number(normalized, names.min_stock),
-    batch_number: text(normalized, names.batch_number, ""),
-    expiry_date: parseImportDate(firstValue(normalized, names.expiry_date)),
+    min_stock,
+    batch_number: text(normalized, names("batch_number"), ""),
+    expiry_date: parseImportDate(firstValue(normalized, names("expiry_date"))),
     prescription_required: prescriptionWords.has(prescription) ? 1 : 0,
     categoryName: categoryText.trim() === "" ? null : categoryText.trim(),
   };
+  return { ok: true, medicine };
 }

@@ -68,7 +68,7 @@ describe("a DOCX table", () => {
     },
   ])("$name", async ({ body, head, lines }) => {
     const bytes = docxOfBody(body);
-    expect(await importLines("liste.docx", new Uint8Array(bytes.slice().buffer))).toEqual({ head: head ?? ["Code", "Nom"], body: lines });
+    expect(await importLines("liste.docx", new Uint8Array(bytes.slice().buffer))).toEqual({ head: head ?? ["Code", "Nom"], headLine: 1, body: lines });
   });
 });
 
@@ -98,6 +98,6 @@ describe("an HTML table", () => {
       body: [["A1", "x"]],
     },
   ])("$name", ({ text, head, body }) => {
-    expect(htmlLines(text)).toEqual({ head, body });
+    expect(htmlLines(text)).toEqual({ head, headLine: 1, body });
   });
 });

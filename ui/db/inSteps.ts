@@ -11,10 +11,10 @@ function nextTask(): Promise<void> {
   return new Promise((resume) => setTimeout(resume, 0));
 }
 
-export async function forEachInSteps<T>(items: readonly T[], work: (item: T) => void, progress: Progress): Promise<void> {
+export async function forEachInSteps<T>(items: readonly T[], work: (item: T, index: number) => void, progress: Progress): Promise<void> {
   for (let start = 0; start < items.length; start += sliceSize) {
     const end = Math.min(start + sliceSize, items.length);
-    for (let i = start; i < end; i++) work(items[i]);
+    for (let i = start; i < end; i++) work(items[i], i);
     progress(end, items.length);
     await nextTask();
   }

@@ -3,7 +3,7 @@
 // check of the whole file, once a page life after the opening and again after
 // a restore, says so at once, and says it no more once the file is sound.
 
-import { loadSqlDatabase } from "../platform";
+import { databaseLoadDamage, loadSqlDatabase } from "../platform";
 import { databaseName, openDatabase } from "./database";
 import type { DatabaseHandle } from "./handle";
 import { errorText } from "./errors";
@@ -65,8 +65,11 @@ export async function checkDatabaseDamage(): Promise<Damage | null> {
 
 // After an opening that failed, whose outcome stays for the page's life: the
 // file checked on a connection of its own. Null when the failure was no damage.
-// A file that cannot even be loaded (a folder denied, say) is no damage.
+// A file that cannot be loaded is damaged when SQLite cannot read its header
+// or schema, and not when it cannot be reached at all (a folder denied, say).
 export async function damageOfUnopened(): Promise<Damage | null> {
   const db = await loadSqlDatabase(databaseName).catch(() => null);
-  return db === null ? null : damageOf(await integrityProblems(db));
+  if (db !== null) return damageOf(await integrityProblems(db));
+  const unloadable = await databaseLoadDamage().catch(() => null);
+  return unloadable === null ? null : damageOf([unloadable]);
 }

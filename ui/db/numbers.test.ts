@@ -119,49 +119,71 @@ describe("typedText", () => {
 });
 
 describe("readImportedNumber", () => {
-  it.each([
-    ["1 234,50", 1234.5],
-    ["12,5", 12.5],
-    ["12.5", 12.5],
-    ["1\u202f234", 1234],
-    ["1\u00a0234", 1234],
-    ["\t7\n", 7],
-    ["-3", -3],
-    ["1e3", 1000],
-    [42, 42],
-    ["", 0],
-    [" ", 0],
-    [null, 0],
-    [undefined, 0],
-    ["abc", 0],
-    ["12 Ar", 0],
-    ["1.234,5", 0],
-    ["1,234,567", 0],
-    ["-0", 0],
-    ["1e999", 0],
-  ])("%j gives %j", (value, expected) => {
-    expect(Object.is(readImportedNumber(value), expected)).toBe(true);
+  const nnbsp = "\u202f";
+  const nbsp = "\u00a0";
+  it.each<[unknown, number | null, number | null]>([
+    // cell, as an amount, as a quantity
+    ["3.500", 3500, 3.5],
+    ["28.800", 28800, 28.8],
+    ["12.000", 12000, 12],
+    ["1.234,50", 1234.5, 1234.5],
+    ["2.500,00", 2500, 2500],
+    ["1.500.000", 1500000, 1500000],
+    ["3.500 Ar", 3500, null],
+    ["12.5", 12.5, 12.5],
+    ["0.125", 0.125, 0.125],
+    ["1.2345", 1.2345, 1.2345],
+    ["1234.567", 1234.567, 1234.567],
+    ["12,5", 12.5, 12.5],
+    ["1 234,50", 1234.5, 1234.5],
+    [`1${nnbsp}234`, 1234, 1234],
+    [`1${nbsp}234${nbsp}567,5`, 1234567.5, 1234567.5],
+    ["\t7\n", 7, 7],
+    ["-3", -3, -3],
+    ["1e3", 1000, 1000],
+    ["0.000001", 0.000001, 0.000001],
+    [42, 42, 42],
+    [-0, 0, 0],
+    ["-0", 0, 0],
+    ["N/A", null, null],
+    ["", null, null],
+    [" ", null, null],
+    ["abc", null, null],
+    ["12 Ar", 12, null],
+    ["12 5", null, null],
+    ["1 2345", null, null],
+    ["1,234,567", null, null],
+    ["1.234.5", null, null],
+    ["0.125.000", null, null],
+    ["1e999", null, null],
+    [Number.NaN, null, null],
+    [true, null, null],
+    [new Date(2027, 11, 31), null, null],
+    [null, null, null],
+  ])("%j reads as %j as an amount and %j as a quantity", (cell, amount, quantity) => {
+    expect(readImportedNumber(cell, "amount")).toBe(amount);
+    expect(readImportedNumber(cell, "quantity")).toBe(quantity);
   });
 });
 
 // One text, read by each purpose: a stored value is a plain decimal, an
-// imported cell is read the French way leniently, a typed text strictly.
+// imported cell is read the French way, a typed text strictly.
 describe("one text by purpose", () => {
   const typed = (text: string) => {
     const read = readTypedNumber(text);
     return read.state === "value" ? read.value : read.state;
   };
   it.each([
-    ["1.000", 1, 1, 1, "unreadable"],
+    ["1.000", 1, 1, 1000, "unreadable"],
     ["12,5", Number.NaN, 0, 12.5, 12.5],
     ["5 000", Number.NaN, 0, 5000, 5000],
     ["12.5", 12.5, 12.5, 12.5, 12.5],
-    ["abc", Number.NaN, 0, 0, "unreadable"],
-    ["", 0, 0, 0, "empty"],
-  ])("%j: stored %s (as an amount %s), imported %s, typed %s", (text, stored, amount, imported, typedValue) => {
+    ["abc", Number.NaN, 0, null, "unreadable"],
+    ["", 0, 0, null, "empty"],
+  ])("%j: stored %s (as an amount %s), imported as an amount %s, typed %s", (text, stored, amount, imported, typedValue) => {
     expect(readStoredNumber(text)).toBe(stored);
     expect(readStoredAmount(text)).toBe(amount);
-    expect(readImportedNumber(text)).toBe(imported);
+    expect(readImportedNumber(text, "amount")).toBe(imported);
     expect(typed(text)).toBe(typedValue);
   });
 });

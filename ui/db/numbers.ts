@@ -1,8 +1,9 @@
 // Every reading of a number, one per purpose: a stored value (what a database
-// row or a setting holds), an imported text (a cell of a file the person
-// brings), and a typed text (what the person types in a form). The same text
-// may read differently by purpose: "1.000" stored is 1, imported is 1, and
-// typed is refused, since it may be the thousands point the interface prints.
+// row or a setting holds), an imported cell (of a file the person brings),
+// and a typed text (what the person types in a form). The same text may read
+// differently by purpose: "1.000" stored is 1, imported as an amount is 1000,
+// and typed is refused, since it may be the thousands point the interface
+// prints.
 
 export type FieldValue = string | number | boolean | null | undefined;
 
@@ -40,16 +41,48 @@ export function readStoredNumberOr(value: FieldValue, fallback: number): number 
   return readStoredNumber(value);
 }
 
-// An imported text, French style: white space dropped, the first comma read
-// as the decimal point; anything else reads as 0.
-export function readImportedNumber(value: unknown): number {
-  if (value === undefined || value === null) return 0;
-  const text = String(value).replace(/\s/g, "").replace(",", ".");
-  if (text === "" || !isDecimalText(text)) return 0;
-  const n = Number(text);
-  // An overflowing exponent would reach the database as null.
-  if (!Number.isFinite(n) || Object.is(n, -0)) return 0;
-  return n;
+// What a number column of an imported file holds: an amount (Ariary, which
+// carry no thousandths) or a quantity (stock, packaging).
+export type ImportedNumberKind = "amount" | "quantity";
+
+// Digits grouped by threes with white space (plain, no-break or narrow
+// no-break) between the groups, then one comma or point and the decimals.
+const spaceGroupedPattern = /^\d{1,3}(?:\s\d{3})+(?:[.,]\d+)?$/;
+// Digits grouped by threes with a point between the groups, then a comma
+// and the decimals: "1.234,50", "28.800".
+const pointGroupedPattern = /^[1-9]\d{0,2}(?:\.\d{3})+(?:,\d+)?$/;
+
+// A point between groups of three is the thousands point the app prints: in
+// an amount always ("3.500" is 3500), in a quantity only where it cannot be
+// the decimal point ("1.234,5", "1.500.000"), so "0.125" stays 0,125 as the
+// export writes it.
+function isThousandsPoint(unsigned: string, kind: ImportedNumberKind): boolean {
+  if (!pointGroupedPattern.test(unsigned)) return false;
+  return kind === "amount" || unsigned.includes(",") || unsigned.indexOf(".") !== unsigned.lastIndexOf(".");
+}
+
+// A cell of an imported file in a number column, read as the app writes
+// numbers and as a French-speaking pharmacy types them: a comma is the
+// decimal mark, white space groups thousands, an amount may carry " Ar".
+// Null when the cell cannot be read whole: never a 0 in its place.
+export function readImportedNumber(value: unknown, kind: ImportedNumberKind): number | null {
+  if (typeof value === "number") return Number.isFinite(value) ? value + 0 : null;
+  if (typeof value !== "string") return null;
+  let text = value.trim();
+  if (kind === "amount") text = text.replace(/\s*Ar$/i, "");
+  const sign = /^[+-]/.test(text) ? text[0] : "";
+  let unsigned = text.slice(sign.length);
+  if (/\s/.test(unsigned)) {
+    if (!spaceGroupedPattern.test(unsigned)) return null;
+    unsigned = unsigned.replace(/\s/g, "");
+  }
+  if (isThousandsPoint(unsigned, kind)) unsigned = unsigned.replaceAll(".", "");
+  const decimal = unsigned.replace(",", ".");
+  if (!isDecimalText(decimal)) return null;
+  const n = Number(`${sign}${decimal}`);
+  // An overflowing exponent would reach the database as null; no "-0".
+  if (!Number.isFinite(n)) return null;
+  return n + 0;
 }
 
 export type TypedNumber = { state: "empty" } | { state: "unreadable" } | { state: "value"; value: number };

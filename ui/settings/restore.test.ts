@@ -3,7 +3,7 @@
 // file brings none, a bad file refused with the database left as it was, and
 // only the manager allowed; a database damaged on disk mended, and lines whose
 // parent is gone brought back as they were.
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
@@ -397,6 +397,47 @@ describe("a restore onto a database damaged on disk", () => {
     expect(existsSync(join(dataDir, "zanvek.db.restauration"))).toBe(false);
 
     await restartHost(dataDir);
+    const next = await freshPage();
+    expect(await snapshot(next)).toEqual(saved);
+    expect(await quickCheck(next)).toEqual([{ quick_check: "ok" }]);
+  });
+});
+
+describe("a database file that SQLite stops loading while the page runs", () => {
+  it("is set aside whole, the service's connections to it closed, and the interface starts again on the new file", async () => {
+    const dataDir = join(folder, "plus-chargeable");
+    mkdirSync(dataDir);
+    await restartHost(dataDir);
+    const page = await freshPage();
+    await fillSomeData(page);
+    const made = join(folder, "avant-degat.json");
+    host.scriptSave(made);
+    await page.exportBackup();
+    const saved = await snapshot(page);
+    // Everything in the file itself, then its header's magic bytes zeroed
+    // under the service's open connections.
+    await host.bridge.invoke("sql|close", {});
+    await host.bridge.invoke("sql|load", { db: "sqlite:zanvek.db" });
+    expect(await quickCheck(page)).toEqual([{ quick_check: "ok" }]);
+    const database = join(dataDir, "zanvek.db");
+    const bytes = readFileSync(database);
+    bytes.fill(0, 0, 16);
+    writeFileSync(database, bytes);
+
+    const replace = vi.fn();
+    vi.stubGlobal("window", { location: { pathname: "/index.html", replace } });
+    try {
+      host.scriptMessage(true);
+      expect(await restore(page, made)).toMatchObject({ restored: true, notices: [], reloads: 0 });
+    } finally {
+      vi.unstubAllGlobals();
+    }
+    expect(replace.mock.calls).toEqual([["/index.html?restored"]]);
+    await expect(page.selectRows("SELECT 1")).rejects.toBe("database sqlite:zanvek.db not loaded");
+    const aside = readdirSync(dataDir).filter((name) => name.startsWith("zanvek-endommagee-"));
+    expect(aside).toEqual([expect.stringMatching(/\.db$/), expect.stringMatching(/\.db-shm$/), expect.stringMatching(/\.db-wal$/)]);
+    expect(readFileSync(join(dataDir, aside[0])).equals(bytes)).toBe(true);
+
     const next = await freshPage();
     expect(await snapshot(next)).toEqual(saved);
     expect(await quickCheck(next)).toEqual([{ quick_check: "ok" }]);

@@ -1,7 +1,7 @@
 // Restoring a backup file: the host checks the whole file, the user confirms,
 // then the host replaces the database whole, even a damaged one.
 import { runInWriteQueue } from "../db/access";
-import { openDatabase } from "../db/database";
+import { databaseName, openDatabase } from "../db/database";
 import { errorText } from "../db/errors";
 import { checkDatabaseDamage } from "../db/integrity";
 import { indexStatements, schemaStatements } from "../db/schema";
@@ -9,14 +9,15 @@ import {
   askOkCancel,
   askOpenPath,
   checkBackupFile,
+  closeSqlDatabase,
   restoreBackupFile,
-  type BackupSummary,
   type OrphanLines,
   type RestoreAccess,
+  type RestoreSummary,
 } from "../platform";
 import { accepted, loginAccount } from "../shell/accounts/login";
 import { announceSessionEnded } from "../shell/accounts/sessionEnd";
-import { RESTORED_NOTICE } from "../shell/startup";
+import { RESTORED_NOTICE, startAgainRestored } from "../shell/startup";
 import { backupFilters } from "./backup";
 import { reloadAfterWrite } from "./reloadAfterWrite";
 
@@ -42,25 +43,30 @@ export function restoreQuestion(orphans: readonly OrphanLines[]): string {
 
 // The restore button's action. Resolves to whether the database was
 // replaced; every outcome is told through `notify`. A restore that replaced
-// the accounts ends the session: a new login is asked.
+// the accounts ends the session: a new login is asked. One that put a new
+// file in place of the damaged one starts the interface again on it.
 export async function restoreBackup({ notify, reload }: RestoreReport): Promise<boolean> {
-  let replacesAccounts = false;
+  let restored: RestoreSummary;
   try {
     const path = await pickBackupFile();
     if (!path) return false;
     // A file that cannot be restored is refused before anything is asked.
     const { orphans } = accepted(await checkBackupFile(path));
     if (!(await confirmReplacement(orphans))) return false;
-    ({ replacesAccounts } = await replaceDatabase(path));
+    restored = await replaceDatabase(path);
   } catch (error) {
     notify(`Restauration impossible : ${errorText(error)}`, "error");
     return false;
+  }
+  if (restored.setAside !== null) {
+    startAgainRestored();
+    return true;
   }
   notify(RESTORED_NOTICE);
   // The file in place is sound again: the damage warning, if any, goes.
   void checkDatabaseDamage().catch(() => undefined);
   await reloadAfterWrite(reload, notify);
-  if (replacesAccounts) announceSessionEnded();
+  if (restored.replacesAccounts) announceSessionEnded();
   return true;
 }
 
@@ -73,12 +79,16 @@ function confirmReplacement(orphans: readonly OrphanLines[]): Promise<boolean> {
   return askOkCancel(restoreQuestion(orphans), { title: "MESSAGE IMPORTANT", kind: "warning" });
 }
 
-function replaceDatabase(path: string, managerPassword?: string): Promise<BackupSummary> {
+function replaceDatabase(path: string, managerPassword?: string): Promise<RestoreSummary> {
   return runInWriteQueue(async () => {
     // The opening's tables are those the restore takes again; an opening
     // that a damaged file failed does not stop it.
     await openDatabase().catch(() => undefined);
-    return accepted(await restoreBackupFile(path, [...schemaStatements, ...indexStatements], managerPassword));
+    const restored = accepted(await restoreBackupFile(path, [...schemaStatements, ...indexStatements], managerPassword));
+    // Connections held on the file set aside would read it still; a file
+    // SQLite could not load held none.
+    if (restored.setAside !== null) await closeSqlDatabase(databaseName).catch(() => undefined);
+    return restored;
   });
 }
 

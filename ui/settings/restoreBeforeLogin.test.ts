@@ -4,7 +4,7 @@
 // with nothing changed (wrong ones in a row wait as at login), and the right
 // one brings the backup back.
 import { createHash } from "node:crypto";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -150,5 +150,68 @@ describe("the restore before any login", () => {
     expect(await page.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }]);
     expect(await page.restoreAccess()).toBe("login");
     expect((await page.loginAccount("gerant", "premier-mdp")).role).toBe("manager");
+  });
+});
+
+describe("a database file SQLite cannot load", () => {
+  it("is found damaged at the start, set aside whole by the restore, and the backup comes back on a new file", async () => {
+    folder = mkdtempSync(join(tmpdir(), "zanvek-first-screen-"));
+    const dataDir = join(folder, "data");
+    const backup = join(folder, "sauvegarde.json");
+    await pharmacyWithBackup(dataDir, backup);
+    expect(await host!.close()).toBe(0);
+    const database = join(dataDir, "zanvek.db");
+    // The header's magic string zeroed.
+    const bytes = readFileSync(database);
+    bytes.fill(0, 0, 16);
+    writeFileSync(database, bytes);
+
+    host = await startTestHost({ dataDir });
+    const { page, opened } = await freshPage();
+    await expect(opened).rejects.toBe("file is not a database");
+    expect(await page.damageOfUnopened()).toEqual({
+      kind: "Base de données endommagée : des pages du fichier zanvek.db sont illisibles.",
+      detail: "file is not a database",
+    });
+    expect(await page.restoreAccess()).toBe("backupPassword");
+    host.scriptOpen([backup]);
+    expect(await page.pickBackupFile()).toBe(backup);
+    host.scriptMessage(true);
+    expect(await page.restoreBeforeLogin(backup, "backupPassword", { password: "premier-mdp" })).toBe(true);
+
+    const [aside] = readdirSync(dataDir).filter((name) => name.startsWith("zanvek-endommagee-"));
+    expect(aside).toMatch(/^zanvek-endommagee-\d{4}-\d\d-\d\d-\d{6}\.db$/);
+    expect(readFileSync(join(dataDir, aside)).equals(bytes)).toBe(true);
+    // The interface starts again on the new file.
+    const { page: next, opened: reopened } = await freshPage();
+    await reopened;
+    expect(await next.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }]);
+    expect(await next.damageOfUnopened()).toBeNull();
+  });
+
+  it("is no damage when its folder cannot be reached", async () => {
+    folder = mkdtempSync(join(tmpdir(), "zanvek-first-screen-"));
+    // A file where the data folder should be.
+    const dataDir = join(folder, "data");
+    writeFileSync(dataDir, "");
+    host = await startTestHost({ dataDir });
+    const { page, opened } = await freshPage();
+    await expect(opened).rejects.toBeDefined();
+    expect(await page.damageOfUnopened()).toBeNull();
+  });
+});
+
+describe("a restore killed before its end", () => {
+  it("leaves its new file, which the next start removes", async () => {
+    folder = mkdtempSync(join(tmpdir(), "zanvek-first-screen-"));
+    const dataDir = join(folder, "data");
+    mkdirSync(dataDir);
+    for (const left of ["zanvek.db.restauration", "zanvek.db.restauration-journal"]) {
+      writeFileSync(join(dataDir, left), "SQLite format 3\0");
+    }
+    host = await startTestHost({ dataDir });
+    // Its first answer comes once it has started.
+    expect(await host.bridge.invoke("backup|load_damage")).toBeNull();
+    expect(readdirSync(dataDir).filter((name) => name.includes("restauration"))).toEqual([]);
   });
 });

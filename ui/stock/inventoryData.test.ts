@@ -1,5 +1,5 @@
 // Counts, corrections, stock sheet imports and the template on the real host.
-import { utils, write } from "@e965/xlsx";
+import { read, utils, write } from "@e965/xlsx";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -149,10 +149,22 @@ describe("fractional counts and corrections", () => {
   });
 });
 
+// Every active medicine's stock against its stock before and its movements.
+async function stockLedger(page: Awaited<ReturnType<typeof freshPage>>, start: ReadonlyMap<number, number>) {
+  const rows = await page.selectRows<{ id: number; stock: number; moved: number | null }>(
+    "SELECT p.id,p.stock,(SELECT SUM(quantity) FROM stock_movements m WHERE m.product_id=p.id) moved FROM products p",
+  );
+  return rows.map(({ id, stock, moved }) => ({ id, off: Math.abs(stock - ((start.get(id) ?? 0) + (moved ?? 0))) < 5e-7 }));
+}
+
+const sheetMovements = (page: Awaited<ReturnType<typeof freshPage>>) =>
+  page.selectRows("SELECT p.code,m.type,m.quantity,m.reason,m.reference,m.date FROM stock_movements m JOIN products p ON p.id=m.product_id ORDER BY m.id");
+
 describe("a stock sheet import", () => {
-  it("updates known codes (removed ones come back), adds new ones, and writes no movement", async () => {
+  it("updates known codes (removed ones come back), adds new ones, names the rows it leaves out, and traces every stock change", async () => {
     const page = await freshPage();
     await page.writeOne("UPDATE products SET active=0,barcode='123' WHERE code='MED-001'");
+    const start = new Map((await page.selectRows<{ id: number; stock: number }>("SELECT id,stock FROM products")).map(({ id, stock }) => [id, stock]));
     // MED-001 keeps its 10 tablets a blister, which the sheet does not give.
     const counts = await page.importStockSheet(
       sheetFile([
@@ -160,46 +172,76 @@ describe("a stock sheet import", () => {
         ["MED-001", "Premier", 2, 3, 46387],
         ["med-001", "Minuscule", "", "", "31/12/2027"],
         ["", "Sans code", 9, "", ""],
-        ["MED-001", "Dernier", 4, 3, "fin 2027"],
+        ["NEW-1", "Nouveau", "1,5", "2", ""],
+        ["MED-002", "Amoxicilline", "N/A", "", ""],
       ]),
     );
+    const leftOut = [
+      { line: 4, reason: "code manquant" },
+      { line: 6, reason: "« N/A » n’est pas un nombre lisible (colonne « Stock conditionnements »)" },
+    ];
     expect(counts).toEqual({
-      added: 1,
-      updated: 2,
+      added: 2,
+      updated: 1,
       changed: ["nom", "sous-conditionnements par achat", "stock", "date péremption", "remis au catalogue"],
+      leftOut,
     });
     expect(page.importMessage(counts)).toBe(
-      "Import terminé : 1 ajouté(s), 2 mis à jour : nom, sous-conditionnements par achat, stock, date péremption, remis au " +
-        "catalogue. Les conditionnements ont été convertis en stock de détail.",
+      "Import terminé : 2 ajouté(s), 1 mis à jour : nom, sous-conditionnements par achat, stock, date péremption, remis au " +
+        "catalogue. Les conditionnements ont été convertis en stock de détail. 2 ligne(s) ignorée(s) : ligne 4 : code manquant ; " +
+        "ligne 6 : « N/A » n’est pas un nombre lisible (colonne « Stock conditionnements »).",
     );
     expect(
-      await page.selectRows("SELECT code,name,stock,sub_per_purchase,expiry_date,active,barcode FROM products WHERE lower(code)='med-001' ORDER BY id"),
+      await page.selectRows("SELECT code,name,stock,sub_per_purchase,expiry_date,active,barcode FROM products WHERE code IN ('MED-001','med-001','NEW-1','MED-002') ORDER BY id"),
     ).toEqual([
-      { code: "MED-001", name: "Dernier", stock: 120, sub_per_purchase: 3, expiry_date: "fin 2027", active: 1, barcode: "123" },
+      { code: "MED-001", name: "Premier", stock: 60, sub_per_purchase: 3, expiry_date: "2026-12-31", active: 1, barcode: "123" },
+      { code: "MED-002", name: "Amoxicilline 500 mg", stock: 180, sub_per_purchase: 3, expiry_date: "2027-06-30", active: 1, barcode: "" },
       { code: "med-001", name: "Minuscule", stock: 0, sub_per_purchase: 1, expiry_date: "2027-12-31", active: 1, barcode: "" },
+      { code: "NEW-1", name: "Nouveau", stock: 3, sub_per_purchase: 2, expiry_date: "", active: 1, barcode: "" },
     ]);
-    expect(await page.selectRows("SELECT COUNT(*) n FROM stock_movements")).toEqual([{ n: 0 }]);
+    const movements = await sheetMovements(page);
+    expect(movements).toMatchObject([
+      { code: "MED-001", type: "Ajustement", quantity: -390, reason: "Import de feuille de stock" },
+      { code: "NEW-1", type: "Ajustement", quantity: 3, reason: "Import de feuille de stock" },
+    ]);
+    expect(String(movements[0].reference)).toMatch(/^AJS-/);
+    expect(movements[1].reference).toBe(movements[0].reference);
+    expect((await stockLedger(page, start)).filter(({ off }) => !off)).toEqual([]);
   });
 
-  it.each(["csv", "xlsx"] as const)("takes from a count-only %s sheet the stock alone and says so", async (type) => {
+  it.each(["csv", "xlsx"] as const)("takes from a count-only %s sheet the stock alone, with one movement per changed stock", async (type) => {
     const page = await freshPage();
     const before = await page.selectRows<Record<string, unknown>>("SELECT * FROM products ORDER BY id");
-    const counted = new Map([["MED-001", 300], ["MED-002", 0], ["MED-003", 75.5]]);
+    const counted = new Map([["MED-001", 300], ["MED-002", 0], ["MED-003", 75.5], ["MED-004", 3500]]);
     const rows = before.filter(({ code }) => counted.has(String(code))).map(({ code, name }) => [code, name, counted.get(String(code))]);
     const counts = await page.importStockSheet(sheetFile([["Code", "Nom", "Stock"], ...rows], type));
     expect(page.importMessage(counts)).toBe(
-      "Import terminé : 0 ajouté(s), 3 mis à jour : stock. Les conditionnements ont été convertis en stock de détail.",
+      "Import terminé : 0 ajouté(s), 4 mis à jour : stock. Les conditionnements ont été convertis en stock de détail.",
     );
     const after = await page.selectRows<Record<string, unknown>>("SELECT * FROM products ORDER BY id");
     expect(after.map(({ updated_at: _, ...row }) => row)).toEqual(
       before.map(({ updated_at: _, ...row }) => ({ ...row, stock: counted.get(String(row.code)) ?? row.stock })),
     );
+    expect((await sheetMovements(page)).map(({ code, quantity }) => ({ code, quantity }))).toEqual([
+      { code: "MED-001", quantity: -150 },
+      { code: "MED-002", quantity: -180 },
+      { code: "MED-003", quantity: 15.5 },
+    ]);
   });
 
   it.each([
     ["a sheet without records", [["Code", "Nom"]], "Le fichier est vide."],
-    ["no record with code and name", [["Code", "Nom"], ["X", ""]], "Aucune ligne valide à importer."],
-    ["a new code on two rows", [["Code", "Nom"], ["NEW-1", "A"], ["NEW-1", "B"]], "UNIQUE constraint failed: products.code"],
+    ["no record with code and name", [["Code", "Nom"], ["X", ""]], "Aucune ligne valide à importer : ligne 2 : nom manquant."],
+    [
+      "a new code on two rows",
+      [["Code", "Nom"], ["NEW-1", "A"], ["NEW-2", "B"], ["NEW-1", "C"]],
+      "Code en double : NEW-1 (lignes 2, 4). Une feuille de stock ne donne qu’une ligne par médicament.",
+    ],
+    [
+      "known codes on two shelves",
+      [["Code", "Nom", "Stock"], ["MED-001", "Paracétamol", 30], ["MED-002", "Amoxicilline", "N/A"], ["MED-001", "Paracétamol", 25], ["MED-002", "Amoxicilline", 4]],
+      "Codes en double : MED-001 (lignes 2, 4), MED-002 (lignes 3, 5). Une feuille de stock ne donne qu’une ligne par médicament.",
+    ],
   ])("refuses %s and stores nothing", async (_name, rows, message) => {
     const page = await freshPage();
     const before = await page.selectRows("SELECT * FROM products ORDER BY id");
@@ -207,6 +249,7 @@ describe("a stock sheet import", () => {
       (error: unknown) => String(error instanceof Error ? error.message : error) === message,
     );
     expect(await page.selectRows("SELECT * FROM products ORDER BY id")).toEqual(before);
+    expect(await page.selectRows("SELECT COUNT(*) n FROM stock_movements")).toEqual([{ n: 0 }]);
   });
 
   it("refuses a sheet over 20 Mo before reading a byte of it, and stores nothing", async () => {
@@ -244,6 +287,35 @@ describe("a stock sheet import", () => {
       batch_number: "LOT-001",
       expiry_date: "2027-12-31",
     });
+  });
+
+  it("takes its own template filled with a code, a name and a stock: the stock alone changes, traced by one movement", async () => {
+    const page = await freshPage();
+    const path = join(folder, "modele.xlsx");
+    host.scriptSave(path);
+    await page.saveStockTemplate(() => undefined);
+    // MED-001: boxes of 10 blisters of 10 tablets, with prices, lot and expiry.
+    const [before] = await page.selectRows<Record<string, unknown>>("SELECT * FROM products WHERE code='MED-001'");
+    expect(before).toMatchObject({ sub_per_purchase: 10, detail_per_sub: 10, purchase_price: 8000, sale_price: 200, stock: 450 });
+    // Filled as a person fills it: the example row's cells emptied, then
+    // the code, the name and the boxes counted.
+    const workbook = read(readFileSync(path), { type: "array" });
+    const sheet = workbook.Sheets.Stock;
+    for (const column of "ABCDEFGHIJKLMNOPQRS") delete sheet[`${column}2`];
+    utils.sheet_add_aoa(sheet, [["MED-001", before.name]], { origin: "A2" });
+    utils.sheet_add_aoa(sheet, [[4]], { origin: "P2" });
+    expect(sheet.P1.v).toBe("Stock conditionnements");
+    const filled: unknown = write(workbook, { type: "array", bookType: "xlsx" });
+    if (!(filled instanceof ArrayBuffer)) throw new Error("unexpected output");
+
+    const counts = await page.importStockSheet(new File([filled], "modele_import_stock_detail.xlsx"));
+
+    expect(counts).toEqual({ added: 0, updated: 1, changed: ["stock"], leftOut: [] });
+    const [after] = await page.selectRows<Record<string, unknown>>("SELECT * FROM products WHERE code='MED-001'");
+    expect({ ...after, updated_at: null }).toEqual({ ...before, stock: 400, updated_at: null });
+    expect(await page.selectRows("SELECT product_id,type,quantity,reason FROM stock_movements")).toEqual([
+      { product_id: before.id, type: "Ajustement", quantity: -50, reason: "Import de feuille de stock" },
+    ]);
   });
 
   it("writes no template and says nothing when its save dialog is cancelled", async () => {

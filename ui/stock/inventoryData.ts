@@ -18,7 +18,8 @@ import {
   type StockCount,
 } from "./inventoryRules";
 import type { SaveOutcome } from "../shell/controls/saveOutcome";
-import type { SheetRecord, StockChange, StockSheetRow, StoredProduct } from "./stockSheet";
+import { leftOutList, type LeftOutRow } from "../db/leftOutRows";
+import type { StockChange, StockSheetLine, StockSheetRow, StoredProduct } from "./stockSheet";
 
 export interface InventoryLists {
   products: InventoryProduct[];
@@ -53,26 +54,31 @@ export interface ImportCounts {
   updated: number;
   // What the updates changed on the stored medicines, in the sheet's words.
   changed: string[];
+  // The records left out, by line, with the reason.
+  leftOut: LeftOutRow[];
 }
 
-function isSheetRecords(value: unknown): value is SheetRecord[] {
+function isSheetLine(value: unknown): value is StockSheetLine {
+  if (typeof value !== "object" || value === null || !("line" in value) || !("record" in value)) return false;
+  const { line, record } = value;
   return (
-    Array.isArray(value) &&
-    value.every(
-      (record) =>
-        typeof record === "object" &&
-        record !== null &&
-        Object.values(record).every((cell) => ["string", "number", "boolean"].includes(typeof cell) || cell instanceof Date),
-    )
+    typeof line === "number" &&
+    typeof record === "object" &&
+    record !== null &&
+    Object.values(record).every((cell) => ["string", "number", "boolean"].includes(typeof cell) || cell instanceof Date)
   );
+}
+
+function isSheetLines(value: unknown): value is StockSheetLine[] {
+  return Array.isArray(value) && value.every(isSheetLine);
 }
 
 // A worker reads the sheet, so that a large one leaves the page drawing and
 // answering; where there is none (the unit tests), this thread does.
-async function readStockRecords(bytes: ArrayBuffer): Promise<SheetRecord[]> {
+async function readStockRecords(bytes: ArrayBuffer): Promise<StockSheetLine[]> {
   if (!canWorkOffThread()) return (await import("./stockSheet")).readStockSheet(new Uint8Array(bytes));
   const start = () => new Worker(new URL("./stockSheetWorker.ts", import.meta.url), { type: "module" });
-  return askOffThread(start, bytes, [bytes], isSheetRecords);
+  return askOffThread(start, bytes, [bytes], isSheetLines);
 }
 
 // The medicines of these codes that the catalogue holds (removed ones
@@ -85,48 +91,59 @@ async function storedProducts(codes: readonly string[]): Promise<Map<string, Sto
   return new Map(rows.map((row) => [row.code, row]));
 }
 
-// Reads every valid record and the medicines already stored, then stores the
-// whole sheet in one transaction.
+// Reads every record and the medicines already stored, then stores the whole
+// sheet in one transaction, with a movement for every stock it changes. A
+// code on two rows refuses the sheet; a record without a code or a name, or
+// with a number that cannot be read, is left out and named.
 export async function importStockSheet(file: ChosenFile): Promise<ImportCounts> {
   const records = await readStockRecords(await readChosenFile(file));
   if (records.length === 0) throw new Error("Le fichier est vide.");
   // The spreadsheet library loads with the first use, not at start-up.
-  const { changedColumns, changeWords, sheetUpdate, stockImportStatement, stockSheetRow } = await import("./stockSheet");
+  const { changedColumns, changeWords, repeatedCodes, sheetValues, stockImportStatements, stockSheetRow } = await import("./stockSheet");
   const rows: StockSheetRow[] = [];
+  const leftOut: LeftOutRow[] = [];
+  const coded: { line: number; code: string }[] = [];
   await forEachInSteps(
     records,
     (record) => {
-      const row = stockSheetRow(record);
-      if (row !== null) rows.push(row);
+      const reading = stockSheetRow(record);
+      if (reading.ok) rows.push(reading.row);
+      else leftOut.push(reading.leftOut);
+      const code = reading.ok ? reading.row.code : reading.code;
+      if (code !== null) coded.push({ line: record.line, code });
     },
     noProgress,
   );
-  if (rows.length === 0) throw new Error("Aucune ligne valide à importer.");
+  const repeated = repeatedCodes(coded);
+  if (repeated !== null) throw new Error(repeated);
+  if (rows.length === 0) throw new Error(`Aucune ligne valide à importer : ${leftOutList(leftOut)}.`);
   const stored = await storedProducts(rows.map((row) => row.code));
   const counts = { added: 0, updated: 0 };
   const changed = new Set<StockChange>();
   const statements: SqlStatement[] = [];
+  const movement = { reference: makeReference("AJS"), today: todayIso() };
   await forEachInSteps(
     rows,
     (row) => {
-      const known = stored.get(row.code);
-      statements.push(stockImportStatement(row, known ?? null));
-      if (known === undefined) {
+      const known = stored.get(row.code) ?? null;
+      statements.push(...stockImportStatements(row, known, movement));
+      if (known === null) {
         counts.added += 1;
         return;
       }
       counts.updated += 1;
-      for (const change of changedColumns(sheetUpdate(row, known), known)) changed.add(change);
+      for (const change of changedColumns(sheetValues(row, known), known)) changed.add(change);
     },
     noProgress,
   );
   await writeBatch(statements);
-  return { ...counts, changed: changeWords(changed) };
+  return { ...counts, changed: changeWords(changed), leftOut };
 }
 
-export function importMessage({ added, updated, changed }: ImportCounts): string {
+export function importMessage({ added, updated, changed, leftOut }: ImportCounts): string {
   const what = updated === 0 ? "" : ` : ${changed.length === 0 ? "aucune valeur changée" : changed.join(", ")}`;
-  return `Import terminé : ${added} ajouté(s), ${updated} mis à jour${what}. Les conditionnements ont été convertis en stock de détail.`;
+  const left = leftOut.length === 0 ? "" : ` ${leftOut.length} ligne(s) ignorée(s) : ${leftOutList(leftOut)}.`;
+  return `Import terminé : ${added} ajouté(s), ${updated} mis à jour${what}. Les conditionnements ont été convertis en stock de détail.${left}`;
 }
 
 export async function saveStockTemplate(notify: Notify): Promise<void> {

@@ -6,9 +6,9 @@ import {
   expiryValue,
   normalizeStockHeader,
   readStockSheet,
-  sheetUpdate,
-  stockColumns,
-  stockImportStatement,
+  repeatedCodes,
+  sheetValues,
+  stockImportStatements,
   stockSheetRow,
   stockTemplateBytes,
   stockTemplateRow,
@@ -46,7 +46,7 @@ describe("normalizeStockHeader", () => {
 });
 
 describe("readStockSheet", () => {
-  it.each(["xlsx", "xls"] as const)("reads the first sheet of a %s workbook, typed cells and blank rows skipped", (type) => {
+  it.each(["xlsx", "xls"] as const)("reads the first sheet of a %s workbook, typed cells, blank rows skipped, each record with its line", (type) => {
     const bytes = workbookBytes(
       {
         Stock: [["Code", "Nom", "Stock", "Lot", "Lot"], ["A-1", "Aspirine", 12.5, "L1", "L2"], [], ["", "", "", "", ""], ["B-2", "Bétadine", "", "", ""]],
@@ -55,8 +55,8 @@ describe("readStockSheet", () => {
       type,
     );
     expect(readStockSheet(bytes)).toEqual([
-      { Code: "A-1", Nom: "Aspirine", Stock: 12.5, Lot: "L1", Lot_1: "L2" },
-      { Code: "B-2", Nom: "Bétadine", Stock: "", Lot: "", Lot_1: "" },
+      { line: 2, record: { Code: "A-1", Nom: "Aspirine", Stock: 12.5, Lot: "L1", Lot_1: "L2" } },
+      { line: 5, record: { Code: "B-2", Nom: "Bétadine", Stock: "", Lot: "", Lot_1: "" } },
     ]);
   });
 
@@ -64,19 +64,19 @@ describe("readStockSheet", () => {
     ["comma-separated UTF-8 with a mark", "\uFEFFCode,Catégorie,Stock\nA-1,Antalgique,\"4,5\"\n"],
     ["semicolon-separated", "Code;Catégorie;Stock\nA-1;Antalgique;4,5\n"],
   ])("reads a %s text file with every cell as typed text", (_name, content) => {
-    expect(readStockSheet(text(content))).toEqual([{ Code: "A-1", Catégorie: "Antalgique", Stock: "4,5" }]);
+    expect(readStockSheet(text(content))).toEqual([{ line: 2, record: { Code: "A-1", Catégorie: "Antalgique", Stock: "4,5" } }]);
   });
 
   it("reads a Windows-1252 text file, its own letters included", () => {
     const bytes = new Uint8Array([
       ...text("Code;Cat"), 0xe9, ...text("gorie;Nom\nA;Hygi"), 0xe8, ...text("ne;"), 0x8c, ...text("stradiol d"), 0x92, ...text("office 5 "), 0x80, 0x0a,
     ]);
-    expect(readStockSheet(bytes)).toEqual([{ Code: "A", Catégorie: "Hygiène", Nom: "Œstradiol d’office 5 €" }]);
+    expect(readStockSheet(bytes)).toEqual([{ line: 2, record: { Code: "A", Catégorie: "Hygiène", Nom: "Œstradiol d’office 5 €" } }]);
   });
 
   it("reads a UTF-8 text file without a mark, and takes back the apostrophe of an exported formula-like text", () => {
     expect(readStockSheet(text("Code;Nom;Stock en détail\nA-1;'=Crème d’arnica;12\n"))).toEqual([
-      { Code: "A-1", Nom: "=Crème d’arnica", "Stock en détail": "12" },
+      { line: 2, record: { Code: "A-1", Nom: "=Crème d’arnica", "Stock en détail": "12" } },
     ]);
   });
 
@@ -103,86 +103,85 @@ describe("expiryValue", () => {
   });
 });
 
+const line = (record: SheetRecord, at = 2) => ({ line: at, record });
+
+function sheetRow(record: SheetRecord): StockSheetRow {
+  const reading = stockSheetRow(line(record));
+  if (!reading.ok) throw new Error(reading.leftOut.reason);
+  return reading.row;
+}
+
 describe("stockSheetRow", () => {
-  it("takes every column of the template and converts its stock to detail units", () => {
-    expect(stockSheetRow({ ...stockTemplateRow })).toEqual({
+  it("takes every filled cell of the template, the stock in purchase units", () => {
+    expect(sheetRow({ ...stockTemplateRow })).toEqual({
+      line: 2,
       code: "MED-001",
       name: "Paracétamol 500 mg",
-      generic_name: "Paracétamol",
-      category: "Antalgique",
-      form: "Comprimé",
-      dosage: "500 mg",
-      unit: "Comprimé",
-      purchase_unit: "Boîte",
-      sub_unit: "Plaquette",
-      sale_unit: "Comprimé",
-      sub_per_purchase: 10,
-      detail_per_sub: 10,
-      purchase_price: 8000,
-      sale_price: 200,
-      sale_price_sub: 1800,
-      sale_price_purchase: 16000,
-      stock: 450,
-      min_stock: 100,
-      batch_number: "LOT-001",
-      expiry_date: "2027-12-31",
-      carried: [...stockColumns],
+      given: {
+        name: "Paracétamol 500 mg",
+        generic_name: "Paracétamol",
+        category: "Antalgique",
+        form: "Comprimé",
+        dosage: "500 mg",
+        purchase_unit: "Boîte",
+        sub_unit: "Plaquette",
+        sale_unit: "Comprimé",
+        sub_per_purchase: 10,
+        detail_per_sub: 10,
+        purchase_price: 8000,
+        sale_price: 200,
+        sale_price_sub: 1800,
+        sale_price_purchase: 16000,
+        min_stock: 100,
+        batch_number: "LOT-001",
+        expiry_date: "2027-12-31",
+      },
       purchaseUnits: 4.5,
     });
   });
 
   it.each<[string, SheetRecord, Partial<StockSheetRow>]>([
-    ["defaults", { Code: " A ", Nom: " B " }, { code: "A", name: "B", unit: "Unité", sale_unit: "Unité", purchase_unit: "Boîte", sub_per_purchase: 1, detail_per_sub: 1, stock: 0, expiry_date: "" }],
-    ["purchase units alone", { Code: "A", Nom: "B", "Stock conditionnements": 7 }, { stock: 7 }],
-    ["empty purchase units fall back to detail", { Code: "A", Nom: "B", "Stock conditionnements": "", "Stock détail": 30, Stock: 99 }, { stock: 30 }],
-    ["purchase units of 0 win", { Code: "A", Nom: "B", "Stock conditionnements": 0, Stock: 99 }, { stock: 0 }],
-    ["the catalogue export's detail stock", { Code: "A", Nom: "B", "Stock en détail": "437.5", Stock: 99 }, { stock: 437.5 }],
-    ["French decimal text", { Code: "A", Nom: "B", "Nombre unites detail": "2,5", "Stock conditionnements": "4", Quantite: "1" }, { detail_per_sub: 2.5, stock: 10 }],
-    ["alternative keys in order", { Référence: "R", Désignation: "D", DCI: "x", "Unité vente": "Flacon", Achat: 0, "Prix vente": 150, Seuil: "5" }, { code: "R", name: "D", generic_name: "x", unit: "Flacon", sale_unit: "Flacon", purchase_price: 0, sale_price: 150, min_stock: 5 }],
+    ["code and name alone", { Code: " A ", Nom: " B " }, { code: "A", name: "B", given: { name: "B" }, purchaseUnits: null }],
+    ["blank cells say nothing", { Code: "A", Nom: "B", "Prix achat": "", Lot: "  ", Stock: "", "Date péremption": "" }, { given: { name: "B" } }],
+    ["purchase units alone", { Code: "A", Nom: "B", "Stock conditionnements": 7 }, { purchaseUnits: 7 }],
+    ["empty purchase units leave the detail stock", { Code: "A", Nom: "B", "Stock conditionnements": "", "Stock détail": 30, Stock: 99 }, { given: { name: "B", stock: 30 }, purchaseUnits: null }],
+    ["purchase units of 0 are a stock", { Code: "A", Nom: "B", "Stock conditionnements": 0 }, { purchaseUnits: 0 }],
+    ["a detail stock of 0 is a stock", { Code: "A", Nom: "B", Stock: 0 }, { given: { name: "B", stock: 0 } }],
+    ["the catalogue export's detail stock", { Code: "A", Nom: "B", "Stock en détail": "437.5", Stock: 99 }, { given: { name: "B", stock: 437.5 } }],
+    ["French numbers and the app's thousands point", { Code: "A", Nom: "B", "Nombre unites detail": "2,5", "Prix achat": "3.500", "Prix détail": "1 234,50", Quantite: "0.125" }, { given: { name: "B", detail_per_sub: 2.5, purchase_price: 3500, sale_price: 1234.5, stock: 0.125 } }],
+    ["alternative keys in order", { Référence: "R", Désignation: "D", DCI: "x", "Unité vente": "Flacon", Achat: 0, "Prix vente": 150, Seuil: "5" }, { code: "R", name: "D", given: { name: "D", generic_name: "x", sale_unit: "Flacon", purchase_price: 0, sale_price: 150, min_stock: 5 } }],
     ["a zero code falls to the next key", { Code: 0, "Code produit": 42, Nom: "B" }, { code: "42" }],
-    ["values kept as read", { Code: "A", Nom: "B", Dosage: 500, Lot: " L 1 " }, { dosage: 500, batch_number: " L 1 " }],
+    ["values kept as read", { Code: "A", Nom: "B", Dosage: 500, Lot: " L 1 " }, { given: { name: "B", dosage: 500, batch_number: " L 1 " } }],
   ])("%s", (_name, record, expected) => {
-    expect(stockSheetRow(record)).toMatchObject(expected);
+    expect(sheetRow(record)).toMatchObject(expected);
   });
 
-  it.each([[{ Code: "A" }], [{ Nom: "B" }], [{ Code: "  ", Nom: "B" }], [{ Code: "A", Nom: false }]])(
-    "skips %j",
-    (record) => {
-      expect(stockSheetRow(record)).toBeNull();
-    },
-  );
+  it.each<[SheetRecord, string, string | null]>([
+    [{ Code: "A" }, "nom manquant", null],
+    [{ Nom: "B" }, "code manquant", null],
+    [{ Code: "  ", Nom: false }, "code et nom manquants", null],
+    [{ Code: "A", Nom: "B", Stock: "N/A" }, "« N/A » n’est pas un nombre lisible (colonne « Stock »)", "A"],
+    [{ Code: "A", Nom: "B", "PRIX ACHAT ": "12 Ar 50" }, "« 12 Ar 50 » n’est pas un nombre lisible (colonne « PRIX ACHAT »)", "A"],
+    [{ Code: "A", Nom: "B", "Stock conditionnements": true }, "« true » n’est pas un nombre lisible (colonne « Stock conditionnements »)", "A"],
+    [{ Code: "A", Nom: "B", "Sous-conditionnements par achat": 0 }, "« 0 » : il faut un nombre supérieur à 0 (colonne « Sous-conditionnements par achat »)", "A"],
+  ])("leaves %j out: %s", (record, reason, code) => {
+    expect(stockSheetRow(line(record, 7))).toEqual({ ok: false, leftOut: { line: 7, reason }, code });
+  });
 });
 
-describe("stockImportStatement", () => {
-  const row = stockSheetRow({ ...stockTemplateRow });
-  if (!row) throw new Error("template row refused");
-  it("updates a known code under guard and reactivates it", () => {
-    const statement = stockImportStatement(row, {});
-    expect(statement.sql).toBe(
-      "UPDATE products SET name=$1,generic_name=$2,category=$3,form=$4,dosage=$5,unit=$6,purchase_unit=$7,sub_unit=$8,sale_unit=$9,sub_per_purchase=$10,detail_per_sub=$11,purchase_price=$12,sale_price=$13,sale_price_sub=$14,sale_price_purchase=$15,stock=$16,min_stock=$17,batch_number=$18,expiry_date=$19,active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$20",
-    );
-    expect(statement.minRowsAffected).toBe(1);
-    expect(statement.params).toHaveLength(20);
-    expect(statement.params[19]).toBe("MED-001");
-  });
-
-  it("inserts a new code with the same values", () => {
-    const statement = stockImportStatement(row, null);
-    expect(statement.sql).toBe(
-      "INSERT INTO products(name,generic_name,category,form,dosage,unit,purchase_unit,sub_unit,sale_unit,sub_per_purchase,detail_per_sub,purchase_price,sale_price,sale_price_sub,sale_price_purchase,stock,min_stock,batch_number,expiry_date,code) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18,$19,$20)",
-    );
-    expect(statement.minRowsAffected).toBeUndefined();
-    expect(statement.params).toEqual(stockImportStatement(row, {}).params);
-  });
-
-  it("sets on a known code only the columns its sheet has", () => {
-    const counted = stockSheetRow({ Code: "MED-001", Nom: "Paracétamol", Stock: "300" });
-    if (!counted) throw new Error("count row refused");
-    expect(stockImportStatement(counted, boxOfHundred)).toEqual({
-      sql: "UPDATE products SET name=$1,stock=$2,active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$3",
-      params: ["Paracétamol", 300, "MED-001"],
-      minRowsAffected: 1,
-    });
+describe("repeatedCodes", () => {
+  it.each<[{ line: number; code: string }[], string | null]>([
+    [[{ line: 2, code: "A" }, { line: 3, code: "a" }], null],
+    [
+      [{ line: 2, code: "A" }, { line: 3, code: "B" }, { line: 7, code: "A" }],
+      "Code en double : A (lignes 2, 7). Une feuille de stock ne donne qu’une ligne par médicament.",
+    ],
+    [
+      [{ line: 2, code: "A" }, { line: 3, code: "B" }, { line: 4, code: "B" }, { line: 5, code: "A" }, { line: 6, code: "B" }],
+      "Codes en double : A (lignes 2, 5), B (lignes 3, 4, 6). Une feuille de stock ne donne qu’une ligne par médicament.",
+    ],
+  ])("%j", (rows, message) => {
+    expect(repeatedCodes(rows)).toBe(message);
   });
 });
 
@@ -191,6 +190,55 @@ const boxOfHundred: StoredProduct = {
   name: "Paracétamol", sub_per_purchase: 10, detail_per_sub: 10, purchase_price: 6840.5, sale_price: 200, stock: 450,
   min_stock: 100, batch_number: "LOT-1", expiry_date: "2027-12-31", active: 1,
 };
+
+const movement = { reference: "AJS-1", today: "2026-12-18" };
+
+describe("stockImportStatements", () => {
+  it("inserts a new code with what the sheet fills, the table's defaults for the rest, and its stock as one movement", () => {
+    const filled = { Code: "NEW", Nom: "Neuf", "Stock conditionnements": 3, "Prix détail": "", "Unité détail": "Flacon", Lot: "L1" };
+    expect(stockImportStatements(sheetRow(filled), null, movement)).toEqual([
+      {
+        sql: "INSERT INTO products(name,unit,sale_unit,stock,batch_number,code) VALUES ($1,$2,$3,$4,$5,$6)",
+        params: ["Neuf", "Flacon", "Flacon", 3, "L1", "NEW"],
+      },
+      {
+        sql: "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) SELECT id,$1,$2,$3,$4,$5 FROM products WHERE code=$6",
+        params: ["Ajustement", 3, "Import de feuille de stock", "AJS-1", "2026-12-18", "NEW"],
+      },
+    ]);
+  });
+
+  it("inserts a new code without stock and without movement", () => {
+    expect(stockImportStatements(sheetRow({ Code: "NEW", Nom: "Neuf" }), null, movement)).toHaveLength(1);
+  });
+
+  it("sets on a known code only what the sheet fills, the stock's difference recorded first", () => {
+    const counted = sheetRow({ Code: "MED-001", Nom: "Paracétamol", Stock: "300", Lot: "" });
+    expect(stockImportStatements(counted, boxOfHundred, movement)).toEqual([
+      {
+        sql:
+          "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) " +
+          "SELECT id,$1,ROUND($2-stock,6),$3,$4,$5 FROM products WHERE code=$6 AND stock<>$7",
+        params: ["Ajustement", 300, "Import de feuille de stock", "AJS-1", "2026-12-18", "MED-001", 300],
+      },
+      {
+        sql: "UPDATE products SET name=$1,stock=$2,active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$3",
+        params: ["Paracétamol", 300, "MED-001"],
+        minRowsAffected: 1,
+      },
+    ]);
+  });
+
+  it("writes no movement when the sheet gives no stock", () => {
+    expect(stockImportStatements(sheetRow({ Code: "MED-001", Nom: "Paracétamol", Lot: "L2" }), boxOfHundred, movement)).toEqual([
+      {
+        sql: "UPDATE products SET name=$1,batch_number=$2,active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$3",
+        params: ["Paracétamol", "L2", "MED-001"],
+        minRowsAffected: 1,
+      },
+    ]);
+  });
+});
 
 describe("what a sheet changes on a known medicine", () => {
   it.each<[string, SheetRecord, Partial<Record<StockColumn, unknown>>, string[]]>([
@@ -202,25 +250,24 @@ describe("what a sheet changes on a known medicine", () => {
     ["purchase units with the sheet's packaging where it has one",
       { Code: "A", Nom: "Paracétamol", "Stock conditionnements": 3, "Sous-conditionnements par achat": 2 },
       { name: "Paracétamol", stock: 60, sub_per_purchase: 2 }, ["sous-conditionnements par achat", "stock"]],
-    ["a present column with an empty cell takes its default", { Code: "A", Nom: "Paracétamol", "Prix achat": "", Lot: "" },
-      { name: "Paracétamol", purchase_price: 0, batch_number: "" }, ["prix achat", "lot"]],
+    ["a fraction of purchase units, held to six decimals", { Code: "A", Nom: "Paracétamol", "Stock conditionnements": "1,1", "Détails par sous-conditionnement": 3, "Sous-conditionnements par achat": 1 },
+      { name: "Paracétamol", stock: 3.3, detail_per_sub: 3, sub_per_purchase: 1 }, ["sous-conditionnements par achat", "détails par sous-conditionnement", "stock"]],
+    ["blank cells keep what is stored", { Code: "A", Nom: "Paracétamol", "Prix achat": "", Lot: "", "Stock conditionnements": "" },
+      { name: "Paracétamol" }, []],
     ["a new name and expiry", { Code: "A", Nom: "Paracétamol 500", "Date péremption": "31/12/2028" },
       { name: "Paracétamol 500", expiry_date: "2028-12-31" }, ["nom", "date péremption"]],
     ["the detail unit is said once", { Code: "A", Nom: "Paracétamol", "Unité détail": "Gélule" },
       { name: "Paracétamol", unit: "Gélule", sale_unit: "Gélule" }, ["unité détail"]],
-  ])("%s", (_case, record, update, words) => {
-    const row = stockSheetRow(record);
-    if (!row) throw new Error("row refused");
-    const changes = sheetUpdate(row, boxOfHundred);
-    expect(changes).toEqual(update);
+  ])("%s", (_case, record, values, words) => {
+    const changes = sheetValues(sheetRow(record), boxOfHundred);
+    expect(changes).toEqual(values);
     expect(changeWords(new Set(changedColumns(changes, boxOfHundred)))).toEqual(words);
   });
 
   it("says a removed medicine comes back", () => {
-    const row = stockSheetRow({ Code: "A", Nom: "Paracétamol", Stock: 450 });
-    if (!row) throw new Error("row refused");
     const removed = { ...boxOfHundred, active: 0 };
-    expect(changeWords(new Set(changedColumns(sheetUpdate(row, removed), removed)))).toEqual(["remis au catalogue"]);
+    const changes = sheetValues(sheetRow({ Code: "A", Nom: "Paracétamol", Stock: 450 }), removed);
+    expect(changeWords(new Set(changedColumns(changes, removed)))).toEqual(["remis au catalogue"]);
   });
 });
 
@@ -237,6 +284,6 @@ describe("the template workbook", () => {
   });
 
   it("reads back as the example row", () => {
-    expect(readStockSheet(stockTemplateBytes()).map(stockSheetRow)).toEqual([stockSheetRow({ ...stockTemplateRow })]);
+    expect(readStockSheet(stockTemplateBytes()).map(stockSheetRow)).toEqual([stockSheetRow(line({ ...stockTemplateRow }))]);
   });
 });

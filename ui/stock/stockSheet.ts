@@ -1,32 +1,30 @@
-// Reading a stock sheet (CSV, XLSX or XLS) into the values of one products
-// row per record, and the example workbook that shows its columns.
+// Reading a stock sheet (CSV, XLSX or XLS) into what each record says of one
+// medicine, the batch that stores it with a movement for every stock it
+// changes, and the example workbook that shows its columns.
 
 import { utils, write } from "@e965/xlsx";
 import type { SqlStatement } from "../db/access";
-import { readImportedNumber } from "../db/numbers";
 import { isoDay, localIsoDate } from "../db/format";
-import { detailPerSub, subPerPurchase } from "../db/units";
+import { emptyPackaging, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
+import { importedFields, normalizeHeader, type ImportedField, type ImportedFieldName } from "../db/medicineColumns";
+import { roundQuantity } from "../db/money";
+import { readImportedNumber } from "../db/numbers";
 import { readSheetFile } from "../db/sheetFile";
+import { detailPerSub, subPerPurchase } from "../db/units";
 
 export type SheetCell = string | number | boolean | Date;
 export type SheetRecord = Record<string, SheetCell>;
 
-// Canonical decomposition with the accents dropped, then one "_" between words.
-function normalizedKey(header: string): string {
-  return header
-    .toLowerCase()
-    .normalize("NFD")
-    .replace(/[\u0300-\u036f]/g, "")
-    .trim()
-    .replace(/[^a-z0-9]+/g, "_")
-    .replace(/^_/, "")
-    .replace(/_$/, "");
+// A record with the line of the sheet it stands on.
+export interface StockSheetLine {
+  line: number;
+  record: SheetRecord;
 }
 
 // Two headers with one key: the one further right wins.
 export function normalizeStockHeader(record: SheetRecord): SheetRecord {
   const normalized: SheetRecord = {};
-  for (const [key, value] of Object.entries(record)) normalized[normalizedKey(key)] = value;
+  for (const [key, value] of Object.entries(record)) normalized[normalizeHeader(key)] = value;
   return normalized;
 }
 
@@ -35,17 +33,26 @@ function isSheetCell(value: unknown): value is SheetCell {
 }
 
 // The records of the first sheet, keyed by the header text of row 1 (a
-// repeated header gets "_1", "_2"…). Text files keep every cell as typed
-// text, so a French "4,5" or a day-first date is not misread on the way in.
-export function readStockSheet(bytes: Uint8Array): SheetRecord[] {
+// repeated header gets "_1", "_2"…), each with its line. Text files keep
+// every cell as typed text, so a French "4,5" or a day-first date is not
+// misread on the way in.
+export function readStockSheet(bytes: Uint8Array): StockSheetLine[] {
   const workbook = readSheetFile(bytes, { cellDates: false });
   const firstName = workbook.SheetNames[0];
   const sheet = firstName === undefined ? undefined : workbook.Sheets[firstName];
   if (!sheet) return [];
   const rows = utils.sheet_to_json<Record<string, unknown>>(sheet, { defval: "", blankrows: false, raw: true });
   // A row whose cells all hold empty texts (as formulas answering "" leave
-  // them) is as empty as one without cells.
-  return rows.filter((row) => Object.values(row).some((value) => value !== "")).map(sheetRecord);
+  // them) is as empty as one without cells. The reader gives each row's
+  // place in the sheet, counted from 0.
+  return rows
+    .filter((row) => Object.values(row).some((value) => value !== ""))
+    .map((row) => ({ line: sheetRowNumber(row) + 1, record: sheetRecord(row) }));
+}
+
+function sheetRowNumber(row: object): number {
+  const place: unknown = Object.getOwnPropertyDescriptor(row, "__rowNum__")?.value;
+  return typeof place === "number" ? place : 0;
 }
 
 function sheetRecord(row: Record<string, unknown>): SheetRecord {
@@ -53,20 +60,6 @@ function sheetRecord(row: Record<string, unknown>): SheetRecord {
   for (const [key, value] of Object.entries(row)) record[key] = isSheetCell(value) ? value : String(value);
   return record;
 }
-
-function isEmptyCell(value: SheetCell | undefined): value is undefined | "" | 0 | false {
-  return value === undefined || value === "" || value === 0 || value === false;
-}
-
-// The first of the keys whose value is not empty (empty text, 0, false).
-function firstValue(record: SheetRecord, keys: readonly string[]): SheetCell | undefined {
-  for (const key of keys) {
-    const value = record[key];
-    if (!isEmptyCell(value)) return value;
-  }
-  return undefined;
-}
-
 
 // Day serials of the 1900 system, which counts a 29 February 1900 that never
 // was: from serial 61 (1 March 1900) on, day 0 is 30 December 1899.
@@ -92,220 +85,238 @@ export function expiryValue(value: SheetCell | undefined): string {
 // A cell stored as it came; a flag reaches the database as 1.
 type StoredCell = string | number | boolean;
 
-// The products columns a sheet sets, in the order of the statements.
-export const stockColumns = [
-  "name",
-  "generic_name",
-  "category",
-  "form",
-  "dosage",
-  "unit",
-  "purchase_unit",
-  "sub_unit",
-  "sale_unit",
-  "sub_per_purchase",
-  "detail_per_sub",
-  "purchase_price",
-  "sale_price",
-  "sale_price_sub",
-  "sale_price_purchase",
-  "stock",
-  "min_stock",
-  "batch_number",
-  "expiry_date",
-] as const;
+// What a sheet sets: the medicine's columns of the import's one list, but
+// the code (which finds the medicine), the barcode and the prescription flag;
+// the stock comes in purchase units or in detail units.
+type SheetField = Exclude<ImportedFieldName, "code" | "barcode" | "prescription_required" | "stock_packs">;
 
-export type StockColumn = (typeof stockColumns)[number];
+function isSheetField(field: string): field is SheetField {
+  return field in importedFields && !["code", "barcode", "prescription_required", "stock_packs"].includes(field);
+}
 
-const detailUnitKeys = ["unite_detail", "unite_vente"];
-// "Stock en détail" is the header of the catalogue's CSV export.
-const detailStockKeys = ["stock_detail", "stock_en_detail", "stock", "quantite"];
+const sheetFields: readonly SheetField[] = Object.keys(importedFields).filter(isSheetField);
 
-// The headers that carry each column, and the words that name it to the
-// person in the import's message.
-const columnSources: Readonly<Record<StockColumn, { keys: readonly string[]; label: string }>> = {
-  name: { keys: ["nom", "medicament", "designation"], label: "nom" },
-  generic_name: { keys: ["nom_generique", "dci"], label: "nom générique" },
-  category: { keys: ["categorie"], label: "catégorie" },
-  form: { keys: ["forme"], label: "forme" },
-  dosage: { keys: ["dosage"], label: "dosage" },
-  unit: { keys: detailUnitKeys, label: "unité détail" },
-  purchase_unit: { keys: ["conditionnement_achat", "unite_achat", "unite"], label: "conditionnement achat" },
-  sub_unit: { keys: ["sous_conditionnement"], label: "sous-conditionnement" },
-  sale_unit: { keys: detailUnitKeys, label: "unité détail" },
-  sub_per_purchase: {
-    keys: ["sous_conditionnements_par_achat", "nombre_sous_conditionnements"],
-    label: "sous-conditionnements par achat",
-  },
-  detail_per_sub: { keys: ["details_par_sous_conditionnement", "nombre_unites_detail"], label: "détails par sous-conditionnement" },
-  purchase_price: { keys: ["prix_achat", "achat"], label: "prix achat" },
-  sale_price: { keys: ["prix_detail", "prix_vente", "vente"], label: "prix détail" },
-  sale_price_sub: { keys: ["prix_sous_conditionnement"], label: "prix sous-conditionnement" },
-  sale_price_purchase: { keys: ["prix_conditionnement"], label: "prix conditionnement" },
-  stock: { keys: ["stock_conditionnements", ...detailStockKeys], label: "stock" },
-  min_stock: { keys: ["stock_minimum", "seuil"], label: "stock minimum" },
-  batch_number: { keys: ["lot", "numero_de_lot"], label: "lot" },
-  expiry_date: { keys: ["date_peremption", "peremption"], label: "date péremption" },
-};
+// The products columns a sheet sets: its fields, and `unit`, which takes the
+// detail unit too.
+export type StockColumn = SheetField | "unit";
 
-const numberColumns: ReadonlySet<StockColumn> = new Set([
-  "sub_per_purchase",
-  "detail_per_sub",
-  "purchase_price",
-  "sale_price",
-  "sale_price_sub",
-  "sale_price_purchase",
-  "stock",
-  "min_stock",
-]);
+function fieldOf(field: SheetField | "stock_packs"): ImportedField {
+  return importedFields[field];
+}
 
-export interface StockSheetRow extends Record<StockColumn, StoredCell> {
+const numberFields: ReadonlySet<StockColumn> = new Set(sheetFields.filter((field) => fieldOf(field).number !== undefined));
+
+// What one record says of its medicine: only what its filled cells give.
+export interface StockSheetRow {
+  line: number;
   code: string;
   name: string;
-  sub_per_purchase: number;
-  detail_per_sub: number;
-  purchase_price: number;
-  sale_price: number;
-  sale_price_sub: number;
-  sale_price_purchase: number;
-  stock: number;
-  min_stock: number;
-  expiry_date: string;
-  // The columns whose header the sheet has, empty cell or not.
-  carried: readonly StockColumn[];
-  // The stock as given in purchase units, or null when it came in detail units.
+  // The filled cells, by field; a blank cell says nothing. The stock here is
+  // in detail units.
+  given: Partial<Record<SheetField, StoredCell>>;
+  // The stock as given in purchase units, or null.
   purchaseUnits: number | null;
 }
 
-function storedCell(value: SheetCell | undefined, fallback: string): StoredCell {
-  if (value === undefined) return fallback;
+// A record left out keeps its code when it has one, so that a code repeated
+// on it is still seen.
+export type StockSheetReading = { ok: true; row: StockSheetRow } | { ok: false; leftOut: LeftOutRow; code: string | null };
+
+// Absent, an empty or blank text, or false: the cell says nothing.
+function isBlank(value: SheetCell | undefined): boolean {
+  return value === undefined || value === false || (typeof value === "string" && value.trim() === "");
+}
+
+// The file's header and the cell, by normalised key; the rightmost of two
+// headers with one key.
+type Cells = ReadonlyMap<string, { header: string; value: SheetCell }>;
+
+function cellsOf(record: SheetRecord): Cells {
+  return new Map(Object.entries(record).map(([header, value]) => [normalizeHeader(header), { header, value }]));
+}
+
+function firstFilled(cells: Cells, names: readonly string[]): { header: string; value: SheetCell } | undefined {
+  return names.map((name) => cells.get(name)).find((cell) => cell !== undefined && !isBlank(cell.value));
+}
+
+// The code and the name: the first value that is not empty (an empty text,
+// 0 or false), as text, trimmed.
+function identity(cells: Cells, field: "code" | "name"): string {
+  const found = importedFields[field].names
+    .map((name) => cells.get(name)?.value)
+    .find((value) => value !== undefined && value !== "" && value !== 0 && value !== false);
+  return found === undefined ? "" : String(found).trim();
+}
+
+function storedCell(value: SheetCell): StoredCell {
   return value instanceof Date ? expiryValue(value) : value;
 }
 
-function numberOf(record: SheetRecord, keys: readonly string[], fallback: number): number {
-  const value = firstValue(record, keys);
-  return value === undefined ? fallback : readImportedNumber(value);
+type CellReading = { ok: true; value: StoredCell } | { ok: false; reason: string };
+
+function readCell(field: SheetField | "stock_packs", { header, value }: { header: string; value: SheetCell }): CellReading {
+  if (field === "expiry_date") return { ok: true, value: expiryValue(value) };
+  const kind = fieldOf(field).number;
+  if (kind === undefined) return { ok: true, value: storedCell(value) };
+  const read = readImportedNumber(value, kind);
+  if (read === null) return { ok: false, reason: unreadableNumber(value, header) };
+  // A packaging holds something: a factor of 0 would store another stock.
+  if ((field === "sub_per_purchase" || field === "detail_per_sub") && read <= 0) {
+    return { ok: false, reason: emptyPackaging(value, header) };
+  }
+  return { ok: true, value: read };
 }
 
-// A stock in purchase units wins, even at 0.
-function purchaseUnitsOf(record: SheetRecord): number | null {
-  const inPurchaseUnits = record.stock_conditionnements;
-  if (inPurchaseUnits === undefined || inPurchaseUnits === "") return null;
-  return readImportedNumber(inPurchaseUnits);
+// What one record says, or why it is left out: no code or no name, or a
+// number cell that cannot be read.
+export function stockSheetRow({ line, record }: StockSheetLine): StockSheetReading {
+  const cells = cellsOf(record);
+  const code = identity(cells, "code");
+  const name = identity(cells, "name");
+  const missing = missingIdentity(code, name);
+  if (missing !== null) return { ok: false, leftOut: { line, reason: missing }, code: null };
+  const given: Partial<Record<SheetField, StoredCell>> = { name };
+  for (const field of sheetFields) {
+    const cell = firstFilled(cells, importedFields[field].names);
+    if (field === "name" || cell === undefined) continue;
+    const read = readCell(field, cell);
+    if (!read.ok) return { ok: false, leftOut: { line, reason: read.reason }, code };
+    given[field] = read.value;
+  }
+  let purchaseUnits: number | null = null;
+  const packs = firstFilled(cells, importedFields.stock_packs.names);
+  if (packs !== undefined) {
+    const read = readCell("stock_packs", packs);
+    if (!read.ok) return { ok: false, leftOut: { line, reason: read.reason }, code };
+    purchaseUnits = Number(read.value);
+  }
+  return { ok: true, row: { line, code, name, given, purchaseUnits } };
 }
 
-function packagingFactor(subPerPurchase: number, detailPerSub: number): number {
-  return Math.max(0.000001, subPerPurchase * detailPerSub);
-}
-
-// The products values of one record, or null when it lacks a code or a name.
-// A stock in purchase units is converted with the row's own packaging.
-export function stockSheetRow(raw: SheetRecord): StockSheetRow | null {
-  const record = normalizeStockHeader(raw);
-  const code = String(firstValue(record, ["code", "code_produit", "reference"]) ?? "").trim();
-  const name = String(firstValue(record, columnSources.name.keys) ?? "").trim();
-  if (code === "" || name === "") return null;
-  const text = (column: StockColumn, fallback: string) => storedCell(firstValue(record, columnSources[column].keys), fallback);
-  const number = (column: StockColumn, fallback: number) => numberOf(record, columnSources[column].keys, fallback);
-  const detailUnit = text("sale_unit", "Unité");
-  const subPerPurchase = number("sub_per_purchase", 1);
-  const detailPerSub = number("detail_per_sub", 1);
-  const purchaseUnits = purchaseUnitsOf(record);
-  return {
-    code,
-    name,
-    generic_name: text("generic_name", ""),
-    category: text("category", ""),
-    form: text("form", ""),
-    dosage: text("dosage", ""),
-    unit: detailUnit,
-    purchase_unit: text("purchase_unit", "Boîte"),
-    sub_unit: text("sub_unit", ""),
-    sale_unit: detailUnit,
-    sub_per_purchase: subPerPurchase,
-    detail_per_sub: detailPerSub,
-    purchase_price: number("purchase_price", 0),
-    sale_price: number("sale_price", 0),
-    sale_price_sub: number("sale_price_sub", 0),
-    sale_price_purchase: number("sale_price_purchase", 0),
-    stock:
-      purchaseUnits === null
-        ? readImportedNumber(firstValue(record, detailStockKeys))
-        : purchaseUnits * packagingFactor(subPerPurchase, detailPerSub),
-    min_stock: number("min_stock", 0),
-    batch_number: text("batch_number", ""),
-    expiry_date: expiryValue(firstValue(record, columnSources.expiry_date.keys)),
-    carried: stockColumns.filter((column) => columnSources[column].keys.some((key) => key in record)),
-    purchaseUnits,
-  };
+// The message that refuses a sheet naming one code on two rows or more,
+// null when every code stands on one row.
+export function repeatedCodes(rows: readonly { line: number; code: string }[]): string | null {
+  const lines = new Map<string, number[]>();
+  for (const { line, code } of rows) {
+    const found = lines.get(code);
+    if (found === undefined) lines.set(code, [line]);
+    else found.push(line);
+  }
+  const repeated = [...lines].filter(([, found]) => found.length > 1);
+  if (repeated.length === 0) return null;
+  const list = repeated
+    .slice(0, 10)
+    .map(([code, found]) => `${code} (lignes ${found.join(", ")})`)
+    .join(", ");
+  const rest = repeated.length > 10 ? ` et ${repeated.length - 10} autre(s)` : "";
+  const title = repeated.length === 1 ? "Code en double" : "Codes en double";
+  return `${title} : ${list}${rest}. Une feuille de stock ne donne qu’une ligne par médicament.`;
 }
 
 // The medicine as stored, as far as a sheet may change it.
 export type StoredProduct = Partial<Record<StockColumn | "active", string | number | null>>;
 
-// What a sheet sets on a medicine already in the catalogue: only the columns
-// it carries, the others keep what is stored. A stock in purchase units is
-// converted with the packaging the medicine has once the sheet is applied.
-export function sheetUpdate(row: StockSheetRow, stored: StoredProduct): Partial<Record<StockColumn, StoredCell>> {
-  const carries = (column: StockColumn) => row.carried.includes(column);
-  const update: Partial<Record<StockColumn, StoredCell>> = {};
-  for (const column of row.carried) update[column] = row[column];
-  if (carries("stock") && row.purchaseUnits !== null) {
-    const subPerPurchaseKept = carries("sub_per_purchase") ? row.sub_per_purchase : subPerPurchase(stored);
-    const detailPerSubKept = carries("detail_per_sub") ? row.detail_per_sub : detailPerSub(stored);
-    update.stock = row.purchaseUnits * packagingFactor(subPerPurchaseKept, detailPerSubKept);
+// The columns a record sets: only what its filled cells give, so that a
+// medicine of the catalogue keeps the rest and a new one takes the table's
+// defaults. A stock in purchase units is converted with the packaging the
+// sheet gives, else the one the medicine keeps (one unit a level for a new
+// one); a stock in detail units is taken as written.
+export function sheetValues(row: StockSheetRow, stored: StoredProduct | null): Partial<Record<StockColumn, StoredCell>> {
+  const values: Partial<Record<StockColumn, StoredCell>> = { ...row.given };
+  if (values.sale_unit !== undefined) values.unit = values.sale_unit;
+  if (row.purchaseUnits !== null) {
+    const subs = row.given.sub_per_purchase ?? subPerPurchase(stored);
+    const details = row.given.detail_per_sub ?? detailPerSub(stored);
+    // Held to six decimals: 1,1 boxes of 3 are 3,3, not 3.3000000000000003.
+    values.stock = roundQuantity(row.purchaseUnits * Number(subs) * Number(details));
   }
-  return update;
+  return values;
 }
 
 function differs(column: StockColumn, value: StoredCell, stored: string | number | null | undefined): boolean {
-  if (numberColumns.has(column)) return Number(value) !== Number(stored ?? 0);
+  if (numberFields.has(column)) return Number(value) !== Number(stored ?? 0);
   return String(value) !== String(stored ?? "");
 }
 
 export type StockChange = StockColumn | "active";
 
+// The columns in the order of the statements and of the messages.
+const stockColumns: readonly StockColumn[] = sheetFields.flatMap((field) => (field === "sale_unit" ? ["unit", field] : [field]));
+
 // What an update changes on the stored medicine; a removed medicine is
 // brought back.
-export function changedColumns(update: Partial<Record<StockColumn, StoredCell>>, stored: StoredProduct): StockChange[] {
+export function changedColumns(values: Partial<Record<StockColumn, StoredCell>>, stored: StoredProduct): StockChange[] {
   const changed: StockChange[] = stockColumns.filter((column) => {
-    const value = update[column];
+    const value = values[column];
     return value !== undefined && differs(column, value, stored[column]);
   });
   if (Number(stored.active) === 0) changed.push("active");
   return changed;
 }
 
+function changeLabel(column: StockColumn): string {
+  return importedFields[column === "unit" ? "sale_unit" : column].label.toLowerCase();
+}
+
 // The changes in the sheet's words, in column order, each said once.
 export function changeWords(changes: ReadonlySet<StockChange>): string[] {
-  const words = stockColumns.filter((column) => changes.has(column)).map((column) => columnSources[column].label);
+  const words = stockColumns.filter((column) => changes.has(column)).map(changeLabel);
   if (changes.has("active")) words.push("remis au catalogue");
   return [...new Set(words)];
 }
 
-// A new code takes every column, the defaults where the sheet is
-// silent. An existing code (removed ones included) takes what the sheet
-// carries and is made active; the update is guarded so that a code gone
-// meanwhile refuses the import.
-export function stockImportStatement(row: StockSheetRow, stored: StoredProduct | null): SqlStatement {
-  if (stored !== null) {
-    const update = sheetUpdate(row, stored);
-    const set = stockColumns.flatMap((column) => {
-      const value = update[column];
-      return value === undefined ? [] : [{ column, value }];
-    });
-    const assignments = set.map(({ column }, i) => `${column}=$${i + 1},`).join("");
-    return {
-      sql: `UPDATE products SET ${assignments}active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$${set.length + 1}`,
+// The stock movement of a sheet's import: who imported what, and when.
+export interface SheetMovement {
+  reference: string;
+  today: string;
+}
+
+export const sheetMovementReason = "Import de feuille de stock";
+
+// A new code is added with what the record fills; an existing code (removed
+// ones included) takes what the record fills and is made active, under guard
+// so that a code gone meanwhile refuses the import. A stock that changes is recorded as an
+// adjustment of the exact difference from the stock stored when the batch
+// runs, written before the stock is.
+export function stockImportStatements(row: StockSheetRow, stored: StoredProduct | null, movement: SheetMovement): SqlStatement[] {
+  const values = sheetValues(row, stored);
+  const set = stockColumns.flatMap((column) => {
+    const value = values[column];
+    return value === undefined ? [] : [{ column, value }];
+  });
+  const stock = values.stock;
+  const { reference, today } = movement;
+  if (stored === null) {
+    const placeholders = Array.from({ length: set.length + 1 }, (_, i) => `$${i + 1}`).join(",");
+    const insert: SqlStatement = {
+      sql: `INSERT INTO products(${set.map(({ column }) => column).join(",")},code) VALUES (${placeholders})`,
       params: [...set.map(({ value }) => value), row.code],
-      minRowsAffected: 1,
     };
+    if (stock === undefined || Number(stock) === 0) return [insert];
+    return [
+      insert,
+      {
+        sql: "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) SELECT id,$1,$2,$3,$4,$5 FROM products WHERE code=$6",
+        params: ["Ajustement", stock, sheetMovementReason, reference, today, row.code],
+      },
+    ];
   }
-  const placeholders = Array.from({ length: stockColumns.length + 1 }, (_, i) => `$${i + 1}`).join(",");
-  return {
-    sql: `INSERT INTO products(${stockColumns.join(",")},code) VALUES (${placeholders})`,
-    params: [...stockColumns.map((column) => row[column]), row.code],
+  const assignments = set.map(({ column }, i) => `${column}=$${i + 1},`).join("");
+  const update: SqlStatement = {
+    sql: `UPDATE products SET ${assignments}active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$${set.length + 1}`,
+    params: [...set.map(({ value }) => value), row.code],
+    minRowsAffected: 1,
   };
+  if (stock === undefined) return [update];
+  return [
+    {
+      sql:
+        "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) " +
+        "SELECT id,$1,ROUND($2-stock,6),$3,$4,$5 FROM products WHERE code=$6 AND stock<>$7",
+      params: ["Ajustement", stock, sheetMovementReason, reference, today, row.code, stock],
+    },
+    update,
+  ];
 }
 
 export const stockTemplateFileName = "modele_import_stock_detail.xlsx";
