@@ -6,7 +6,7 @@
 import { loadSqlDatabase } from "../platform";
 import type { DatabaseHandle } from "./handle";
 import { migrateColumns } from "./migrations";
-import { createIndexes, createTables, presentSchema } from "./schema";
+import { createIndexes, createTables, presentSchema, usernameIndex } from "./schema";
 import { seedFirstRun, seedLegalSettings, seedPayrollDefaults } from "./seeds";
 
 export type StartupStep = (db: DatabaseHandle) => Promise<void>;
@@ -45,7 +45,8 @@ async function runStartup(): Promise<DatabaseHandle> {
   const present = await presentSchema(db);
   await createTables(db, present);
   await migrateColumns(db);
-  if (accountSteps) await accountSteps.nameAccounts(db);
+  // Once the unique index over the names exists, every account has one.
+  if (accountSteps && !present.has(usernameIndex)) await accountSteps.nameAccounts(db);
   await createIndexes(db, present);
   await seedFirstRun(db);
   await seedPayrollDefaults(db);
