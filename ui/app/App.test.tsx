@@ -114,7 +114,11 @@ describe("the frame", () => {
     expect(document.querySelector(".loading > span")).toBeNull();
   });
 
-  it("brings up an accounts table older than the user names, with names kept from one start to the next", async () => {
+  it.each([
+    ["no user name column", ""],
+    // As a start that failed on the index over the names left it.
+    ["a user name column empty in every row", ", username TEXT NOT NULL DEFAULT ''"],
+  ])("brings up an accounts table older than the user names (%s), with names kept from one start to the next", async (_shape, usernames) => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     const dataDir = mkdtempSync(join(tmpdir(), "zanvek-old-accounts-"));
     try {
@@ -122,7 +126,7 @@ describe("the frame", () => {
       const older = await loadSqlDatabase("sqlite:zanvek.db");
       await older.execute(
         "CREATE TABLE user_accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, role TEXT NOT NULL UNIQUE, full_name TEXT, " +
-          "password_hash TEXT NOT NULL, password_salt TEXT NOT NULL)",
+          `password_hash TEXT NOT NULL, password_salt TEXT NOT NULL${usernames})`,
       );
       const salt = "0123456789abcdef0123456789abcdef";
       for (const [role, fullName] of [["seller", "Rabe Koto"], ["manager", "Rasoa Vola"], ["stock", "Hery Be"]]) {
