@@ -11,7 +11,8 @@ export const buildDir = resolve(process.env.ZANVEK_BUILD_DIR ?? "build");
 export const hostBinary = join(buildDir, "bin", "zanvek_offline");
 const artifactsDir = resolve("test-artifacts");
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
-// Longer than the counter waits for its tiles to stand still.
+// Longer than the counter wants a tile in view before it takes a click on
+// it, and than the gap of a double click.
 export const seenMs = 700;
 
 function freePort(): Promise<number> {

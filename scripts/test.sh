@@ -3,7 +3,8 @@
 # (Vitest; its time-zone suite reruns the date logic under UTC and
 # Indian/Antananarivo), the set-up with an old Node.js, and end to end in the
 # real window (Xvfb). The C++ tests and the end-to-end suite run again on a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan).
+# build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and
+# the few tests that judge time once more with every CPU busy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -26,6 +27,9 @@ echo "== the set-up on a machine whose Node.js is too old"
 
 echo "== end-to-end tests in the real window"
 e2e
+
+echo "== the tests that judge time, with every CPU busy"
+./scripts/test-under-load.sh
 
 # Every sanitizer report fails the run. Reports land in files: the host runs
 # under WebKitWebDriver, which drops its standard error.

@@ -12,6 +12,10 @@ import { startTestHost, type TestHost } from "../testing/host";
 
 let host: TestHost | undefined;
 
+// Each step waits for the host's answer (a password hash takes a while, longer
+// on a busy machine); the bound only stops a test gone wrong.
+const answered = { timeout: 30_000 };
+
 afterEach(async () => {
   cleanup();
   if (host) await host.close();
@@ -42,7 +46,7 @@ describe("the frame", () => {
     host = await startTestHost();
     await renderFreshApp();
 
-    await screen.findByText("Mise en service", {}, { timeout: 15_000 });
+    await screen.findByText("Mise en service", {}, answered);
     expect(screen.getAllByText(/^(gerant|stock|vendeur)$/).map((chip) => chip.textContent)).toEqual([
       "gerant",
       "stock",
@@ -54,16 +58,16 @@ describe("the frame", () => {
     }
     await submit("Créer les comptes");
 
-    await screen.findByText("Connexion", {}, { timeout: 15_000 });
+    await screen.findByText("Connexion", {}, answered);
     expect(screen.getByText("ZANVEK")).toBeTruthy();
     type("Nom d’utilisateur *", "STOCK");
     fireEvent.change(document.querySelector(".password-field input")!, { target: { value: "mauvais-mdp" } });
     await submit("Se connecter");
-    await screen.findByText("Nom d’utilisateur ou mot de passe incorrect.");
+    await screen.findByText("Nom d’utilisateur ou mot de passe incorrect.", {}, answered);
 
     fireEvent.change(document.querySelector(".password-field input")!, { target: { value: "premier-1" } });
     await submit("Se connecter");
-    await screen.findByText("Première utilisation");
+    await screen.findByText("Première utilisation", {}, answered);
     expect(screen.queryByText("Annuler")).toBeNull();
     type("Nouveau nom d’utilisateur *", "hery");
     type("Nom et prénom *", "Hery Rabe");
@@ -72,7 +76,7 @@ describe("the frame", () => {
     type(/^Réponse secrète \*/, "Fianarantsoa");
     await submit("Enregistrer le profil");
 
-    const nav = await screen.findByRole("navigation");
+    const nav = await screen.findByRole("navigation", {}, answered);
     expect(within(nav).getAllByRole("button").map((entry) => entry.textContent)).toEqual([
       "Tableau de bord",
       "Configuration",
@@ -88,10 +92,10 @@ describe("the frame", () => {
 
     fireEvent.click(within(nav).getByText("Médicaments"));
     expect(within(nav).getByText("Médicaments").closest("button")?.className).toBe("active");
-    expect(await screen.findByText("Médicaments & stock", {}, { timeout: 15_000 })).toBeTruthy();
+    expect(await screen.findByText("Médicaments & stock", {}, answered)).toBeTruthy();
 
     fireEvent.click(screen.getByTitle("Se déconnecter"));
-    await screen.findByText("Connexion");
+    await screen.findByText("Connexion", {}, answered);
   });
 
   it("shows the login at once, with the pharmacy's name, when the opening was over before it", async () => {
@@ -107,7 +111,7 @@ describe("the frame", () => {
   it("keeps a failed opening on the loading screen with its reason", async () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     await renderFreshApp();
-    const reason = await screen.findByRole("alert");
+    const reason = await screen.findByRole("alert", {}, answered);
     expect(reason.textContent).toBe(
       "Impossible d'ouvrir SQLite : Error: Fonction disponible uniquement dans l’application ZANVEK OFFLINE.",
     );

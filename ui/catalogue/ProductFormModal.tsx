@@ -2,6 +2,7 @@ import type { FormEvent, InputHTMLAttributes } from "react";
 import { Save } from "lucide-react";
 import { formatMoney, formatNumber } from "../db/format";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { bindFields } from "../shell/controls/fieldBinding";
@@ -152,7 +153,7 @@ export function ProductFormModal(props: ProductFormModalProps) {
               </select>
             </Field>
             <Field label="Numéro de lot">{input("batch_number")}</Field>
-            <Field label="Date de péremption">{input("expiry_date", { type: "date" })}</Field>
+            <DateField label="Date de péremption" {...fields.text("expiry_date")} />
           </div>
         </div>
 

@@ -176,7 +176,7 @@ describe("ProductsPage", () => {
     type("Prix vente / Comprimé (Ar) *", "1");
     type("Stock actuel en Comprimé *", "1");
     await submitForm();
-    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Ce code existe déjà.", "error"), hostWait);
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Le code MED-001 existe déjà dans le catalogue.", "error"), hostWait);
     expect(screen.getByDisplayValue("Doublon")).toBe(screen.getByLabelText("Nom commercial *"));
   });
 

@@ -57,7 +57,7 @@ describe("the medicine form", () => {
   it("refuses an existing code and stores nothing", async () => {
     const page = await freshCatalogue();
     const failure = await page.saveProduct(values(newForm({ code: "MED-001", stock: "5" })), null).catch((error: unknown) => error);
-    expect(page.saveFailureText(failure)).toBe("Ce code existe déjà.");
+    expect(page.saveFailureText(failure)).toBe("Le code MED-001 existe déjà dans le catalogue.");
     expect(await page.selectRows("SELECT COUNT(*) AS n FROM products")).toEqual([{ n: 4 }]);
     expect(await page.movements()).toEqual([]);
   });
@@ -134,7 +134,7 @@ describe("the medicine form", () => {
     expect((await page.readActiveProducts()).map((row) => row.code)).toEqual(["MED-004", "MED-001", "MED-003"]);
     expect(await page.product("MED-002")).toEqual({ ...before, active: 0 });
     const failure = await page.saveProduct(values(newForm({ code: "MED-002" })), null).catch((error: unknown) => error);
-    expect(page.saveFailureText(failure)).toBe("Ce code existe déjà.");
+    expect(page.saveFailureText(failure)).toBe("Le code MED-002 existe déjà dans le catalogue.");
   });
 });
 

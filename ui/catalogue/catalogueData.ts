@@ -2,6 +2,7 @@
 // the medicine form and the removal, each write one transaction.
 
 import { selectRows, writeBatch, writeOne } from "../db/access";
+import { DatabaseRefusal } from "../db/constraintRefusal";
 import { errorText } from "../db/errors";
 import { editProductBatch, newProductBatch, type ProductValues } from "./productForm";
 import type { NamedRow, ProductRow } from "./productRow";
@@ -47,8 +48,9 @@ export async function removeProduct(id: number): Promise<void> {
   await writeOne("UPDATE products SET active=0 WHERE id=$1", [id]);
 }
 
-// The only unique column is the code.
+// A rule of the schema (the code, the only unique column) is told as the
+// data layer words it, naming the value.
 export function saveFailureText(error: unknown): string {
   const text = errorText(error);
-  return text.includes("UNIQUE") ? "Ce code existe déjà." : `Erreur : ${text}`;
+  return error instanceof DatabaseRefusal ? text : `Erreur : ${text}`;
 }

@@ -3,6 +3,7 @@
 // transactions under way at once.
 
 import { invokeCommand, isInApp, type SqlRow } from "../platform";
+import { constraintRefusal } from "./constraintRefusal";
 import { openDatabase } from "./database";
 
 export interface SqlStatement {
@@ -48,7 +49,14 @@ export function runInWriteQueue<T>(task: () => Promise<T>): Promise<T> {
 export async function executeTransaction(statements: readonly SqlStatement[]): Promise<ExecResult[]> {
   await openDatabase();
   if (!isInApp()) throw new Error("Les écritures SQLite ne sont disponibles que dans l’application installée.");
-  return invokeCommand<ExecResult[]>("execute_sqlite_transaction", { statements });
+  try {
+    return await invokeCommand<ExecResult[]>("execute_sqlite_transaction", { statements });
+  } catch (failure) {
+    // Whoever reads it is the person: a rule of the schema is told in French.
+    const refusal = constraintRefusal(failure, statements);
+    if (refusal === null) throw failure;
+    throw refusal;
+  }
 }
 
 export async function writeOne(sql: string, params: unknown[] = []): Promise<ExecResult> {

@@ -399,11 +399,11 @@ describe("what no page may send", () => {
 
 describe("the schema's rules on a new database", () => {
   it.each<[string, string, unknown[], RegExp]>([
-    ["a second account for a role", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["manager", "autre", "h", "s"], /UNIQUE constraint failed: user_accounts\.role/],
-    ["a role outside the three", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["admin", "admin", "h", "s"], /CHECK constraint failed/],
-    ["a user name differing only in ASCII case", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["stock", "GERANT", "h", "s"], /UNIQUE constraint failed: user_accounts\.username/],
-    ["a sale line of no sale", "INSERT INTO sale_items(sale_id, product_id, product_name, quantity, unit_price, total) VALUES ($1,$2,$3,$4,$5,$6)", [999, 1, "x", 1, 1, 1], /FOREIGN KEY constraint failed/],
-    ["deleting a customer named by a debt", "DELETE FROM customers WHERE id = $1", [1], /FOREIGN KEY constraint failed/],
+    ["a second account for a role", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["manager", "autre", "h", "s"], /^Le rôle manager existe déjà parmi les comptes\.$/],
+    ["a role outside the three", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["admin", "admin", "h", "s"], /^Valeur admin non permise pour le rôle : valeurs permises manager, stock, seller\.$/],
+    ["a user name differing only in ASCII case", "INSERT INTO user_accounts(role, username, password_hash, password_salt) VALUES ($1,$2,$3,$4)", ["stock", "GERANT", "h", "s"], /^L’identifiant GERANT existe déjà parmi les comptes\.$/],
+    ["a sale line of no sale", "INSERT INTO sale_items(sale_id, product_id, product_name, quantity, unit_price, total) VALUES ($1,$2,$3,$4,$5,$6)", [999, 1, "x", 1, 1, 1], /^Enregistrement refusé : une fiche liée/],
+    ["deleting a customer named by a debt", "DELETE FROM customers WHERE id = $1", [1], /^Enregistrement refusé : une fiche liée/],
   ])("refuse %s", async (_name, sql, params, error) => {
     host = await startTestHost();
     const layer = await freshLayer();
@@ -412,7 +412,7 @@ describe("the schema's rules on a new database", () => {
       { sql: "INSERT INTO customers(name) VALUES ($1)", params: ["Rabe"] },
       { sql: "INSERT INTO customer_debts(reference, customer_id, date, description) VALUES ($1,$2,$3,$4)", params: ["DET-1", layer.lastInsertIdRef(1), "2026-01-02", "ardoise"] },
     ]);
-    await expect(layer.writeOne(sql, params)).rejects.toMatch(error);
+    await expect(layer.writeOne(sql, params)).rejects.toThrow(error);
   });
 
   it("cascades a sale to its lines and fills defaults", async () => {

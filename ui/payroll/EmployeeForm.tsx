@@ -1,6 +1,7 @@
 import type { FormEvent } from "react";
 import { Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { NumberField } from "../shell/controls/NumberField";
@@ -45,9 +46,7 @@ export function EmployeeForm({ open, busy, record, onChange, onSubmit, onClose }
               ))}
             </select>
           </Field>
-          <Field label="Date d’embauche">
-            <input type="date" {...bind("hire_date")} />
-          </Field>
+          <DateField label="Date d’embauche" {...text("hire_date")} />
           <NumberField label={employeeLabels.baseSalary} {...baseSalaryRules} {...number("base_salary")} />
           <Field label="Téléphone">
             <input type="text" {...bind("phone")} />

@@ -3,6 +3,7 @@ import { CircleCheck } from "lucide-react";
 import { formatMoney } from "../db/format";
 import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { NumberField } from "../shell/controls/NumberField";
@@ -10,7 +11,7 @@ import type { PayslipAmounts } from "./computation";
 import { bindFields } from "../shell/controls/fieldBinding";
 import { inputText, numberText } from "../shell/controls/fieldText";
 import { kindSign } from "./register";
-import { amountRules, baseSalaryLabel, chooseEmployee, setLineAmount, type PayslipDraft } from "./payslips";
+import { amountRules, baseSalaryLabel, chooseEmployee, previewLines, setLineAmount, type PayslipDraft, type PreviewLine } from "./payslips";
 
 export interface PayslipFormProps {
   open: boolean;
@@ -32,7 +33,7 @@ const switches: readonly [Switch, string][] = [
   ["use_irsa", "Calculer IRSA"],
 ];
 
-function PreviewCell({ label, amount, deducted = false }: { label: string; amount: number; deducted?: boolean }) {
+function PreviewCell({ label, amount, deducted }: PreviewLine) {
   return (
     <div>
       <small>{label}</small>
@@ -42,7 +43,7 @@ function PreviewCell({ label, amount, deducted = false }: { label: string; amoun
 }
 
 export function PayslipForm({ open, busy, draft, preview, employees, onChange, onSubmit, onClose }: PayslipFormProps) {
-  const { input, number, tick } = bindFields(draft, onChange);
+  const { number, text, tick } = bindFields(draft, onChange);
   return (
     <Modal open={open} title="Nouveau bulletin de paie" onClose={onClose} wide>
       <form onSubmit={onSubmit}>
@@ -59,12 +60,8 @@ export function PayslipForm({ open, busy, draft, preview, employees, onChange, o
               ))}
             </select>
           </Field>
-          <Field label="Période">
-            <input type="month" required {...input("period")} />
-          </Field>
-          <Field label="Date de paiement">
-            <input type="date" required {...input("pay_date")} />
-          </Field>
+          <DateField label="Période" required month {...text("period")} />
+          <DateField label="Date de paiement" required {...text("pay_date")} />
           <NumberField label={baseSalaryLabel} {...amountRules} {...number("base_salary")} />
         </div>
         <h3 className="form-section-title">Avantages, indemnités et retenues</h3>
@@ -96,10 +93,9 @@ export function PayslipForm({ open, busy, draft, preview, employees, onChange, o
         </div>
         {preview && (
           <div className="pay-preview">
-            <PreviewCell label="Salaire brut" amount={preview.grossSalary} />
-            <PreviewCell label="CNaPS salarié" amount={preview.cnapsEmployee} deducted />
-            <PreviewCell label="OSTIE salarié" amount={preview.ostieEmployee} deducted />
-            <PreviewCell label="IRSA" amount={preview.irsa} deducted />
+            {previewLines(draft, preview).map((line, index) => (
+              <PreviewCell key={index} {...line} />
+            ))}
             <div className="net">
               <small>NET À PAYER</small>
               <b>{formatMoney(preview.netSalary)}</b>

@@ -131,6 +131,85 @@ describe("StaffPage", () => {
     expect(screen.getByText("B-12")).toBeTruthy();
   });
 
+  it("asks before removing an employee, says it was done, and brings them back with their payslips", async () => {
+    host = await startTestHost();
+    vi.resetModules();
+    const { writeOne, selectRows } = await import("../db/access");
+    const { StaffPage } = await import("./StaffPage");
+    const { lastInsertId: id } = await writeOne(
+      "INSERT INTO employees(employee_code,last_name,first_name,base_salary) VALUES ('A-07','Rasoa','Hery',400000)",
+    );
+    await writeOne("INSERT INTO payslips(reference,employee_id,period,pay_date,net_salary) VALUES ('PAY-202611-K-0001',$1,'2026-11','2026-11-30',350000)", [id]);
+    const notices: [string, string | undefined][] = [];
+    render(<StaffPage notify={(message, type) => notices.push([message, type])} settings={{}} />);
+    await screen.findByText("1 personne(s) active(s)", {}, { timeout: 15_000 });
+    const active = async () => (await selectRows<{ active: number }>("SELECT active FROM employees WHERE id=$1", [id]))[0].active;
+    const question = () => {
+      const dialog = screen.getByText("Confirmer").closest(".modal");
+      if (!(dialog instanceof HTMLElement)) throw new Error("no question");
+      return dialog;
+    };
+    const answer = async (button: "Annuler" | "Confirmer") => {
+      await act(async () => {
+        fireEvent.click(within(question()).getByText(button).closest("button")!);
+      });
+    };
+    const remove = async () => {
+      await act(async () => {
+        fireEvent.click(screen.getByRole("button", { name: "Retirer Rasoa Hery" }));
+      });
+      expect(within(question()).getByRole("heading").textContent).toBe("Retirer le personnel");
+      expect(within(question()).getByText(/sera retiré\(e\) du registre/).textContent).toBe(
+        "Rasoa Hery (matricule A-07) sera retiré(e) du registre. Ses bulletins restent, et sa fiche pourra être réintégrée.",
+      );
+    };
+
+    await remove();
+    await answer("Annuler");
+    expect(screen.queryByText("Retirer le personnel")).toBeNull();
+    expect(await active()).toBe(1);
+    expect(notices).toEqual([]);
+
+    await remove();
+    await answer("Confirmer");
+    await waitLong(() => expect(notices.at(-1)).toEqual(["Fiche de Rasoa Hery retirée du registre ; ses bulletins restent.", undefined]));
+    expect(await active()).toBe(0);
+    expect(screen.getByText("0 personne(s) active(s)")).toBeTruthy();
+    expect(screen.queryByText("Retirer le personnel")).toBeNull();
+
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Réintégrer Rasoa Hery" }));
+    });
+    await waitLong(() => expect(notices.at(-1)).toEqual(["Fiche de Rasoa Hery réintégrée au registre, avec ses bulletins.", undefined]));
+    expect(await active()).toBe(1);
+    expect(screen.getByText("1 personne(s) active(s)")).toBeTruthy();
+    expect(screen.queryByText("Personnel retiré")).toBeNull();
+
+    // Removed again, then the matricule typed again on a new file.
+    await remove();
+    await answer("Confirmer");
+    await waitLong(() => expect(screen.getByText("0 personne(s) active(s)")).toBeTruthy());
+    await press("Nouveau personnel");
+    type(/^Matricule/, " A-07 ");
+    type(/^Nom/, "Rasoa");
+    type(/^Salaire de base/, "450000");
+    await submitForm("Enregistrer");
+    await waitLong(() =>
+      expect(within(question()).getByRole("heading").textContent).toBe("Matricule d’une personne retirée"),
+    );
+    expect(within(question()).getByText(/^Le matricule A-07/).textContent).toBe(
+      "Le matricule A-07 est celui de Rasoa Hery, retiré(e) du registre. Réintégrer cette personne, avec ses bulletins ?",
+    );
+    await answer("Confirmer");
+    await waitLong(() => expect(notices.at(-1)).toEqual(["Fiche de Rasoa Hery réintégrée au registre, avec ses bulletins.", undefined]));
+    expect(screen.queryByText("Nouveau personnel", { selector: "h2" })).toBeNull();
+    expect(await selectRows("SELECT id,active,base_salary FROM employees WHERE employee_code='A-07'")).toEqual([
+      { id, active: 1, base_salary: 400000 },
+    ]);
+    await press("Bulletins");
+    expect(screen.getByText("PAY-202611-K-0001")).toBeTruthy();
+  });
+
   it("refuses a payslip without staff", async () => {
     host = await startTestHost();
     vi.resetModules();

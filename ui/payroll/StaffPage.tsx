@@ -4,6 +4,7 @@ import { useCallback, useMemo, useState, type FormEvent } from "react";
 import { BadgeDollarSign, Calculator, Globe, Plus, SlidersHorizontal, Users, type LucideIcon } from "lucide-react";
 import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
+import { ConfirmDialog } from "../shell/controls/ConfirmDialog";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
 import { useLoad } from "../shell/controls/useLoad";
@@ -23,11 +24,13 @@ import { RatesTab } from "./RatesTab";
 import {
   blankEmployee,
   blankPayrollField,
+  employeeName,
   employeeRecord,
   payrollFieldRecord,
   type EmployeeRecord,
   type PayrollFieldRecord,
 } from "./register";
+import { RemovedStaff } from "./RemovedStaff";
 import { StaffRegister } from "./StaffRegister";
 
 type Tab = "staff" | "slips" | "fields" | "rates";
@@ -47,7 +50,26 @@ interface FormState<T> {
 const silent = () => undefined;
 const nothingToReload = async () => undefined;
 
-const noPayroll: PayrollData = { employees: [], fields: [], payslips: [], rateRows: [], presentation: {} };
+const noPayroll: PayrollData = { employees: [], removedEmployees: [], fields: [], payslips: [], rateRows: [], presentation: {} };
+
+// A question asked before a change of the register: a removal, or bringing
+// back the removed person whose matricule a new file repeats.
+interface Question {
+  kind: actions.RegisterChange;
+  employee: SqlRow;
+}
+
+function questionTitle(question: Question): string {
+  return question.kind === "remove" ? "Retirer le personnel" : "Matricule d’une personne retirée";
+}
+
+function questionText({ kind, employee }: Question): string {
+  const name = employeeName(employee);
+  if (kind === "remove") {
+    return `${name} (matricule ${String(employee.employee_code)}) sera retiré(e) du registre. Ses bulletins restent, et sa fiche pourra être réintégrée.`;
+  }
+  return `Le matricule ${String(employee.employee_code)} est celui de ${name}, retiré(e) du registre. Réintégrer cette personne, avec ses bulletins ?`;
+}
 
 // What the rates tab has typed over one read; a later read replaces it.
 interface Edits<T> {
@@ -63,7 +85,7 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
   const [tab, setTab] = useState<Tab>("staff");
   // A failed read shows why in place of the tab, rather than old figures.
   const payroll = useLoad(readPayrollData, []);
-  const { employees, fields, payslips, ...read } = payroll.data ?? noPayroll;
+  const { employees, removedEmployees, fields, payslips, ...read } = payroll.data ?? noPayroll;
   const [rateEdits, setRateEdits] = useState<Edits<StoredRateRow[]> | null>(null);
   const [presentationEdits, setPresentationEdits] = useState<Edits<PresentationSettings> | null>(null);
   const rateRows = edited(rateEdits, read.rateRows);
@@ -74,6 +96,7 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
   const [draft, setDraft] = useState<PayslipDraft>();
   const [search, setSearch] = useState("");
   const [checkingRates, setCheckingRates] = useState(false);
+  const [question, setQuestion] = useState<Question | null>(null);
   // One write of the page at a time; the online check has its own state.
   const writing = useWriteGuard();
   const presenting = useWriteGuard();
@@ -87,7 +110,15 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
 
   const saveEmployee = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    if (await writing.run(() => actions.saveEmployee(employeeForm.record, page))) closeEmployeeForm();
+    const stored = await writing.run(async () => {
+      const holder = await actions.removedHolder(employeeForm.record).catch(() => undefined);
+      if (holder !== undefined) {
+        setQuestion({ kind: "bringBack", employee: holder });
+        return false;
+      }
+      return actions.saveEmployee(employeeForm.record, page);
+    });
+    if (stored) closeEmployeeForm();
   };
 
   const savePayrollField = async (event: FormEvent<HTMLFormElement>) => {
@@ -118,10 +149,17 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
 
   const editEmployee = useCallback((employee: SqlRow) => setEmployeeForm({ open: true, record: employeeRecord(employee) }), []);
   const runWrite = writing.run;
-  const removeEmployee = useCallback(
-    (employee: SqlRow) => void runWrite(() => actions.removeEmployee(employee, { notify, loadPayroll })),
+  const askRemoval = useCallback((employee: SqlRow) => setQuestion({ kind: "remove", employee }), []);
+  const bringBack = useCallback(
+    (employee: SqlRow) => void runWrite(() => actions.changeRegister("bringBack", employee, { notify, loadPayroll })),
     [runWrite, notify, loadPayroll],
   );
+
+  const answerYes = async (asked: Question) => {
+    const done = await writing.run(() => actions.changeRegister(asked.kind, asked.employee, page));
+    setQuestion(null);
+    if (done && asked.kind === "bringBack") closeEmployeeForm();
+  };
   const printPayslip = useCallback(
     (payslip: SqlRow) => void printStoredPayslip(payslip, employees, settings, presentation, notify),
     [employees, settings, presentation, notify],
@@ -150,13 +188,16 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
     switch (tab) {
       case "staff":
         return (
-          <StaffRegister
-            employees={employees}
-            search={search}
-            onSearch={setSearch}
-            onEdit={editEmployee}
-            onRemove={removeEmployee}
-          />
+          <>
+            <StaffRegister
+              employees={employees}
+              search={search}
+              onSearch={setSearch}
+              onEdit={editEmployee}
+              onRemove={askRemoval}
+            />
+            <RemovedStaff employees={removedEmployees} busy={writing.busy} onBringBack={bringBack} />
+          </>
         );
       case "slips":
         return <PayslipList payslips={payslips} onPrint={printPayslip} />;
@@ -221,6 +262,16 @@ export function StaffPage({ settings = {}, notify = silent, reload = nothingToRe
         onChange={(record) => setFieldForm({ open: true, record })}
         onSubmit={(event) => void savePayrollField(event)}
         onClose={closeFieldForm}
+      />
+      <ConfirmDialog
+        open={question !== null}
+        title={question === null ? undefined : questionTitle(question)}
+        message={question === null ? "" : questionText(question)}
+        onConfirm={() => {
+          if (question !== null) void answerYes(question);
+        }}
+        onClose={() => setQuestion(null)}
+        busy={writing.busy}
       />
       {draft && (
         <PayslipForm

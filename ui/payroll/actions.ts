@@ -17,7 +17,10 @@ import {
   type StoredRateRow,
 } from "./rates";
 import {
+  bringBackEmployeeStatement,
+  employeeName,
   employeeSaveStatement,
+  newEmployeeCode,
   payrollFieldSaveStatement,
   removeEmployeeStatement,
   type EmployeeRecord,
@@ -45,15 +48,43 @@ export async function saveEmployee(record: EmployeeRecord, page: PageContext): P
   return true;
 }
 
-// No question and no message; a failure leaves the register as it was.
-export async function removeEmployee(row: SqlRow, page: PageContext): Promise<void> {
-  const { sql, params } = removeEmployeeStatement(row.id);
+// A removal (asked first by the page) keeps the row and its payslips; the
+// person can be brought back as they left.
+const registerChanges = {
+  remove: {
+    statement: removeEmployeeStatement,
+    failure: "Retrait impossible : ",
+    done: (name: string) => `Fiche de ${name} retirée du registre ; ses bulletins restent.`,
+  },
+  bringBack: {
+    statement: bringBackEmployeeStatement,
+    failure: "Réintégration impossible : ",
+    done: (name: string) => `Fiche de ${name} réintégrée au registre, avec ses bulletins.`,
+  },
+};
+
+export type RegisterChange = keyof typeof registerChanges;
+
+export async function changeRegister(change: RegisterChange, row: SqlRow, page: PageContext): Promise<boolean> {
+  const { statement, failure, done } = registerChanges[change];
+  const { sql, params } = statement(row.id);
   try {
     await writeOne(sql, params);
-  } catch {
-    return;
+  } catch (error) {
+    page.notify(`${failure}${errorText(error)}`, "error");
+    return false;
   }
   await page.loadPayroll();
+  page.notify(done(employeeName(row)));
+  return true;
+}
+
+// The removed employee whose matricule a new employee's form repeats.
+export async function removedHolder(record: EmployeeRecord): Promise<SqlRow | undefined> {
+  const code = newEmployeeCode(record);
+  if (code === null || code === "") return undefined;
+  const [holder] = await selectRows("SELECT * FROM employees WHERE active=0 AND employee_code=$1", [code]);
+  return holder;
 }
 
 export async function savePayrollField(record: PayrollFieldRecord, page: PageContext): Promise<boolean> {

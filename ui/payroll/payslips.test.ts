@@ -3,7 +3,16 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { startTestHost, type TestHost } from "../testing/host";
 import type { SqlRow } from "../platform";
-import { chooseEmployee, draftPreview, employeeForPrint, newDraft, printSettings, setLineAmount, type PayslipDraft } from "./payslips";
+import {
+  chooseEmployee,
+  draftPreview,
+  employeeForPrint,
+  newDraft,
+  previewLines,
+  printSettings,
+  setLineAmount,
+  type PayslipDraft,
+} from "./payslips";
 import { editRate } from "./rates";
 import { freshModules, noticeLog } from "./testing/dataHelpers";
 
@@ -93,6 +102,29 @@ describe("validatePayslip", () => {
     items.forEach((item, i) => expect(item).toMatchObject(lines[i]));
   });
 
+  it("previews every line that makes the net, the advance included, as the stored payslip holds it", async () => {
+    const page = await freshModules();
+    await hire(page, "A-07", "Rasoa", 380000);
+    const data = await page.readPayrollData();
+    const draft = withAmounts(newDraft(data.employees[0], data.fields), { avance: "50000" });
+    const preview = draftPreview(draft, data.employees, data.rateRows);
+    if (!preview) throw new Error("no preview");
+    const lines = previewLines(draft, preview);
+    expect(lines.map((line) => [line.label, line.amount, line.deducted])).toEqual([
+      ["Salaire brut", 380000, false],
+      ["CNaPS salarié", 3800, true],
+      ["OSTIE salarié", 3800, true],
+      ["IRSA", preview.irsa, true],
+      ["Avance sur salaire", 50000, true],
+    ]);
+    const sum = lines.reduce((total, line) => total + (line.deducted ? -line.amount : line.amount), 0);
+    expect(sum).toBe(preview.netSalary);
+
+    await validate(page, draft, data);
+    const [row] = await page.selectRows("SELECT gross_salary,total_deductions,net_salary FROM payslips");
+    expect(row).toEqual({ gross_salary: 380000, total_deductions: 380000 - sum, net_salary: sum });
+  });
+
   it("computes with the rates as edited and unsaved, and stores the switches", async () => {
     const page = await freshModules();
     await hire(page, "A-01", "Rakoto", 500000);
@@ -140,7 +172,7 @@ describe("validatePayslip", () => {
     const broken = { ...draft, items: draft.items.map((line) => (line.code === "transport" ? { ...line, label: null } : line)) };
     const { stored, log } = await validate(page, broken, data);
     expect(stored).toBe(false);
-    expect(log.notices[0]).toEqual(["Bulletin impossible : NOT NULL constraint failed: payslip_items.label", "error"]);
+    expect(log.notices[0]).toEqual(["Bulletin impossible : Le libellé est obligatoire dans les lignes de bulletin.", "error"]);
     expect(await page.selectRows("SELECT id FROM payslips")).toEqual([]);
   });
 });

@@ -5,7 +5,7 @@ import { payslipNumber, todayIso } from "../db/format";
 import { readStoredAmount, type FieldValue } from "../db/numbers";
 import type { SqlRow } from "../platform";
 import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
-import { computePayslip, ratesToMap, type PayslipAmounts } from "./computation";
+import { computePayslip, ratesToMap, roundAriary, type PayslipAmounts } from "./computation";
 import { numberText } from "../shell/controls/fieldText";
 import { readRates, type PresentationSettings, type StoredRateRow } from "./rates";
 
@@ -118,6 +118,31 @@ export function draftPreview(
     rates: ratesToMap(rates.rows),
     dependents: employee.dependents,
   });
+}
+
+export interface PreviewLine {
+  label: string;
+  amount: number;
+  deducted: boolean;
+}
+
+// Every line that makes the net, as the stored payslip holds them: the gross,
+// the employee's contributions, the tax, then each deduction typed (an
+// advance, an absence); the gross less the others is the net shown.
+export function previewLines(draft: PayslipDraft, amounts: PayslipAmounts): PreviewLine[] {
+  const read = readDraft(draft);
+  const deductions = read.ok
+    ? read.draft.items
+        .filter((line) => line.field_type === "deduction" && roundAriary(line.amount) > 0)
+        .map((line) => ({ label: String(line.label), amount: roundAriary(line.amount), deducted: true }))
+    : [];
+  return [
+    { label: "Salaire brut", amount: amounts.grossSalary, deducted: false },
+    { label: "CNaPS salarié", amount: amounts.cnapsEmployee, deducted: true },
+    { label: "OSTIE salarié", amount: amounts.ostieEmployee, deducted: true },
+    { label: "IRSA", amount: amounts.irsa, deducted: true },
+    ...deductions,
+  ];
 }
 
 // The payslip and its lines above 0, stored together or not at all.

@@ -34,7 +34,7 @@ describe("printStoredPayslip", () => {
     const draft = { ...setLineAmount(newDraft(data.employees[0], data.fields), transport, "50000"), period: "2026-03" };
     const context = { notify: () => undefined, loadPayroll: async () => undefined };
     expect(await page.validatePayslip(draft, draftPreview(draft, data.employees, data.rateRows), context)).toBe(true);
-    await page.removeEmployee(data.employees[0], context);
+    await page.changeRegister("remove", data.employees[0], context);
     data = await page.readPayrollData();
     expect(data.employees).toEqual([]);
 

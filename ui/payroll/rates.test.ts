@@ -141,7 +141,7 @@ describe("checkRatesOnline", () => {
     checkAnswers(async () => ({ ...result({}), rates: { cnaps_employee_rate: 2, irsa_minimum: null, irsa_rate_5: 6 } }));
     const log = noticeLog();
     await page.checkRatesOnline(checkPage(log, []));
-    expect(log.notices[0][0]).toMatch(/^Mise à jour impossible\. Les taux locaux restent inchangés : NOT NULL constraint failed/);
+    expect(log.notices[0][0]).toMatch(/^Mise à jour impossible\. Les taux locaux restent inchangés : La valeur est obligatoire parmi les taux de paie\.$/);
     expect(log.notices[0][1]).toBe("error");
     expect(await tableOf(page)).toEqual(before);
     expect(await checkedAt(page)).toBe("");

@@ -40,7 +40,7 @@ describe("matchesSearch", () => {
   });
 });
 
-describe("saveEmployee and removeEmployee", () => {
+describe("saveEmployee and the register's changes", () => {
   it("trims the matricule and the names, keeps fields without input, and refuses a matricule held by a removed employee", async () => {
     const page = await freshModules();
     const log = noticeLog();
@@ -60,10 +60,10 @@ describe("saveEmployee and removeEmployee", () => {
     const [edited] = (await page.readPayrollData()).employees;
     expect(edited).toMatchObject({ job_title: "Caissière", gender: "F", email: "h@example.mg" });
 
-    await page.removeEmployee(edited, context);
+    await page.changeRegister("remove", edited, context);
     expect((await page.readPayrollData()).employees).toEqual([]);
     expect(await page.saveEmployee({ ...blankEmployee, employee_code: "A-07", last_name: "Autre", base_salary: "1" }, context)).toBe(false);
-    expect(log.notices.at(-1)).toEqual(["Enregistrement impossible : UNIQUE constraint failed: employees.employee_code", "error"]);
+    expect(log.notices.at(-1)).toEqual(["Enregistrement impossible : Le matricule A-07 existe déjà dans le registre du personnel (retirés compris).", "error"]);
 
     expect(await page.saveEmployee({ ...blankEmployee, employee_code: "   ", last_name: "X" }, context)).toBe(false);
     expect(log.notices.at(-1)).toEqual(["Enregistrement impossible : Le matricule et le nom sont obligatoires.", "error"]);
@@ -87,7 +87,7 @@ describe("savePayrollField", () => {
     expect(fields[6]).toMatchObject({ label: "Prime d’ancienneté", default_amount: 25000, taxable: 1, social_base: 1, sort_order: 100 });
 
     expect(await page.savePayrollField({ ...blankPayrollField, label: "Transport" }, context)).toBe(false);
-    expect(log.notices.at(-1)).toEqual(["Rubrique impossible : UNIQUE constraint failed: payroll_fields.code", "error"]);
+    expect(log.notices.at(-1)).toEqual(["Rubrique impossible : Le code transport existe déjà parmi les rubriques de paie.", "error"]);
 
     expect(await page.savePayrollField({ ...payrollFieldRecord(fields[0]), code: "Indemnité Trajet", taxable: 0 }, context)).toBe(true);
     const [edited] = (await page.readPayrollData()).fields;

@@ -139,6 +139,20 @@ export function removeEmployeeStatement(id: FieldValue): SqlStatement {
   return { sql: "UPDATE employees SET active=0 WHERE id=$1", params: [id] };
 }
 
+// A removed employee comes back as they left, payslips and all.
+export function bringBackEmployeeStatement(id: FieldValue): SqlStatement {
+  return { sql: "UPDATE employees SET active=1 WHERE id=$1", params: [id] };
+}
+
+export function employeeName(employee: Partial<Record<EmployeeKey, FieldValue>>): string {
+  return [employee.last_name, employee.first_name].map(text).filter((part) => part !== "").join(" ");
+}
+
+// The matricule a new employee's form would store, or none for an edit.
+export function newEmployeeCode(record: EmployeeRecord): string | null {
+  return hasId(record) ? null : text(record.employee_code).trim();
+}
+
 // Neither trimmed nor accent-folded: the search is a plain lower-case match.
 export function matchesSearch(employee: Partial<Record<EmployeeKey, FieldValue>>, search: string): boolean {
   const joined = [employee.employee_code, employee.last_name, employee.first_name, employee.job_title]

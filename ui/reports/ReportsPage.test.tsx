@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { SqlStatement } from "../db/access";
 import { todayIso } from "../db/format";
+import { dateFieldText } from "../shell/controls/DateField";
 import type { TestHost } from "../testing/host";
 import { pdfText } from "../testing/pdfReadBack";
 
@@ -75,7 +76,7 @@ describe("the reports page", () => {
     const { container } = await showReports(undefined);
     expect(screen.getByText("Rapports & PDF")).toBeTruthy();
     expect(screen.getByText("Analyse des ventes, marges, achats et dépenses")).toBeTruthy();
-    expect(dateInputs(container).map((input) => input.value)).toEqual([firstOfMonth, today]);
+    expect(dateInputs(container).map((input) => input.value)).toEqual([dateFieldText(firstOfMonth), dateFieldText(today)]);
     expect(cardTexts(container)).toEqual([
       "kpi-card blue | Chiffre d'affaires | 60.000 Ar | 1 vente(s)",
       "kpi-card green | Marge brute estimée | 24.000 Ar | Ventes moins coût d'achat",
@@ -130,13 +131,13 @@ describe("the reports page", () => {
     fireEvent.change(start, { target: { value: "2000-01-16" } });
     fireEvent.change(end, { target: { value: "2000-01-15" } });
     await act(async () => {
-      fireEvent.click(screen.getByText("Actualiser"));
+      fireEvent.click(screen.getByRole("button", { name: "Actualiser" }));
     });
     expect(notify.mock.calls).toEqual([["La date de début doit précéder la date de fin.", "error"]]);
     expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.000 Ar | 1 vente(s)");
 
     fireEvent.change(start, { target: { value: "2000-01-15" } });
-    fireEvent.click(screen.getByText("Actualiser"));
+    fireEvent.click(screen.getByRole("button", { name: "Actualiser" }));
     await vi.waitFor(
       () => expect(cardTexts(container)[3]).toBe("kpi-card purple | Résultat estimé | 999 Ar | Après coût et dépenses"),
       { timeout: 15_000 },
@@ -162,10 +163,10 @@ describe("the reports page", () => {
     const [start, end] = dateInputs(container);
     fireEvent.change(start, { target: { value: "2000-01-01" } });
     fireEvent.change(end, { target: { value: "2000-01-31" } });
-    fireEvent.click(screen.getByText("Actualiser"));
+    fireEvent.click(screen.getByRole("button", { name: "Actualiser" }));
     fireEvent.change(start, { target: { value: firstOfMonth } });
     fireEvent.change(end, { target: { value: today } });
-    fireEvent.click(screen.getByText("Actualiser"));
+    fireEvent.click(screen.getByRole("button", { name: "Actualiser" }));
     fireEvent.change(start, { target: { value: "2000-01-01" } });
     await act(() => vi.waitFor(() => expect([started, answered]).toEqual([8, 8]), { timeout: 15_000 }));
     expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.000 Ar | 1 vente(s)");
@@ -184,7 +185,7 @@ describe("the reports page", () => {
         }),
     };
     fireEvent.change(dateInputs(container)[0], { target: { value: "2000-01-01" } });
-    fireEvent.click(screen.getByText("Actualiser"));
+    fireEvent.click(screen.getByRole("button", { name: "Actualiser" }));
     await act(() => vi.waitFor(() => expect(failures).toEqual([expect.stringContaining("expenses")]), { timeout: 15_000 }));
     await act(() => vi.waitFor(() => expect(container.querySelector(".read-error")).not.toBeNull(), { timeout: 15_000 }));
     expect(container.querySelector(".read-error")?.textContent).toBe("Lecture impossible : no such table: expensesRéessayer");

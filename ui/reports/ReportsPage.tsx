@@ -3,7 +3,7 @@ import { FileDown, Filter, RefreshCw } from "lucide-react";
 import { formatMoney, formatNumber, todayIso } from "../db/format";
 import { Button } from "../shell/controls/Button";
 import { EmptyState } from "../shell/controls/EmptyState";
-import { Field } from "../shell/controls/Field";
+import { DateField } from "../shell/controls/DateField";
 import { PageTitle } from "../shell/controls/PageTitle";
 import { ReadError } from "../shell/controls/ReadError";
 import { useLoad } from "../shell/controls/useLoad";
@@ -96,21 +96,24 @@ export function ReportsPage({ settings, notify = () => undefined, role }: PagePr
         title="Rapports & PDF"
         subtitle={view === "seller" ? "Rapports autorisés sur les ventes" : "Analyse des ventes, marges, achats et dépenses"}
       />
-      <div className="filter-card">
+      <form
+        className="filter-card"
+        onSubmit={(event) => {
+          // A date field still refusing its text holds the form back.
+          event.preventDefault();
+          loadReports();
+        }}
+      >
         <div>
           <Filter size={17} />
           <b>Période d'analyse</b>
         </div>
-        <Field label="Du">
-          <input type="date" value={period.start} onChange={(event) => setDate("start", event.target.value)} />
-        </Field>
-        <Field label="Au">
-          <input type="date" value={period.end} onChange={(event) => setDate("end", event.target.value)} />
-        </Field>
-        <Button icon={RefreshCw} onClick={loadReports}>
+        <DateField label="Du" required value={period.start} onChange={(date) => setDate("start", date)} />
+        <DateField label="Au" required value={period.end} onChange={(date) => setDate("end", date)} />
+        <Button type="submit" icon={RefreshCw}>
           Actualiser
         </Button>
-      </div>
+      </form>
       {readError}
       {report && (
         <>

@@ -1,10 +1,11 @@
 // @vitest-environment happy-dom
 // The supply line's medicine picker used from the keyboard alone.
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { boxOfBlisters } from "./testing/fixtures";
-import { stillMs } from "../shell/controls/useStillContent";
+import { seenMs } from "../shell/controls/useSeenClick";
+import { clickStamped } from "../shell/testing/clicks";
 import { MedicinePicker } from "./MedicinePicker";
 import { productIndex } from "./productSearch";
 
@@ -53,12 +54,15 @@ describe("MedicinePicker", () => {
     render(<Picker />);
     const input = screen.getByRole("combobox", { name: /^Médicament/ });
     if (!(input instanceof HTMLInputElement)) throw new Error("no input");
+    const keyArrived = performance.now();
     fireEvent.change(input, { target: { value: "amx" } });
     const option = await screen.findByRole("option", { name: /^Amoxicilline/ });
-    // A click on an option the typing has just put there takes nothing.
-    fireEvent.click(option);
-    expect(screen.getByRole("status").textContent).toBe("");
-    await new Promise((wait) => setTimeout(wait, stillMs + 50));
+    // A click that came as the typing was putting the option there takes
+    // nothing, and says so; once the option was seen, a click takes it.
+    clickStamped(option, keyArrived);
+    expect(document.querySelector("output")?.textContent).toBe("");
+    expect(within(option).getByRole("status").textContent).toBe("Cliquez de nouveau");
+    await new Promise((wait) => setTimeout(wait, seenMs + 50));
     fireEvent.click(option);
     expect(screen.getByRole("status").textContent).toBe("1");
     fireEvent.change(input, { target: { value: "zzz" } });

@@ -1,6 +1,7 @@
 import { useId, useLayoutEffect, useMemo, useState, type KeyboardEvent } from "react";
+import { ClickAgain } from "../shell/controls/ClickAgain";
 import { useFieldMessage } from "../shell/controls/useFieldMessage";
-import { useStillContent } from "../shell/controls/useStillContent";
+import { useSeenClick } from "../shell/controls/useSeenClick";
 import { useWindowedRows } from "../shell/controls/useWindowedRows";
 import { readableStock } from "../db/units";
 import type { ProductRow } from "./products";
@@ -36,7 +37,7 @@ export function MedicinePicker({ label, entries, value, onChange }: MedicinePick
   const windowed = useWindowedRows({ count: options.length, estimateRowHeight: optionHeight });
   // A click takes the medicine the person saw there, not one the list put
   // under the pointer as it followed the typing.
-  const sawOptions = useStillContent(options);
+  const optionClicks = useSeenClick<number>(options);
   const field = useFieldMessage(value === "" ? `${label} : choisissez un médicament dans la liste` : "");
 
   // Keeps the active option in view as the arrows move it.
@@ -136,10 +137,11 @@ export function MedicinePicker({ label, entries, value, onChange }: MedicinePick
                     // The press must not take the focus from the input first.
                     onMouseDown={(event) => event.preventDefault()}
                     onClick={(event) => {
-                      if (sawOptions(event)) choose(product);
+                      if (optionClicks.take(event, product.id)) choose(product);
                     }}
                   >
                     {optionText(product)}
+                    {optionClicks.refused === product.id && <ClickAgain />}
                   </div>
                 );
               })}

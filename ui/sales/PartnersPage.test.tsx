@@ -4,6 +4,7 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-li
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeBatch, writeOne } from "../db/access";
+import { partnerDeleteStatement } from "./partners";
 import { PartnersPage } from "./PartnersPage";
 
 // The real host answers slower when every test file runs at once.
@@ -103,6 +104,36 @@ describe("PartnersPage", () => {
     expect(await selectRows("SELECT customer_id FROM sales WHERE reference='VTE-P-1'")).toEqual([{ customer_id: sold.lastInsertId }]);
   });
 
+  it("keeps a customer who owes on a credit sale, saying why, and deletes one whose sales are paid", async () => {
+    const owing = await writeOne("INSERT INTO customers(name) VALUES ('Client Crédit')");
+    await writeOne("INSERT INTO sales(reference,customer_id,date,total,paid,status) VALUES ('VTE-C-1',$1,'2026-01-01',20000,5000,'Crédit')", [
+      owing.lastInsertId,
+    ]);
+    const settled = await writeOne("INSERT INTO customers(name) VALUES ('Client Soldé')");
+    await writeOne("INSERT INTO sales(reference,customer_id,date,total,paid,status) VALUES ('VTE-C-2',$1,'2026-01-01',20000,20000,'Payée')", [
+      settled.lastInsertId,
+    ]);
+    const notify = showPage();
+    await screen.findByText("Client Crédit");
+
+    fireEvent.click(within(cardOf("Client Crédit")).getByTitle("Supprimer"));
+    await waitFor(() =>
+      expect(notify).toHaveBeenLastCalledWith(
+        "Client Crédit doit encore 15.000 Ar (vente à crédit ou dette non soldée) : sa fiche ne peut pas être supprimée tant que ce montant n’est pas réglé.",
+        "error",
+      ),
+    );
+    expect(await selectRows("SELECT name FROM customers WHERE id=$1", [owing.lastInsertId])).toEqual([{ name: "Client Crédit" }]);
+
+    host.scriptMessage(true);
+    fireEvent.click(within(cardOf("Client Soldé")).getByTitle("Supprimer"));
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Fiche supprimée."));
+    expect(await selectRows("SELECT id FROM customers WHERE id=$1", [settled.lastInsertId])).toEqual([]);
+    // The statement's own guard, should a credit sale come in after the page read what is owed.
+    await expect(writeBatch([partnerDeleteStatement("customers", owing.lastInsertId)])).rejects.toBeTruthy();
+    expect(await selectRows("SELECT id FROM customers WHERE id=$1", [owing.lastInsertId])).toHaveLength(1);
+  });
+
   it("refuses a customer named by a debt of a debts table older than its key", async () => {
     // The debts table as an older shape made it, before its key existed.
     await writeBatch([
@@ -117,7 +148,10 @@ describe("PartnersPage", () => {
       host.scriptMessage(true);
       fireEvent.click(within(cardOf("Client Ancienne Dette")).getByTitle("Supprimer"));
       await waitFor(() =>
-        expect(notify).toHaveBeenLastCalledWith("Cette fiche est liée à un historique et ne peut pas être supprimée.", "error"),
+        expect(notify).toHaveBeenLastCalledWith(
+          "Client Ancienne Dette doit encore 500 Ar (vente à crédit ou dette non soldée) : sa fiche ne peut pas être supprimée tant que ce montant n’est pas réglé.",
+          "error",
+        ),
       );
       expect(await selectRows("SELECT id FROM customers WHERE id=$1", [owing.lastInsertId])).toHaveLength(1);
     } finally {

@@ -20,6 +20,7 @@ import type { PartnerRow } from "./products";
 import {
   emptyPartnerForm,
   matchesPartner,
+  owedRefusal,
   partnerDeleteStatement,
   partnerFormOf,
   partnerInitials,
@@ -31,7 +32,7 @@ import {
   type PartnerForm,
   type PartnerTable,
 } from "./partners";
-import { loadPartners, type PartnerLists } from "./partnersData";
+import { loadPartners, readCustomerOwed, type PartnerLists } from "./partnersData";
 
 const noLists: PartnerLists = { customers: [], suppliers: [] };
 
@@ -119,10 +120,23 @@ export function PartnersPage({ notify = () => undefined }: PageProps) {
     void saving.store(savePartner, "Enregistrement impossible : ", () => setFormOpen(false));
   };
 
+  // A customer who owes is refused before the question, with what is owed;
+  // the statement's own guard holds if a sale on credit came in between.
+  const owedBy = async (row: PartnerRow, table: PartnerTable) =>
+    table === "customers" ? owedRefusal(row.name, await readCustomerOwed(row.id)) : null;
+
   const deletePartner = async (row: PartnerRow, table: PartnerTable): Promise<SaveOutcome> => {
+    const owing = await owedBy(row, table);
+    if (owing !== null) return { kind: "refused", message: owing };
     const confirmed = await askOkCancel(`Supprimer ${row.name} ?`, { title: "MESSAGE IMPORTANT", kind: "warning" });
     if (!confirmed) return { kind: "nothing" };
-    await writeBatch([partnerDeleteStatement(table, row.id)]);
+    try {
+      await writeBatch([partnerDeleteStatement(table, row.id)]);
+    } catch (failure) {
+      const owingNow = await owedBy(row, table).catch(() => null);
+      if (owingNow !== null) return { kind: "refused", message: owingNow };
+      throw failure;
+    }
     return { kind: "stored", message: "Fiche supprimée." };
   };
 

@@ -1,8 +1,9 @@
 import { memo, useCallback, useMemo, type MouseEvent, type Ref } from "react";
 import { Pill } from "lucide-react";
+import { ClickAgain } from "../shell/controls/ClickAgain";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { SearchBox } from "../shell/controls/SearchBox";
-import { useStillContent } from "../shell/controls/useStillContent";
+import { useSeenClick } from "../shell/controls/useSeenClick";
 import { VirtualGrid } from "../shell/controls/VirtualGrid";
 import { formatMoney } from "../db/format";
 import { readableStock, saleFormats, type SaleFormat } from "../db/units";
@@ -22,10 +23,12 @@ export interface ProductPickerProps {
 interface TileProps {
   product: ProductRow;
   onPick: (product: ProductRow, format: SaleFormat, event: MouseEvent) => void;
+  // The format whose click was just not taken, if it is one of this tile's.
+  refusedFormat: string | null;
 }
 
-// Drawn again only when its product or the pick handler changes.
-const ProductTile = memo(function ProductTile({ product, onPick }: TileProps) {
+// Drawn again only when its product, the pick handler or its refused click changes.
+const ProductTile = memo(function ProductTile({ product, onPick, refusedFormat }: TileProps) {
   return (
     <div className="product-tile">
       <div className="product-symbol">
@@ -49,6 +52,7 @@ const ProductTile = memo(function ProductTile({ product, onPick }: TileProps) {
           >
             <span>+ {format.label}</span>
             <b>{formatMoney(format.price)}</b>
+            {refusedFormat === format.key && <ClickAgain />}
           </button>
         ))}
       </div>
@@ -57,6 +61,11 @@ const ProductTile = memo(function ProductTile({ product, onPick }: TileProps) {
   );
 });
 
+interface FormatButton {
+  productId: number;
+  formatKey: string;
+}
+
 export function ProductPicker({ products, searchText, onSearch, onPick, searchRef }: ProductPickerProps) {
   const entries = useMemo(() => productIndex(products), [products]);
   // Texts folded once per load and only the tiles in view drawn: the tiles
@@ -64,13 +73,14 @@ export function ProductPicker({ products, searchText, onSearch, onPick, searchRe
   const tiles = useMemo(() => matchingRows(entries, searchText), [entries, searchText]);
   // A click adds only the medicine the person saw under the pointer: not the
   // tile that took its place as the search was emptied by the click before
-  // (a double click) or was still being typed.
-  const sawTiles = useStillContent(tiles);
+  // (a double click) or was still being typed. A click not taken says so over
+  // its button, and the box keeps what was typed.
+  const { take, refused } = useSeenClick<FormatButton>(tiles);
   const pickSeen = useCallback(
     (product: ProductRow, format: SaleFormat, event: MouseEvent) => {
-      if (sawTiles(event)) onPick(product, format);
+      if (take(event, { productId: product.id, formatKey: format.key })) onPick(product, format);
     },
-    [sawTiles, onPick],
+    [take, onPick],
   );
   return (
     <div className="panel product-picker">
@@ -96,7 +106,13 @@ export function ProductPicker({ products, searchText, onSearch, onPick, searchRe
           itemKey={(product) => product.id}
           minItemWidth={160}
           estimateRowHeight={215}
-          renderItem={(product) => <ProductTile product={product} onPick={pickSeen} />}
+          renderItem={(product) => (
+            <ProductTile
+              product={product}
+              onPick={pickSeen}
+              refusedFormat={refused?.productId === product.id ? refused.formatKey : null}
+            />
+          )}
         />
       )}
     </div>

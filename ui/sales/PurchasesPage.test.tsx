@@ -4,7 +4,7 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-li
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
-import { stillMs } from "../shell/controls/useStillContent";
+import { seenMs } from "../shell/controls/useSeenClick";
 import { PurchasesPage } from "./PurchasesPage";
 
 // The real host answers slower when every test file runs at once.
@@ -33,7 +33,7 @@ function fieldIn(scope: HTMLElement, label: string): HTMLElement {
 async function chooseMedicine(line: HTMLElement, name: string) {
   fireEvent.change(within(line).getByRole("combobox", { name: /^Médicament/ }), { target: { value: name } });
   const option = await within(line).findByRole("option", { name: new RegExp(`^${name} — `) });
-  await new Promise((wait) => setTimeout(wait, stillMs + 50));
+  await new Promise((wait) => setTimeout(wait, seenMs + 50));
   fireEvent.click(option);
 }
 
@@ -88,6 +88,44 @@ describe("PurchasesPage", () => {
     expect(within(row).getByText("2.250 Ar")).toBeTruthy();
     expect(within(row).getByText("Réceptionné")).toBeTruthy();
     expect(screen.queryByText("Enregistrer et convertir le stock")).toBeNull();
+  });
+
+  it("refuses an emptied price or quantity beside its field and stores nothing", async () => {
+    const { lastInsertId: productId } = await writeOne(
+      "INSERT INTO products(code,name,purchase_unit,sale_unit,sub_per_purchase,detail_per_sub,purchase_price,stock) " +
+        "VALUES ('P-EMPTY','Appro Vide','Boîte','Comprimé',1,10,800,5)",
+    );
+    const { lastInsertId: supplierId } = await writeOne("INSERT INTO suppliers(name) VALUES ('Grossiste Vide')");
+    const notify = vi.fn();
+    render(<PurchasesPage notify={notify} />);
+    fireEvent.click(await screen.findByRole("button", { name: "Nouvel approvisionnement" }));
+    await screen.findByText("Grossiste Vide", { selector: "option" });
+    const form = document.querySelector(".modal form");
+    const line = document.querySelector(".purchase-line");
+    if (!(form instanceof HTMLFormElement) || !(line instanceof HTMLElement)) throw new Error("no form");
+    fireEvent.change(fieldIn(form, "Fournisseur"), { target: { value: String(supplierId) } });
+    await chooseMedicine(line, "Appro Vide");
+
+    const cases: [string, string][] = [
+      ["Prix / Boîte", "Prix / Boîte : valeur obligatoire"],
+      ["Quantité", "Quantité : valeur obligatoire"],
+    ];
+    for (const [label, refusal] of cases) {
+      const input = fieldIn(line, label);
+      const typed = input instanceof HTMLInputElement ? input.value : "";
+      fireEvent.change(input, { target: { value: "" } });
+      fireEvent.blur(input);
+      expect(within(line).getByRole("alert").textContent).toBe(refusal);
+      expect(form.checkValidity()).toBe(false);
+      submit();
+      await waitFor(() => expect(notify).toHaveBeenLastCalledWith(refusal, "error"));
+      fireEvent.change(input, { target: { value: typed } });
+    }
+    expect(await selectRows("SELECT purchase_price,stock FROM products WHERE id=$1", [productId])).toEqual([
+      { purchase_price: 800, stock: 5 },
+    ]);
+    expect(await selectRows("SELECT id FROM purchases WHERE supplier_id=$1", [supplierId])).toEqual([]);
+    expect(await selectRows("SELECT id FROM stock_movements WHERE product_id=$1", [productId])).toEqual([]);
   });
 
   it("shows a refused batch after \"Erreur : \" as it arrives and keeps the form; a deleted supplier reads \"—\"", async () => {

@@ -1,6 +1,7 @@
 import { memo, useMemo, useState, type FormEvent } from "react";
 import { Coins, PackagePlus, Plus, Save, Trash2, Truck } from "lucide-react";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
@@ -77,9 +78,7 @@ function LineRow({ line, products, entries, onChange, onDelete }: LineRowProps) 
       <Field label="Lot">
         <input type="text" value={line.batch_number} onChange={(e) => onChange("batch_number", e.target.value)} />
       </Field>
-      <Field label="Péremption">
-        <input type="date" value={line.expiry_date} onChange={(e) => onChange("expiry_date", e.target.value)} />
-      </Field>
+      <DateField label="Péremption" value={line.expiry_date} onChange={(date) => onChange("expiry_date", date)} />
       <div className="conversion-line">
         Entrée réelle :{" "}
         <b>{`${formatNumber(convertedQuantity(line))} ${detailLabel}`}</b>
@@ -229,9 +228,7 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
                 ))}
               </select>
             </Field>
-            <Field label="Date" required>
-              <input type="date" required value={date} onChange={(event) => setDate(event.target.value)} />
-            </Field>
+            <DateField label="Date" required value={date} onChange={setDate} />
           </div>
           <div className="line-editor">
             <div className="line-head">

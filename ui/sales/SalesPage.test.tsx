@@ -9,7 +9,8 @@ import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../testing/host";
 import { selectRows, writeOne } from "../db/access";
-import { stillMs } from "../shell/controls/useStillContent";
+import { doubleClickMs } from "../shell/controls/useSeenClick";
+import { clickStamped, clockReaches } from "../shell/testing/clicks";
 import { SalesPage } from "./SalesPage";
 
 // The real host answers slower when every test file runs at once.
@@ -59,12 +60,14 @@ function formatButton(tile: HTMLElement, label: string): HTMLElement {
   return within(tile).getByText(`+ ${label}`).closest("button") ?? document.body;
 }
 
-const stillTime = () => new Promise((wait) => setTimeout(wait, stillMs + 50));
+// Seen, and no longer the second click of a double click: later on a busy
+// machine, which a click seen can only be.
+const seenTime = () => new Promise((wait) => setTimeout(wait, doubleClickMs + 50));
 
 // As a person does: the tile found, seen, then clicked.
 async function pick(name: string, label: string) {
   const tile = await tileOf(name);
-  await stillTime();
+  await seenTime();
   fireEvent.click(formatButton(tile, label));
 }
 
@@ -190,24 +193,41 @@ describe("SalesPage", () => {
   it("adds only the medicine seen under the pointer, never one the search has just put there", async () => {
     await storedProduct("Comptoir Lambda", 20);
     showPage();
-    const search = screen.getByPlaceholderText("Scanner ou saisir le nom, code, DCI…");
+    const search = screen.getByPlaceholderText<HTMLInputElement>("Scanner ou saisir le nom, code, DCI…");
+    // A click 0.3 s after the list settled counts. The clicks below say when
+    // they came on the page's clock, however late the page handles them.
     const tile = await tileOf("Comptoir Lambda");
-    await stillTime();
-    fireEvent.click(formatButton(tile, "Plaquette"));
-    // The second click of a double click lands on the tile the emptied search brought under the pointer.
-    const firstOfAll = document.querySelector<HTMLElement>(".product-tile button:not(:disabled)");
-    if (!firstOfAll) throw new Error("no tile");
-    fireEvent.click(firstOfAll);
-    expect(screen.getByText("1 ligne(s)")).toBeTruthy();
+    const seen = performance.now() + 300;
+    await clockReaches(seen);
+    clickStamped(formatButton(tile, "Plaquette"), seen);
     expect(screen.getByLabelText<HTMLInputElement>("Quantité Comptoir Lambda").value).toBe("1");
 
-    // Typed and clicked at once: nothing added, and the typed text stays for the keys still to come.
-    fireEvent.click(formatButton(await tileOf("Comptoir Lambda"), "Comprimé"));
+    // The second click of a double click, 80 or 400 ms after the first, lands
+    // on the tile the emptied search brought under the pointer: not taken, and said so.
+    const firstOfAll = document.querySelector<HTMLElement>(".product-tile button:not(:disabled)");
+    if (!firstOfAll) throw new Error("no tile");
+    for (const gap of [80, 400]) {
+      await clockReaches(seen + gap);
+      clickStamped(firstOfAll, seen + gap);
+    }
     expect(screen.getByText("1 ligne(s)")).toBeTruthy();
-    expect(search instanceof HTMLInputElement && search.value).toBe("Comptoir Lambda");
-    await stillTime();
-    fireEvent.click(formatButton(await tileOf("Comptoir Lambda"), "Comprimé"));
+    expect(screen.getByLabelText<HTMLInputElement>("Quantité Comptoir Lambda").value).toBe("1");
+    expect(within(firstOfAll).getByRole("status").textContent).toBe("Cliquez de nouveau");
+
+    // A click that came as a key was still arriving: nothing added, and the
+    // typed text stays for the keys still to come.
+    const keyArrived = performance.now();
+    const typed = await tileOf("Comptoir Lambda");
+    clickStamped(formatButton(typed, "Comprimé"), keyArrived);
+    expect(screen.getByText("1 ligne(s)")).toBeTruthy();
+    expect(search.value).toBe("Comptoir Lambda");
+    expect(within(formatButton(typed, "Comprimé")).getByRole("status").textContent).toBe("Cliquez de nouveau");
+
+    await seenTime();
+    fireEvent.click(formatButton(typed, "Comprimé"));
     expect(screen.getByText("2 ligne(s)")).toBeTruthy();
+    expect(search.value).toBe("");
+    expect(screen.queryByText("Cliquez de nouveau")).toBeNull();
   });
 
   it("puts the focus in the search box on opening and after every pick, refused or not", async () => {

@@ -1,5 +1,7 @@
 // Customers and suppliers: search, the card's texts and the one statement of
 // a save or a delete.
+import { formatMoney } from "../db/format";
+import { roundMoney } from "../db/money";
 import { readRequiredText } from "../shell/controls/textRules";
 import type { PartnerRow } from "./products";
 
@@ -88,10 +90,27 @@ export function partnerSaveStatement(table: PartnerTable, form: PartnerForm, edi
   };
 }
 
-// A customer named by a manual debt, paid or not, stays: the statement then
-// deletes nothing and fails. The debts' key refuses it on a new database, but
-// not on one whose debts table is older than its key.
-const customerOwes = " AND NOT EXISTS (SELECT 1 FROM customer_debts WHERE customer_id=$1)";
+// A customer named by a manual debt, paid or not, or by a sale not fully
+// paid, stays: the statement then deletes nothing and fails. The debts' key
+// refuses the first on a new database, but not on one whose debts table is
+// older than its key; nothing but this refuses the second.
+const customerOwes =
+  " AND NOT EXISTS (SELECT 1 FROM customer_debts WHERE customer_id=$1)" +
+  " AND NOT EXISTS (SELECT 1 FROM sales WHERE customer_id=$1 AND ROUND(total * 100) > ROUND(paid * 100))";
+
+// What a customer still owes: sales not fully paid and manual debts open.
+export const customerOwedSql =
+  "SELECT COALESCE((SELECT SUM(total-paid) FROM sales WHERE customer_id=$1 AND ROUND(total * 100) > ROUND(paid * 100)),0)" +
+  " + COALESCE((SELECT SUM(amount-paid) FROM customer_debts WHERE customer_id=$1 AND ROUND(amount * 100) > ROUND(paid * 100)),0) AS owed";
+
+// Why a customer who owes cannot be deleted; none when nothing is owed.
+export function owedRefusal(name: string, owed: number): string | null {
+  if (roundMoney(owed) <= 0) return null;
+  return (
+    `${name} doit encore ${formatMoney(roundMoney(owed))} (vente à crédit ou dette non soldée) : ` +
+    "sa fiche ne peut pas être supprimée tant que ce montant n’est pas réglé."
+  );
+}
 
 // The table name comes from the two fixed tab values only, never from input.
 export function partnerDeleteStatement(table: PartnerTable, id: number): PartnerStatement {

@@ -1,5 +1,6 @@
 // The two lists of the partners page.
 import { selectRows } from "../db/access";
+import { customerOwedSql } from "./partners";
 import type { PartnerRow } from "./products";
 
 export interface PartnerLists {
@@ -14,4 +15,9 @@ export async function loadPartners(): Promise<PartnerLists> {
     selectRows<PartnerRow>("SELECT * FROM suppliers ORDER BY name"),
   ]);
   return { customers, suppliers };
+}
+
+export async function readCustomerOwed(id: number): Promise<number> {
+  const [row] = await selectRows<{ owed: number | null }>(customerOwedSql, [id]);
+  return Number(row?.owed ?? 0);
 }

@@ -42,8 +42,10 @@ export const blankPurchaseLine: PurchaseLine = {
   expiry_date: "",
 };
 
-export const quantityRules: NumberRules = { min: 0.01, step: 0.01 };
-export const priceRules: NumberRules = { min: 0, step: 0.01 };
+// Both must be typed: an emptied quantity would store a line of nothing, an
+// emptied price a purchase price of 0 that nobody typed.
+export const quantityRules: NumberRules = { min: 0.01, step: 0.01, required: true };
+export const priceRules: NumberRules = { min: 0, step: 0.01, required: true };
 
 export const quantityLabel = "Quantité";
 
@@ -118,8 +120,8 @@ export function updatePurchaseLine(
   });
 }
 
-// A typed number; an empty or unreadable field counts as 0 (the form refuses
-// an unreadable one before anything is written).
+// A typed number; an empty or unreadable field counts as 0 in the total shown
+// (the form refuses either before anything is written).
 function typedOrZero(text: string | number): number {
   if (typeof text === "number") return text;
   const typed = readTypedNumber(text);

@@ -3,6 +3,7 @@ import { CheckCircle2 } from "lucide-react";
 import { formatDate } from "../db/format";
 import type { SqlRow } from "../platform";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { TextField } from "../shell/controls/TextField";
 import { dutyCycles } from "./dutyDates";
@@ -43,12 +44,8 @@ export function DutyForm({ form, employees, busy, onEdit, onStart, onCycle, onCa
             ))}
           </select>
         </Field>
-        <Field label="Date de début" required>
-          <input type="date" required value={form.start_date} onChange={(event) => onStart(event.target.value)} />
-        </Field>
-        <Field label="Date de fin" required>
-          <input type="date" required value={form.end_date} onChange={(event) => onEdit({ end_date: event.target.value })} />
-        </Field>
+        <DateField label="Date de début" required value={form.start_date} onChange={onStart} />
+        <DateField label="Date de fin" required value={form.end_date} onChange={(end_date) => onEdit({ end_date })} />
         <Field label="Responsable de garde">
           <select
             value={String(form.employee_id ?? "")}

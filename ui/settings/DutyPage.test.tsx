@@ -9,6 +9,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest
 import { pdfInfo, pdfText } from "../testing/pdfReadBack";
 import type { TestHost } from "../testing/host";
 import { recordDialogs } from "./testing/recordedDialogs";
+import { dateFieldText } from "../shell/controls/DateField";
 
 let host: TestHost;
 let folder: string;
@@ -95,8 +96,8 @@ describe("DutyPage", () => {
     const { notify } = await showPage();
     await press("Planifier une garde");
     expect(within(modal()).getByRole("heading").textContent).toBe("Planifier une garde");
-    expect(control("Date de début").value).toBe(isoOffset(0));
-    expect(control("Date de fin").value).toBe(isoOffset(6));
+    expect(control("Date de début").value).toBe(dateFieldText(isoOffset(0)));
+    expect(control("Date de fin").value).toBe(dateFieldText(isoOffset(6)));
     expect([...control("Responsable de garde").querySelectorAll("option")].map((o) => o.textContent)).toEqual([
       "Non affecté",
       "EMP-21 — Rabe Hery",
@@ -104,7 +105,7 @@ describe("DutyPage", () => {
 
     set("Référence", "GARDE-TEST-1");
     set("Périodicité", "Quinzaine");
-    expect(control("Date de fin").value).toBe(isoOffset(14));
+    expect(control("Date de fin").value).toBe(dateFieldText(isoOffset(14)));
     set("Date de fin", isoOffset(-1));
     set("État", "Terminée");
     expect(control("Date de fin").value).toBe(isoOffset(-1));
@@ -152,11 +153,11 @@ describe("DutyPage", () => {
       fireEvent.click(future.querySelector(".row-actions button")!);
     });
     expect(within(modal()).getByRole("heading").textContent).toBe("Modifier la garde");
-    expect(control("Date de fin").value).toBe(isoOffset(30));
+    expect(control("Date de fin").value).toBe(dateFieldText(isoOffset(30)));
     set("Référence", "GARDE-TEST-1");
     await submitForm();
     await waitFor(() =>
-      expect(notify).toHaveBeenLastCalledWith("Enregistrement impossible : UNIQUE constraint failed: duty_schedules.reference", "error"),
+      expect(notify).toHaveBeenLastCalledWith("Enregistrement impossible : La référence GARDE-TEST-1 existe déjà parmi les gardes.", "error"),
     );
     expect(control("Référence").value).toBe("GARDE-TEST-1");
     set("Référence", "GARDE-FUTURE-2");

@@ -43,7 +43,7 @@ describe("saving the settings", () => {
     const statements = page.settingsStatements({ pharmacy_name: "Jamais écrit" });
     // The last statement is refused: the first must not stay stored.
     statements.push({ ...statements[0], params: ["value_null", null] });
-    await expect(page.writeBatch(statements)).rejects.toMatch(/NOT NULL constraint failed: settings.value/);
+    await expect(page.writeBatch(statements)).rejects.toThrow(/^La valeur est obligatoire dans les paramètres\.$/);
     expect(await page.readSettings()).toEqual(before);
   });
 });
@@ -72,7 +72,7 @@ describe("categories", () => {
   it("refuses a name that exists exactly, takes one that differs by case or accent", async () => {
     const page = await freshPage();
     await page.addCategory("Ophtalmologie");
-    await expect(page.addCategory("Ophtalmologie")).rejects.toMatch(/UNIQUE constraint failed: categories.name/);
+    await expect(page.addCategory("Ophtalmologie")).rejects.toThrow(/^Le nom Ophtalmologie existe déjà parmi les catégories\.$/);
     await page.addCategory("ophtalmologie");
     await page.addCategory("Hygiene");
     const names = (await page.loadCategories()).map((c) => c.name);

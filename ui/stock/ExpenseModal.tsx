@@ -1,6 +1,7 @@
 import type { FormEvent } from "react";
 import { Save } from "lucide-react";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { bindFields } from "../shell/controls/fieldBinding";
@@ -17,14 +18,12 @@ export interface ExpenseModalProps {
 }
 
 export function ExpenseModal({ open, busy, draft, onChange, onClose, onSubmit }: ExpenseModalProps) {
-  const { input, number } = bindFields(draft, onChange);
+  const { input, number, text } = bindFields(draft, onChange);
   return (
     <Modal open={open} title="Nouvelle dépense" onClose={onClose}>
       <form onSubmit={onSubmit}>
         <div className="form-grid cols2">
-          <Field label="Date" required>
-            <input type="date" required {...input("date")} />
-          </Field>
+          <DateField label="Date" required {...text("date")} />
           <Field label="Catégorie" required>
             <select {...input("category")}>
               {expenseCategories.map((category) => (

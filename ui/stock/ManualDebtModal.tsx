@@ -2,6 +2,7 @@ import type { FormEvent } from "react";
 import { Save } from "lucide-react";
 import { readTypedNumber } from "../db/numbers";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { bindFields } from "../shell/controls/fieldBinding";
@@ -27,7 +28,7 @@ function depositMax(amount: string): number {
 }
 
 export function ManualDebtModal({ open, busy, draft, customers, onChange, onClose, onSubmit }: ManualDebtModalProps) {
-  const { input, number } = bindFields(draft, onChange);
+  const { input, number, text } = bindFields(draft, onChange);
   return (
     <Modal open={open} title="Nouvelle dette client" onClose={onClose}>
       <form onSubmit={onSubmit}>
@@ -42,9 +43,7 @@ export function ManualDebtModal({ open, busy, draft, customers, onChange, onClos
               ))}
             </select>
           </Field>
-          <Field label="Date" required>
-            <input type="date" required {...input("date")} />
-          </Field>
+          <DateField label="Date" required {...text("date")} />
           <NumberField
             label={debtAmountLabel}
             required

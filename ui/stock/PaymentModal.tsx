@@ -2,6 +2,7 @@ import type { FormEvent } from "react";
 import { Check } from "lucide-react";
 import { formatMoney } from "../db/format";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { bindFields } from "../shell/controls/fieldBinding";
@@ -25,7 +26,7 @@ export function PaymentModal({ draft, ...form }: PaymentModalProps) {
 }
 
 function PaymentForm({ draft, busy, onChange, onClose, onSubmit }: PaymentModalProps & { draft: DebtPaymentDraft }) {
-  const { input, number } = bindFields(draft, onChange);
+  const { input, number, text } = bindFields(draft, onChange);
   return (
     <form onSubmit={onSubmit}>
       <div className="credit-summary">
@@ -35,9 +36,7 @@ function PaymentForm({ draft, busy, onChange, onClose, onSubmit }: PaymentModalP
         <strong>{`Reste : ${formatMoney(debtRemainder(draft))}`}</strong>
       </div>
       <div className="form-grid cols2">
-        <Field label="Date" required>
-          <input type="date" required {...input("date")} />
-        </Field>
+        <DateField label="Date" required {...text("date")} />
         <NumberField
           label={paymentAmountLabel}
           {...paymentRules(draft)}

@@ -128,7 +128,7 @@ describe("open debts", () => {
     const page = await freshPage();
     await expect(
       page.saveManualDebt({ customer_id: "999", date: "2026-12-17", description: "x", amount: "100", paid: "0", notes: "" }),
-    ).rejects.toBe("FOREIGN KEY constraint failed");
+    ).rejects.toThrow("Enregistrement refusé : une fiche liée (client, médicament, dette…) n’existe plus. Rechargez la page et réessayez.");
   });
 });
 

@@ -1,6 +1,6 @@
 // The profile save: name, user name, password and recovery, all at once.
-import { errorText } from "../../db/errors";
 import { selectRows, writeBatch } from "../../db/access";
+import { isRefusedAs } from "../../db/constraintRefusal";
 import { MIN_PASSWORD_LENGTH } from "./firstRun";
 import { PASSWORD_TOO_SHORT } from "./login";
 import { hashSecret, newSalt, normalizeAnswer } from "./secrets";
@@ -52,7 +52,7 @@ export async function updateProfile(
       },
     ]);
   } catch (failure) {
-    if (errorText(failure).includes("UNIQUE")) throw new Error("Ce nom d’utilisateur est déjà utilisé.");
+    if (isRefusedAs(failure, "unique")) throw new Error("Ce nom d’utilisateur est déjà utilisé.");
     throw failure;
   }
   const [row] = await selectRows("SELECT * FROM user_accounts WHERE id=$1", [account.id]);

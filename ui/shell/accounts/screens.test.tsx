@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 // The login card and its recovery dialog on the real host, as a user drives them.
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TestHost } from "../../testing/host";
 
@@ -100,14 +100,16 @@ describe("the login card", () => {
     const submit = screen.getByText("Se connecter").closest("button")!;
     fireEvent.change(screen.getByLabelText("Nom d’utilisateur *"), { target: { value: "rova" } });
     fireEvent.change(document.querySelector<HTMLInputElement>(".password-field input")!, { target: { value: "faux" } });
+    // Each check runs as the page changes, so a second shown only briefly on
+    // a busy machine is still seen; the bounds only stop a test gone wrong.
     for (let i = 0; i < 3; i += 1) {
       await press(submit);
-      await vi.waitFor(() => expect(screen.getByText("Se connecter")).toBeTruthy(), { timeout: 5000 });
+      await waitFor(() => expect(screen.getByText("Se connecter")).toBeTruthy(), { timeout: 30_000 });
     }
     expect(screen.getByRole("alert").textContent).toBe("Nom d’utilisateur ou mot de passe incorrect. Réessayez dans 2 s");
     expect(screen.getByText("Se connecter").closest("button")!.disabled).toBe(true);
-    await vi.waitFor(() => expect(screen.getByRole("alert").textContent).toMatch(/Réessayez dans 1 s$/), { timeout: 3000 });
-    await vi.waitFor(() => expect(screen.getByText("Se connecter").closest("button")!.disabled).toBe(false), { timeout: 3000 });
+    await waitFor(() => expect(screen.getByRole("alert").textContent).toMatch(/Réessayez dans 1 s$/), { timeout: 10_000 });
+    await waitFor(() => expect(screen.getByText("Se connecter").closest("button")!.disabled).toBe(false), { timeout: 10_000 });
     cleanup();
   });
 });

@@ -30,7 +30,11 @@ async function outcome(attempt: Promise<unknown>): Promise<string> {
   }
 }
 
-const sleep = (seconds: number) => new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+// Past the host's wait: later on a busy machine, never sooner, whatever the timer's rounding.
+const waitOut = (seconds: number) => new Promise((resolve) => setTimeout(resolve, seconds * 1000 + 100));
+
+// What the host has left of a wait of `seconds` once `elapsedMs` have passed on its clock.
+const secondsLeft = (seconds: number, elapsedMs: number) => Math.ceil(seconds - elapsedMs / 1000);
 
 beforeAll(async () => {
   host = await startTestHost();
@@ -70,20 +74,32 @@ describe("the wait after wrong attempts", () => {
   it.each(tries)("grows with %s and is still there after the page is loaded again", async (_case, wrong, right, text) => {
     let page = await freshPage();
     const seen: string[] = [];
+    // When the last wrong try was sent and answered, on this side's clock.
+    let sent = 0;
+    let answered = 0;
     for (let i = 0; i < 5; i += 1) {
+      sent = performance.now();
       const answer = await outcome(wrong(page));
+      answered = performance.now();
       seen.push(answer);
       const wait = Number(answer.split("|")[1]);
       // Waited out, so that each of the five is a real wrong attempt.
-      if (i < 4 && wait > 0) await sleep(wait);
+      if (i < 4 && wait > 0) await waitOut(wait);
     }
     expect(seen).toEqual([`${text}|0`, `${text}|0`, `${text}|2`, `${text}|4`, `${text}|8`]);
 
     page = await freshPage();
-    // The sixth try waits, however right it is, and says for how long.
+    // The sixth try waits, however right it is, and says for how long: what
+    // is left of the 8 s, however long the page took to load again. The host
+    // counted them between the fifth try's sending and the sixth's answer.
+    const sixthSent = performance.now();
     const sixth = await outcome(right(page));
-    expect(sixth).toMatch(/^\|[78]$/);
-  }, 30_000);
+    const sixthAnswered = performance.now();
+    expect(sixth).toMatch(/^\|\d+$/);
+    const left = Number(sixth.slice(1));
+    expect(left).toBeGreaterThanOrEqual(Math.max(1, secondsLeft(8, sixthAnswered - sent)));
+    expect(left).toBeLessThanOrEqual(secondsLeft(8, sixthSent - answered));
+  }, 60_000);
 
   it("costs the same for an unknown user name as for a known one", async () => {
     const page = await freshPage();
@@ -92,17 +108,20 @@ describe("the wait after wrong attempts", () => {
       expect(await outcome(page.loginAccount(username, "pas-le-bon"))).toBe("Nom d’utilisateur ou mot de passe incorrect.|0");
       return performance.now() - started;
     };
-    let known = 0;
-    let unknown = 0;
+    // The quickest of each: another process's work only ever lengthens a try.
+    // Two free wrong tries for each known name.
+    let known = Number.POSITIVE_INFINITY;
+    let unknown = Number.POSITIVE_INFINITY;
     for (const [name, stranger] of [
       ["vendeur", "personne-1"],
       ["hery", "personne-2"],
       ["VENDEUR", "personne-3"],
+      ["Hery", "personne-4"],
     ]) {
-      known += await time(name);
-      unknown += await time(stranger);
+      known = Math.min(known, await time(name));
+      unknown = Math.min(unknown, await time(stranger));
     }
     expect(unknown / known).toBeGreaterThan(0.5);
     expect(unknown / known).toBeLessThan(2);
-  }, 30_000);
+  }, 60_000);
 });
