@@ -54,12 +54,13 @@ Outcome<std::vector<ExecResult>> run_statements(sqlite3* connection, const std::
 
 Outcome<std::vector<ExecResult>> run_sql_batch(const std::filesystem::path& data_dir,
                                                const std::vector<SqlStatement>& statements, BatchOptions options) {
+  // Outlives the connection, which may call it until it is closed.
+  LockWait lock_wait{.timeout = options.busy_timeout, .stop = options.stop};
   auto opened = open_db(data_dir, options.busy_timeout);
   if (auto* fault = std::get_if<Failure>(&opened)) return std::move(*fault);
   const SqliteHandle connection = std::get<SqliteHandle>(std::move(opened));
   sqlite3* db = connection.get();
   if (options.stop.stop_requested()) return Failure{kExitingText};
-  LockWait lock_wait{.timeout = options.busy_timeout, .stop = options.stop};
   sqlite3_busy_handler(db, &wait_for_lock, &lock_wait);
   // Ends a statement under way; the batch then rolls back.
   const std::stop_callback interrupt(options.stop, [db] { sqlite3_interrupt(db); });
