@@ -34,6 +34,7 @@ FOLDERS = {
 SHARED_BETWEEN_COMMANDS = {
     "src/accounts": {"src/sql_bridge/open_db.hpp", "src/sql_bridge/sql_records.hpp"},
     "src/backup": {
+        "src/accounts/account_checks.hpp",
         "src/accounts/account_session.hpp",
         "src/accounts/secret_hash.hpp",
         "src/sql_bridge/open_db.hpp",

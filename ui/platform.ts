@@ -220,9 +220,10 @@ function restoreArgs(path: string, managerPassword?: string): Record<string, unk
 }
 
 // Reads and checks the whole file at `path`; changes nothing. Manager only,
-// or `managerPassword` when the host asks for it.
-export function checkBackupFile(path: string, managerPassword?: string): Promise<BackupSummary> {
-  return invokeCommand<BackupSummary>("backup|check", restoreArgs(path, managerPassword));
+// or `managerPassword` when the host asks for it: a wrong one is refused, and
+// counted with the login's wrong passwords.
+export function checkBackupFile(path: string, managerPassword?: string): Promise<HostAnswer<BackupSummary>> {
+  return invokeCommand<HostAnswer<BackupSummary>>("backup|check", restoreArgs(path, managerPassword));
 }
 
 export interface RestoreSummary extends BackupSummary {
@@ -233,9 +234,13 @@ export interface RestoreSummary extends BackupSummary {
 
 // Replaces the database's content by the file's, whatever damage the database
 // holds; `schema` makes its tables where the file's own cannot be read.
-// Manager only, or `managerPassword` when the host asks for it.
-export function restoreBackupFile(path: string, schema: readonly string[], managerPassword?: string): Promise<RestoreSummary> {
-  return invokeCommand<RestoreSummary>("backup|restore", { ...restoreArgs(path, managerPassword), schema });
+// Manager only, or `managerPassword` when the host asks for it, as above.
+export function restoreBackupFile(
+  path: string,
+  schema: readonly string[],
+  managerPassword?: string,
+): Promise<HostAnswer<RestoreSummary>> {
+  return invokeCommand<HostAnswer<RestoreSummary>>("backup|restore", { ...restoreArgs(path, managerPassword), schema });
 }
 
 // SQLite's text when the database file cannot be loaded because it is

@@ -68,17 +68,17 @@ std::string throttle_key(const char* kind, const std::string& username) {
   return key;
 }
 
-std::optional<json> waiting(const AttemptThrottle& throttle, const std::string& key) {
+}  // namespace
+
+std::optional<json> refusal_while_waiting(const AttemptThrottle& throttle, const std::string& key) {
   const auto left = throttle.seconds_left(key, AttemptThrottle::Clock::now());
   if (!left) return std::nullopt;
   return Refusal{.text = "", .wait_seconds = left}.to_json();
 }
 
-json refuse_and_count(AttemptThrottle& throttle, const std::string& key, const char* text) {
+json counted_refusal(AttemptThrottle& throttle, const std::string& key, const char* text) {
   return Refusal{.text = text, .wait_seconds = throttle.record_failure(key, AttemptThrottle::Clock::now())}.to_json();
 }
-
-}  // namespace
 
 json Refusal::to_json() const {
   json answer = {{"refused", text}};
@@ -101,13 +101,13 @@ json check_login(const std::filesystem::path& data_dir, AttemptThrottle& throttl
   // A login attempt ends whatever session was open, whether it succeeds or not.
   account_session().end();
   const auto key = throttle_key("login", username);
-  if (auto refusal = waiting(throttle, key)) return *refusal;
+  if (auto refusal = refusal_while_waiting(throttle, key)) return *refusal;
   auto db = value_or_throw(open_db(data_dir));
   const auto row = active_account(db.get(), "*", username);
   const auto salt = row ? text_of(*row, "password_salt") : std::string(kStandInSalt);
   const auto computed = hash_secret(password, salt);
   if (!row || !same_hash(computed, text_of(*row, "password_hash"))) {
-    return refuse_and_count(throttle, key, kLoginFailedText);
+    return counted_refusal(throttle, key, kLoginFailedText);
   }
   throttle.record_success(key);
   json account = *row;
@@ -122,14 +122,14 @@ json reset_by_answer(const std::filesystem::path& data_dir, AttemptThrottle& thr
                      const std::string& answer, const std::string& new_password) {
   if (utf16_length(new_password) < 8) return Refusal{.text = kPasswordTooShortText, .wait_seconds = {}}.to_json();
   const auto key = throttle_key("answer", username);
-  if (auto refusal = waiting(throttle, key)) return *refusal;
+  if (auto refusal = refusal_while_waiting(throttle, key)) return *refusal;
   auto db = value_or_throw(open_db(data_dir));
   const auto row = active_account(db.get(), "id,secret_answer_hash,secret_answer_salt", username);
   if (!row || text_of(*row, "secret_answer_hash").empty()) {
     return Refusal{.text = kRecoveryImpossibleText, .wait_seconds = {}}.to_json();
   }
   const auto computed = hash_secret(answer, text_of(*row, "secret_answer_salt"));
-  if (!same_hash(computed, text_of(*row, "secret_answer_hash"))) return refuse_and_count(throttle, key, kWrongAnswerText);
+  if (!same_hash(computed, text_of(*row, "secret_answer_hash"))) return counted_refusal(throttle, key, kWrongAnswerText);
   throttle.record_success(key);
 
   const auto salt = new_salt();

@@ -27,6 +27,12 @@ struct Refusal {
   nlohmann::json to_json() const;
 };
 
+// The refusal, with no text, while `key` must still wait; none when it may try.
+std::optional<nlohmann::json> refusal_while_waiting(const AttemptThrottle& throttle, const std::string& key);
+
+// A wrong secret counted under `key`: refused with `text` and the wait it now imposes.
+nlohmann::json counted_refusal(AttemptThrottle& throttle, const std::string& key, const char* text);
+
 // Login: the account the page keeps (no hash, no salt) and the session begun,
 // or a refusal. Unknown names cost one hash as known ones do. Throws on a
 // database failure, with its text.

@@ -9,12 +9,6 @@ namespace zanvek {
 
 namespace {
 
-// Counted for the life of the process, whatever happens to the page.
-AttemptThrottle& process_throttle() {
-  static AttemptThrottle throttle;
-  return throttle;
-}
-
 class AccountService final : public ServicePlugin {
  public:
   explicit AccountService(const ServiceContext& context) : app_(context.app) {}

@@ -37,4 +37,9 @@ void AttemptThrottle::record_success(const std::string& key) {
   entries_.erase(key);
 }
 
+AttemptThrottle& process_throttle() {
+  static AttemptThrottle throttle;
+  return throttle;
+}
+
 }  // namespace zanvek

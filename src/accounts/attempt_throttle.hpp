@@ -34,4 +34,8 @@ class AttemptThrottle {
   std::map<std::string, Entry> entries_;
 };
 
+// The one count of wrong secrets, kept for the life of the process whatever
+// happens to the page: logins, secret answers and backup passwords.
+AttemptThrottle& process_throttle();
+
 }  // namespace zanvek

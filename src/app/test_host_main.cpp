@@ -81,15 +81,16 @@ int main(int argc, char** argv) {
     }
     const auto [code, input_ended] = std::get<HostLoop::Exit>(next);
     core.shutdown();
+    // Every call has been answered, or the exit abandons it.
+    writer.flush_and_end();
+    // Before the services go, as the window's exit does.
+    runtime.stop();
     if (input_ended) {
       reader.join();
-      // Before the services go, as the window's exit does.
-      runtime.stop();
       return code;
     }
     // An exit asked for while input may still come: the reader is blocked on
     // standard input, so the process ends here, as the application's does.
-    writer.flush_and_hold();
     std::_Exit(code);
   }
 }

@@ -73,13 +73,6 @@ nlohmann::json restore_access(const fs::path& data_dir) {
   return accounts_readable(data_dir) ? "login" : "backupPassword";
 }
 
-// Readable accounts leave the restore to a logged-in manager, whatever
-// password is given.
-void allow_by_backup_password(const fs::path& data_dir, const fs::path& target, const std::string& password) {
-  if (accounts_readable(data_dir)) throw std::runtime_error(kManagerOnlyText);
-  value_or_throw(check_backup_manager_password(target, password));
-}
-
 // What one call's task owns: no service, hub or window it could outlive.
 class BackupWork {
  public:
@@ -160,7 +153,9 @@ class BackupService final : public ServicePlugin {
                            target = *resolved, op = std::string(operation), manager_logged_in, manager_password,
                            schema = std::move(schema)] {
                             if (op != "write" && !manager_logged_in) {
-                              allow_by_backup_password(data_dir, target, *manager_password);
+                              if (auto refusal = backup_password_refusal(data_dir, target, *manager_password)) {
+                                return std::move(*refusal);
+                              }
                             }
                             return work.run(op, data_dir, target, schema);
                           });

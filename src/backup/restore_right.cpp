@@ -1,9 +1,11 @@
 #include "restore_right.hpp"
 
 #include <fstream>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 
+#include "account_checks.hpp"
 #include "backup_reader.hpp"
 #include "open_db.hpp"
 #include "secret_hash.hpp"
@@ -69,7 +71,7 @@ bool accounts_readable(const std::filesystem::path& data_dir) {
   return step == SQLITE_DONE;
 }
 
-Outcome<std::monostate> check_backup_manager_password(const std::filesystem::path& file, const std::string& password) {
+Outcome<bool> check_backup_manager_password(const std::filesystem::path& file, const std::string& password) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return Failure{with_another_backup("fichier illisible : " + file.string())};
   ManagerAccounts managers;
@@ -77,9 +79,24 @@ Outcome<std::monostate> check_backup_manager_password(const std::filesystem::pat
   if (auto* failure = std::get_if<Failure>(&read)) return std::move(*failure);
   if (managers.found.empty()) return Failure{kNoBackupManagerText};
   for (const auto& stored : managers.found) {
-    if (same_hash(hash_secret(password, stored.salt), stored.hash)) return std::monostate{};
+    if (same_hash(hash_secret(password, stored.salt), stored.hash)) return true;
   }
-  return Failure{kWrongBackupPasswordText};
+  return false;
+}
+
+std::optional<nlohmann::json> backup_password_refusal(const std::filesystem::path& data_dir,
+                                                      const std::filesystem::path& file, const std::string& password) {
+  // Readable accounts leave the restore to a logged-in manager, whatever password is given.
+  if (accounts_readable(data_dir)) throw std::runtime_error(kManagerOnlyText);
+  // One count whatever the file: another copy gives no fresh tries.
+  constexpr const char* kKey = "backup-manager";
+  auto& throttle = process_throttle();
+  if (auto refusal = refusal_while_waiting(throttle, kKey)) return refusal;
+  if (!value_or_throw(check_backup_manager_password(file, password))) {
+    return counted_refusal(throttle, kKey, kWrongBackupPasswordText);
+  }
+  throttle.record_success(kKey);
+  return std::nullopt;
 }
 
 }  // namespace zanvek

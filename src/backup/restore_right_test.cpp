@@ -24,16 +24,16 @@ std::string refusal(const std::string& accounts, const std::string& password) {
   std::ofstream(path, std::ios::binary) << R"({"app":"ZANVEK_OFFLINE","tables":{"user_accounts":[)" + accounts + "]}}";
   const auto outcome = check_backup_manager_password(path, password);
   if (const auto* failure = std::get_if<Failure>(&outcome)) return failure->text;
-  return "accepted";
+  return std::get<bool>(outcome) ? "accepted" : "wrong";
 }
 
 TEST(RestoreRight, TheFileManagersPasswordIsCheckedAsAtLogin) {
   const auto manager = account(1, "manager", "bon-mot-de-passe");
   const auto seller = account(2, "seller", "mot-du-vendeur");
   EXPECT_EQ(refusal(seller + "," + manager, "bon-mot-de-passe"), "accepted");
-  EXPECT_EQ(refusal(manager, "mauvais-mot"), kWrongBackupPasswordText);
+  EXPECT_EQ(refusal(manager, "mauvais-mot"), "wrong");
   // Another role's password is no manager's.
-  EXPECT_EQ(refusal(seller + "," + manager, "mot-du-vendeur"), kWrongBackupPasswordText);
+  EXPECT_EQ(refusal(seller + "," + manager, "mot-du-vendeur"), "wrong");
   EXPECT_EQ(refusal(account(1, "manager", "bon-mot-de-passe", R"(,"active":0)"), "bon-mot-de-passe"), kNoBackupManagerText);
   EXPECT_EQ(refusal(seller, "mot-du-vendeur"), kNoBackupManagerText);
   EXPECT_EQ(refusal("", "bon-mot-de-passe"), kNoBackupManagerText);

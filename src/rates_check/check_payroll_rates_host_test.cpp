@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -95,14 +97,18 @@ class HostProcess {
   HostProcess(const HostProcess&) = delete;
   HostProcess& operator=(const HostProcess&) = delete;
 
-  // Writes `input`, ends it, and reads every answer line until the host exits.
-  HostRun finish(const std::string& input) {
+  void send(const std::string& input) {
     for (std::size_t written = 0; written < input.size();) {
       const auto count = write(input_.fd(), input.data() + written, input.size() - written);
       if (count < 0 && errno == EINTR) continue;
       if (count <= 0) throw std::runtime_error("cannot write to the test host");
       written += static_cast<std::size_t>(count);
     }
+  }
+
+  // Writes `input`, ends it, and reads every answer line until the host exits.
+  HostRun finish(const std::string& input) {
+    send(input);
     input_.close_now();
 
     std::string output;
@@ -227,6 +233,30 @@ TEST(CheckPayrollRatesHost, WithoutTheTestAuthorityTheFirstSourceIsRefusedAndNoO
   EXPECT_GT(error.size(), prefix.size()) << error;
   // The certificate is refused during the handshake, before any request line.
   EXPECT_TRUE(requested_paths(server).empty());
+}
+
+TEST(CheckPayrollRatesHost, AnExitDuringACheckWhoseSourceNeverAnswersIsNotHeldByIt) {
+  using namespace std::chrono_literals;
+  testing::TempFolder data;
+  auto routes = worked_example_routes();
+  // Longer than the request's own 20 seconds.
+  routes[kCnapsPath].delay_seconds = 60;
+  FixtureServer server(routes);
+  HostProcess host(host_options(data.path(), server, true));
+  host.send(kCheckRequest);
+  // In flight once the source holds its request.
+  for (int tries = 0; tries < 300 && requested_paths(server).empty(); ++tries) std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(requested_paths(server), std::vector<std::string>{kCnapsPath});
+
+  const auto asked = std::chrono::steady_clock::now();
+  const auto run = host.finish(R"({"id":2,"command":"force_exit_app","arguments":{}})"
+                               "\n");
+  // Well under the source's 20 seconds, however busy the machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+  EXPECT_EQ(run.status, 0);
+  // The exit is answered; the abandoned check never is.
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(run.lines[0]), (nlohmann::json{{"id", 2}, {"result", nullptr}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace zanvek::rates {
@@ -16,6 +17,27 @@ constexpr long kMaxRedirects = 10;
 
 struct EasyCleanup {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiCleanup {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// The easy handle driven by the multi handle for one request, and taken out
+// of it however the request ends.
+class AddedTransfer {
+ public:
+  AddedTransfer(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy), status_(curl_multi_add_handle(multi, easy)) {}
+  ~AddedTransfer() {
+    if (status_ == CURLM_OK) curl_multi_remove_handle(multi_, easy_);
+  }
+  AddedTransfer(const AddedTransfer&) = delete;
+  AddedTransfer& operator=(const AddedTransfer&) = delete;
+  CURLMcode status() const { return status_; }
+
+ private:
+  CURLM* multi_;
+  CURL* easy_;
+  CURLMcode status_;
 };
 
 // What one transfer has seen so far. "response_arrived" turns true once the
@@ -92,8 +114,34 @@ Outcome<std::string> ca_bundle_with(CURL* easy, const std::string& extra_ca_file
 
 struct HttpsClient::Handle {
   std::unique_ptr<CURL, EasyCleanup> easy;
+  // Drives the transfer, so that a wake-up can end its wait at once.
+  std::unique_ptr<CURLM, MultiCleanup> multi;
+  std::stop_token stop;
   char error[CURL_ERROR_SIZE] = {};
+
+  // The transfer's own result, or nothing when the exit abandoned it.
+  std::optional<CURLcode> perform();
 };
+
+std::optional<CURLcode> HttpsClient::Handle::perform() {
+  CURLM* driver = multi.get();
+  const AddedTransfer added(driver, easy.get());
+  if (added.status() != CURLM_OK) return CURLE_FAILED_INIT;
+  const std::stop_callback wake(stop, [driver] { curl_multi_wakeup(driver); });
+  for (;;) {
+    if (stop.stop_requested()) return std::nullopt;
+    int running = 0;
+    if (curl_multi_perform(driver, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (running == 0) break;
+    // The transfer's own time-out still bounds the whole request.
+    if (curl_multi_poll(driver, nullptr, 0, 1000, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+  }
+  int left = 0;
+  while (const CURLMsg* message = curl_multi_info_read(driver, &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get()) return message->data.result;
+  }
+  return CURLE_FAILED_INIT;
+}
 
 HttpsClient::HttpsClient(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 HttpsClient::HttpsClient(HttpsClient&&) noexcept = default;
@@ -108,7 +156,9 @@ Outcome<HttpsClient> HttpsClient::make(const ClientSettings& settings) {
 
   auto handle = std::make_unique<Handle>();
   handle->easy.reset(curl_easy_init());
-  if (!handle->easy) return utf8_failure("impossible de créer le client HTTPS");
+  handle->multi.reset(curl_multi_init());
+  if (!handle->easy || !handle->multi) return utf8_failure("impossible de créer le client HTTPS");
+  handle->stop = settings.stop;
   CURL* easy = handle->easy.get();
 
   const auto set = [](CURLcode status) { return status == CURLE_OK; };
@@ -152,7 +202,9 @@ Outcome<std::string> HttpsClient::get(std::string_view url, std::string_view lab
   curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  const CURLcode status = curl_easy_perform(easy);
+  const auto performed = handle_->perform();
+  if (!performed) return utf8_failure(kAbandonedText);
+  const CURLcode status = *performed;
   if (status == CURLE_OK) return std::move(transfer.body);
 
   if (transfer.body_too_large) {

@@ -23,10 +23,13 @@ void execute_sqlite_transaction(CommandRequest request) {
     request.responder.reject(std::move(fault->text));
     return;
   }
-  request.app->runtime().spawn_blocking([data_dir = request.app->folders().data,
-                                         statements = std::get<std::vector<SqlStatement>>(std::move(decoded)),
-                                         responder = std::move(request.responder), number = next_job_number()]() mutable {
-    answer_from_batch_job(responder, number, [&] { return run_sql_batch(data_dir, statements); });
+  TaskRuntime& runtime = request.app->runtime();
+  runtime.spawn_blocking([data_dir = request.app->folders().data,
+                          statements = std::get<std::vector<SqlStatement>>(std::move(decoded)),
+                          responder = std::move(request.responder), number = next_job_number(),
+                          stop = runtime.stop_token()]() mutable {
+    answer_from_batch_job(responder, number,
+                          [&] { return run_sql_batch(data_dir, statements, BatchOptions{.stop = stop}); });
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stop_token>
 #include <vector>
 
 #include "sql_records.hpp"
@@ -12,6 +13,9 @@ namespace zanvek {
 struct BatchOptions {
   // How long a batch waits for another connection's write lock.
   std::chrono::milliseconds busy_timeout = kBusyTimeout;
+  // Asked when the application exits: a batch not yet committed is rolled
+  // back at once rather than waited for.
+  std::stop_token stop;
 };
 
 // Runs the statements in order as one immediate transaction on "zanvek.db" in

@@ -25,13 +25,14 @@ class SqlBatchLocking : public ::testing::Test {
   }
 
   // The batch's failure text, or "committed".
-  std::future<std::string> start_batch(std::chrono::milliseconds busy_timeout) {
-    return std::async(std::launch::async, [this, busy_timeout] {
+  std::future<std::string> start_batch(std::chrono::milliseconds busy_timeout, std::stop_token stop = {}) {
+    return std::async(std::launch::async, [this, busy_timeout, stop] {
       const std::vector<SqlStatement> statements = {
           {.sql = "INSERT INTO counts (n) VALUES (1)", .params = {}, .minRowsAffected = {}},
           {.sql = "INSERT INTO counts (n) VALUES (2)", .params = {}, .minRowsAffected = {}},
       };
-      const auto outcome = run_sql_batch(folder_.path(), statements, BatchOptions{.busy_timeout = busy_timeout});
+      const auto outcome =
+          run_sql_batch(folder_.path(), statements, BatchOptions{.busy_timeout = busy_timeout, .stop = stop});
       const auto* fault = std::get_if<Failure>(&outcome);
       return fault ? fault->text : std::string("committed");
     });
@@ -57,6 +58,24 @@ TEST_F(SqlBatchLocking, ALockReleasedWithinTheTimeoutLetsTheBatchRun) {
 
   EXPECT_EQ(batch.get(), "committed");
   EXPECT_EQ(holder_.text("SELECT group_concat(n, ',') FROM (SELECT n FROM counts ORDER BY rowid)"), "0,1,2");
+}
+
+TEST_F(SqlBatchLocking, TheExitEndsTheWaitForTheLockAndTheBatchRunsNothing) {
+  std::stop_source exiting;
+  auto batch = start_batch(60s, exiting.get_token());
+  EXPECT_EQ(batch.wait_for(200ms), std::future_status::timeout);
+  const auto asked = std::chrono::steady_clock::now();
+  exiting.request_stop();
+  // Well under the lock's wait, however busy the machine.
+  ASSERT_EQ(batch.wait_for(10s), std::future_status::ready);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 10s);
+  EXPECT_NE(batch.get(), "committed");
+
+  ASSERT_EQ(holder_.exec("COMMIT"), "");
+  EXPECT_EQ(holder_.integer("SELECT count(*) FROM counts"), 0);
+  // A batch sent after the exit was asked runs nothing either.
+  EXPECT_NE(start_batch(60s, exiting.get_token()).get(), "committed");
+  EXPECT_EQ(holder_.integer("SELECT count(*) FROM counts"), 0);
 }
 
 }  // namespace

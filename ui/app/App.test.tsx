@@ -2,7 +2,12 @@
 // The frame on the real host: first start, login, forced change, the role's
 // navigation, logout; and a start that cannot open the database.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { loadSqlDatabase } from "../platform";
+import { hashSecret } from "../shell/accounts/secrets";
 import { startTestHost, type TestHost } from "../testing/host";
 
 let host: TestHost | undefined;
@@ -112,4 +117,52 @@ describe("the frame", () => {
     );
     expect(document.querySelector(".loading > span")).toBeNull();
   });
+
+  it.each([
+    ["no user name column", ""],
+    // As a start that failed on the index over the names left it.
+    ["a user name column empty in every row", ", username TEXT NOT NULL DEFAULT ''"],
+  ])("brings up an accounts table older than the user names (%s), with names kept from one start to the next", async (_shape, usernames) => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const dataDir = mkdtempSync(join(tmpdir(), "zanvek-old-accounts-"));
+    try {
+      host = await startTestHost({ dataDir });
+      const older = await loadSqlDatabase("sqlite:zanvek.db");
+      await older.execute(
+        "CREATE TABLE user_accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, role TEXT NOT NULL UNIQUE, full_name TEXT, " +
+          `password_hash TEXT NOT NULL, password_salt TEXT NOT NULL${usernames})`,
+      );
+      const salt = "0123456789abcdef0123456789abcdef";
+      for (const [role, fullName] of [["seller", "Rabe Koto"], ["manager", "Rasoa Vola"], ["stock", "Hery Be"]]) {
+        await older.execute(
+          "INSERT INTO user_accounts (role, full_name, password_hash, password_salt) VALUES ($1, $2, $3, $4)",
+          [role, fullName, await hashSecret(`ancien-${role}`, salt), salt],
+        );
+      }
+      const names = async () =>
+        (await loadSqlDatabase("sqlite:zanvek.db")).select("SELECT role, username FROM user_accounts ORDER BY id");
+
+      for (let start = 1; start <= 2; start += 1) {
+        await host.close();
+        host = await startTestHost({ dataDir });
+        cleanup();
+        await renderFreshApp();
+        await screen.findByText("Connexion", {}, { timeout: 15_000 });
+        expect(await names()).toEqual([
+          { role: "seller", username: "vendeur" },
+          { role: "manager", username: "gerant" },
+          { role: "stock", username: "stock" },
+        ]);
+      }
+      type("Nom d’utilisateur *", "gerant");
+      fireEvent.change(document.querySelector(".password-field input")!, { target: { value: "ancien-manager" } });
+      await submit("Se connecter");
+      await screen.findByText("Première utilisation");
+    } finally {
+      cleanup();
+      if (host) await host.close();
+      host = undefined;
+      rmSync(dataDir, { recursive: true, force: true });
+    }
+  }, 60_000);
 });

@@ -52,17 +52,25 @@ const settingsKeys = [
 ];
 
 describe("a new database", () => {
-  it("gets its tables, indexes and seeds, and the account step runs last", async () => {
+  it("gets its tables, indexes and seeds; the accounts are named before their indexes and seeded last", async () => {
     host = await startTestHost();
     const layer = await freshLayer();
+    let indexesWhenNamed = -1;
     let settingsWhenAccountsRan = -1;
-    layer.setAccountSeeding(async (db) => {
-      const [row] = await db.select<{ count: number }>("SELECT COUNT(*) AS count FROM settings");
-      settingsWhenAccountsRan = row.count;
+    layer.setAccountSteps({
+      nameAccounts: async (db) => {
+        const [row] = await db.select<{ count: number }>("SELECT COUNT(*) AS count FROM sqlite_master WHERE name LIKE 'idx_%'");
+        indexesWhenNamed = row.count;
+      },
+      seedAccounts: async (db) => {
+        const [row] = await db.select<{ count: number }>("SELECT COUNT(*) AS count FROM settings");
+        settingsWhenAccountsRan = row.count;
+      },
     });
     await layer.openDatabase();
     const select = layer.selectRows;
 
+    expect(indexesWhenNamed).toBe(0);
     expect(settingsWhenAccountsRan).toBe(30);
     const names = async (sql: string) => (await select<{ name: string }>(sql)).map((row) => row.name);
     expect(await names("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")).toEqual([

@@ -6,7 +6,7 @@
 import { loadSqlDatabase } from "../platform";
 import type { DatabaseHandle } from "./handle";
 import { migrateColumns } from "./migrations";
-import { createIndexes, createTables, presentSchema } from "./schema";
+import { createIndexes, createTables, presentSchema, usernameIndex } from "./schema";
 import { seedFirstRun, seedLegalSettings, seedPayrollDefaults } from "./seeds";
 
 export type StartupStep = (db: DatabaseHandle) => Promise<void>;
@@ -21,12 +21,20 @@ const pragmas = [
 ];
 
 let dbOpenPromise: Promise<DatabaseHandle> | undefined;
-let seedAccounts: StartupStep | undefined;
 
-// The last step, each role's first-run account, belongs to the web shell,
-// which registers it before its first openDatabase.
-export function setAccountSeeding(step: StartupStep): void {
-  seedAccounts = step;
+// The accounts' steps belong to the web shell, which registers them before
+// its first openDatabase: naming the accounts an older table left without a
+// user name, before the unique index over the names; and, last, each role's
+// first-run account.
+export interface AccountSteps {
+  nameAccounts: StartupStep;
+  seedAccounts: StartupStep;
+}
+
+let accountSteps: AccountSteps | undefined;
+
+export function setAccountSteps(steps: AccountSteps): void {
+  accountSteps = steps;
 }
 
 // Every statement runs alone and commits by itself; each step writes only
@@ -37,11 +45,13 @@ async function runStartup(): Promise<DatabaseHandle> {
   const present = await presentSchema(db);
   await createTables(db, present);
   await migrateColumns(db);
+  // Once the unique index over the names exists, every account has one.
+  if (accountSteps && !present.has(usernameIndex)) await accountSteps.nameAccounts(db);
   await createIndexes(db, present);
   await seedFirstRun(db);
   await seedPayrollDefaults(db);
   await seedLegalSettings(db);
-  if (seedAccounts) await seedAccounts(db);
+  if (accountSteps) await accountSteps.seedAccounts(db);
   return db;
 }
 

@@ -17,6 +17,8 @@ interface Index {
   readonly where?: string;
 }
 
+export const usernameIndex = "idx_user_accounts_username";
+
 const indexes: readonly Index[] = [
   { name: "idx_products_name", table: "products", columns: "name" },
   { name: "idx_products_expiry", table: "products", columns: "expiry_date" },
@@ -29,7 +31,7 @@ const indexes: readonly Index[] = [
   { name: "idx_duty_dates", table: "duty_schedules", columns: "start_date, end_date" },
   // On a migrated user_accounts these two are the only rules that keep roles
   // and user names unique.
-  { name: "idx_user_accounts_username", table: "user_accounts", columns: "username COLLATE NOCASE", unique: true },
+  { name: usernameIndex, table: "user_accounts", columns: "username COLLATE NOCASE", unique: true },
   { name: "idx_user_accounts_role", table: "user_accounts", columns: "role", unique: true },
   // A sale's or a payslip's lines, and the period figures that join them.
   { name: "idx_sale_items_sale", table: "sale_items", columns: "sale_id" },

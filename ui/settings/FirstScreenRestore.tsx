@@ -5,6 +5,7 @@ import { restoreAccess, type RestoreAccess } from "../platform";
 import { FormMessage } from "../shell/accounts/FormMessage";
 import { endSession } from "../shell/accounts/login";
 import { PasswordField } from "../shell/accounts/PasswordField";
+import { messageWithWait, useRetryWait } from "../shell/accounts/retryWait";
 import { UsernameField } from "../shell/accounts/UsernameField";
 import { Button } from "../shell/controls/Button";
 import { Field } from "../shell/controls/Field";
@@ -21,7 +22,11 @@ interface Asked {
   access: RestoreAccess;
 }
 
-const failed = (failure: unknown) => `Restauration impossible : ${errorText(failure)}`;
+// A try refused only for its wait has no reason of its own: the wait is told.
+function failed(failure: unknown): string {
+  const reason = errorText(failure);
+  return reason === "" ? "" : `Restauration impossible : ${reason}`;
+}
 
 // "Restaurer une sauvegarde" where nobody can be logged in yet: the file
 // picked, then what the host asks for it, then its question.
@@ -75,6 +80,7 @@ function RestoreCredentialsDialog({ asked, onClose, onRestored }: RestoreCredent
   const [password, setPassword] = useState("");
   const [message, setMessage] = useState("");
   const [busy, setBusy] = useState(false);
+  const retry = useRetryWait();
   const byLogin = asked.access === "login";
 
   const submit = async (event: FormEvent) => {
@@ -86,6 +92,7 @@ function RestoreCredentialsDialog({ asked, onClose, onRestored }: RestoreCredent
       else onClose();
     } catch (failure) {
       setMessage(failed(failure));
+      retry.follow(failure);
     } finally {
       setBusy(false);
     }
@@ -103,12 +110,12 @@ function RestoreCredentialsDialog({ asked, onClose, onRestored }: RestoreCredent
         <Field label={byLogin ? "Mot de passe" : "Mot de passe du gérant de la sauvegarde"} required>
           <PasswordField value={password} onChange={setPassword} autoComplete="current-password" />
         </Field>
-        <FormMessage message={message} />
+        <FormMessage message={messageWithWait(message, retry.secondsLeft)} />
         <div className="modal-actions">
           <Button variant="ghost" type="button" onClick={onClose}>
             Annuler
           </Button>
-          <Button icon={Upload} type="submit" disabled={busy}>
+          <Button icon={Upload} type="submit" disabled={busy || retry.secondsLeft > 0}>
             {busy ? "Restauration…" : "Restaurer"}
           </Button>
         </div>

@@ -15,7 +15,7 @@ import {
   type RestoreAccess,
   type RestoreSummary,
 } from "../platform";
-import { loginAccount } from "../shell/accounts/login";
+import { accepted, loginAccount } from "../shell/accounts/login";
 import { announceSessionEnded } from "../shell/accounts/sessionEnd";
 import { RESTORED_NOTICE, startAgainRestored } from "../shell/startup";
 import { backupFilters } from "./backup";
@@ -51,7 +51,7 @@ export async function restoreBackup({ notify, reload }: RestoreReport): Promise<
     const path = await pickBackupFile();
     if (!path) return false;
     // A file that cannot be restored is refused before anything is asked.
-    const { orphans } = await checkBackupFile(path);
+    const { orphans } = accepted(await checkBackupFile(path));
     if (!(await confirmReplacement(orphans))) return false;
     restored = await replaceDatabase(path);
   } catch (error) {
@@ -84,7 +84,7 @@ function replaceDatabase(path: string, managerPassword?: string): Promise<Restor
     // The opening's tables are those the restore takes again; an opening
     // that a damaged file failed does not stop it.
     await openDatabase().catch(() => undefined);
-    const restored = await restoreBackupFile(path, [...schemaStatements, ...indexStatements], managerPassword);
+    const restored = accepted(await restoreBackupFile(path, [...schemaStatements, ...indexStatements], managerPassword));
     // Connections held on the file set aside would read it still; a file
     // SQLite could not load held none.
     if (restored.setAside !== null) await closeSqlDatabase(databaseName).catch(() => undefined);
@@ -100,11 +100,11 @@ export interface RestoreCredentials {
 // The restore of the first screen, nobody logged in: with what the host asked
 // for `access` (a manager's login, or the password of the file's own manager).
 // Resolves to whether the database was replaced; a refusal or failure throws
-// with its reason.
+// with its reason, a wrong password as RefusedAttempt with the wait it imposes.
 export async function restoreBeforeLogin(path: string, access: RestoreAccess, credentials: RestoreCredentials): Promise<boolean> {
   if (access === "login") await loginAccount(credentials.username, credentials.password);
   const managerPassword = access === "backupPassword" ? (credentials.password ?? "") : undefined;
-  const { orphans } = await checkBackupFile(path, managerPassword);
+  const { orphans } = accepted(await checkBackupFile(path, managerPassword));
   if (!(await confirmReplacement(orphans))) return false;
   await replaceDatabase(path, managerPassword);
   return true;

@@ -1,7 +1,8 @@
 // The restore of the first screen on the real host, nobody logged in: with the
 // accounts readable it stays the manager's, by his login; with them damaged,
 // the chosen file's own manager password opens it, a wrong one is refused
-// with nothing changed, and the right one brings the backup back.
+// with nothing changed (wrong ones in a row wait as at login), and the right
+// one brings the backup back.
 import { createHash } from "node:crypto";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -63,6 +64,18 @@ async function pharmacyWithBackup(dataDir: string, backup: string) {
   return page;
 }
 
+// What a refused try gave: its text and the wait it stated.
+async function refusal(attempt: Promise<unknown>): Promise<string> {
+  const { RefusedAttempt } = await import("../shell/accounts/login");
+  try {
+    await attempt;
+  } catch (failure) {
+    if (failure instanceof RefusedAttempt) return `${failure.message}|${failure.waitSeconds}`;
+    return `not a refusal: ${String(failure)}`;
+  }
+  return "accepted";
+}
+
 const fingerprint = (file: string) => createHash("sha256").update(readFileSync(file)).digest("hex");
 
 describe("the restore before any login", () => {
@@ -87,7 +100,7 @@ describe("the restore before any login", () => {
     expect(await page.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }]);
   });
 
-  it("with damaged accounts asks the file's manager password: a wrong one is refused with nothing changed", async () => {
+  it("with damaged accounts asks the file's manager password: wrong ones are refused with nothing changed, and wait as at login", async () => {
     folder = mkdtempSync(join(tmpdir(), "zanvek-first-screen-"));
     const dataDir = join(folder, "data");
     const backup = join(folder, "sauvegarde.json");
@@ -110,23 +123,27 @@ describe("the restore before any login", () => {
     expect(await page.restoreAccess()).toBe("backupPassword");
     expect(await page.damageOfUnopened()).not.toBeNull();
 
+    const wrong = "Mot de passe du gérant de cette sauvegarde incorrect : rien n’a été modifié.";
     const dialogs = recordDialogs();
     try {
-      await expect(page.restoreBeforeLogin(backup, "backupPassword", { password: "mauvais-mdp" })).rejects.toBe(
-        "Mot de passe du gérant de cette sauvegarde incorrect : rien n’a été modifié.",
-      );
-      // Nor can the page go round the check by calling the host itself.
-      await expect(page.restoreBackupFile(backup, [], "mauvais-mdp")).rejects.toBe(
-        "Mot de passe du gérant de cette sauvegarde incorrect : rien n’a été modifié.",
-      );
+      expect(await refusal(page.restoreBeforeLogin(backup, "backupPassword", { password: "mauvais-mdp" }))).toBe(`${wrong}|0`);
+      // Nor can the page go round the check, or its count, by calling the host itself.
+      expect(await page.restoreBackupFile(backup, [], "mauvais-mdp")).toEqual({ refused: wrong });
       await expect(page.restoreBackupFile(backup, [])).rejects.toBe("Seul le gérant peut restaurer une sauvegarde.");
+      // From the third wrong password on, the next try waits as at login.
+      expect(await page.checkBackupFile(backup, "encore-faux")).toEqual({ refused: wrong, waitSeconds: 2 });
+      expect(await refusal(page.restoreBeforeLogin(backup, "backupPassword", { password: "premier-mdp" }))).toMatch(/^\|[12]$/);
+      // A page loaded again finds the same wait.
+      const again = (await freshPage()).page;
+      expect(await refusal(again.restoreBeforeLogin(backup, "backupPassword", { password: "premier-mdp" }))).toMatch(/^\|[12]$/);
       expect(dialogs.requests).toEqual([]);
     } finally {
       dialogs.stop();
     }
     expect(fingerprint(database)).toBe(damaged);
 
-    // The right one restores the backup whole, its accounts with it.
+    // Once the wait is over, the right one restores the backup whole, its accounts with it.
+    await new Promise((done) => setTimeout(done, 2_500));
     host.scriptMessage(true);
     expect(await page.restoreBeforeLogin(backup, "backupPassword", { password: "premier-mdp" })).toBe(true);
     expect(await page.checkDatabaseDamage()).toBeNull();

@@ -1,14 +1,14 @@
 // Opening the database with the role accounts as its last step, and reading
 // the settings map.
 import { selectRows } from "../db/access";
-import { openDatabase, setAccountSeeding } from "../db/database";
+import { openDatabase, setAccountSteps } from "../db/database";
 import { firstRunPrompt, type FirstRunPasswordSource } from "./accounts/firstRun";
-import { seedAccounts } from "./accounts/seeding";
+import { nameUnnamedAccounts, seedAccounts } from "./accounts/seeding";
 import type { Notice } from "./notices";
 import type { Settings } from "./pageContract";
 
 export async function openInterfaceDatabase(askPasswords: FirstRunPasswordSource = firstRunPrompt.ask): Promise<void> {
-  setAccountSeeding((db) => seedAccounts(db, askPasswords));
+  setAccountSteps({ nameAccounts: nameUnnamedAccounts, seedAccounts: (db) => seedAccounts(db, askPasswords) });
   await openDatabase();
 }
 

@@ -67,12 +67,13 @@ void AnswerWriter::answer(const nlohmann::json& id, bool ok, const std::string& 
   }
   line += "}\n";
   std::lock_guard lock(mutex_);
-  out_ << line << std::flush;
+  if (!ended_) out_ << line << std::flush;
 }
 
-void AnswerWriter::flush_and_hold() {
-  mutex_.lock();
+void AnswerWriter::flush_and_end() {
+  std::lock_guard lock(mutex_);
   out_.flush();
+  ended_ = true;
 }
 
 }  // namespace zanvek

@@ -50,13 +50,14 @@ class AnswerWriter {
 
   // ok: `payload` is the JSON text of the result; else the error text.
   void answer(const nlohmann::json& id, bool ok, const std::string& payload);
-  // Holds the output for the rest of the process, so no answer is cut short
-  // when it ends.
-  void flush_and_hold();
+  // Ends the output: what was written is flushed, and a later answer (of a
+  // task the exit abandons) is dropped, as the window drops it.
+  void flush_and_end();
 
  private:
   std::mutex mutex_;
   std::ostream& out_;
+  bool ended_ = false;
 };
 
 }  // namespace zanvek

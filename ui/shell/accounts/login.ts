@@ -22,7 +22,8 @@ function isRefusal(answer: object): answer is HostRefusal {
   return "refused" in answer;
 }
 
-function accepted<T extends object>(answer: HostAnswer<T>): T {
+// The answer of a check the host may refuse; a refusal throws as RefusedAttempt.
+export function accepted<T extends object>(answer: HostAnswer<T>): T {
   if (isRefusal(answer)) throw new RefusedAttempt(answer.refused, answer.waitSeconds ?? 0);
   return answer;
 }

@@ -15,6 +15,20 @@ async function freeUsername(db: DatabaseHandle, seeded: string): Promise<string>
   }
 }
 
+// An accounts table older than the user names gains the column empty in every
+// row, and the unique index over the names would refuse every start. Each
+// account without a name gets its role's seeded name, or the next free one,
+// before that index is made; it keeps it at later starts.
+export async function nameUnnamedAccounts(db: DatabaseHandle): Promise<void> {
+  const unnamed = await db.select<{ id: number; role: string }>(
+    "SELECT id,role FROM user_accounts WHERE username IS NULL OR username='' ORDER BY id",
+  );
+  for (const { id, role } of unnamed) {
+    const seeded = defaultAccounts.find((entry) => entry.role === role)?.username ?? "compte";
+    await db.execute("UPDATE user_accounts SET username=$1 WHERE id=$2", [await freeUsername(db, seeded), id]);
+  }
+}
+
 // The roles held are read once: at an ordinary start every role has its
 // account and nothing else is read.
 export async function accountsToSeed(db: DatabaseHandle): Promise<FirstRunAccount[]> {
