@@ -11,6 +11,8 @@ describe("normalizeHeader", () => {
     ["Date peremption:", "date_peremption"],
     ["PRIX-ACHAT", "prix_achat"],
     ["__Lot__", "lot"],
+    ["  Unité  détail ", "unite_detail"],
+    ["__N° de lot!", "n_de_lot"],
     ["", ""],
   ])("%j gives %j", (header, name) => {
     expect(normalizeHeader(header)).toBe(name);

@@ -4,7 +4,6 @@ import {
   changedColumns,
   changeWords,
   expiryValue,
-  normalizeStockHeader,
   repeatedCodes,
   sheetValues,
   stockImportStatements,
@@ -31,22 +30,6 @@ function workbookBytes(sheets: Record<string, unknown[][]>, bookType: "xlsx" | "
 }
 
 const text = (content: string) => new TextEncoder().encode(content);
-
-describe("normalizeStockHeader", () => {
-  it.each([
-    ["Détails par sous-conditionnement", "details_par_sous_conditionnement"],
-    ["  Unité  détail ", "unite_detail"],
-    ["PRIX-ACHAT", "prix_achat"],
-    ["SOUS-CONDITIONNEMENTS  PAR ACHAT", "sous_conditionnements_par_achat"],
-    ["__N° de lot!", "n_de_lot"],
-  ])("%j gives %j", (header, key) => {
-    expect(Object.keys(normalizeStockHeader({ [header]: 1 }))).toEqual([key]);
-  });
-
-  it("keeps the right-hand value of two headers with one key", () => {
-    expect(normalizeStockHeader({ Lot: "A", LOT: "B" })).toEqual({ lot: "B" });
-  });
-});
 
 describe("readStockSheet", () => {
   it.each(["xlsx", "xls"] as const)("reads the first sheet of a %s workbook, typed cells, blank rows skipped, each record with its line", async (type) => {

@@ -22,13 +22,6 @@ export interface StockSheetLine {
   record: SheetRecord;
 }
 
-// Two headers with one key: the one further right wins.
-export function normalizeStockHeader(record: SheetRecord): SheetRecord {
-  const normalized: SheetRecord = {};
-  for (const [key, value] of Object.entries(record)) normalized[normalizeHeader(key)] = value;
-  return normalized;
-}
-
 // A header's key: its text, "__EMPTY" when blank, and "_1", "_2"… after a
 // header met before, so that the leftmost of identical headers keeps it.
 function recordKeys(head: readonly string[]): string[] {
