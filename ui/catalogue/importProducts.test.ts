@@ -168,3 +168,40 @@ describe("a file without a code or a name column", () => {
     expect(await page.products()).toEqual(before);
   });
 });
+
+describe("stocks an import changes", () => {
+  it("are each traced by one adjustment of the exact difference; an equal stock and a new medicine get none", async () => {
+    const page = await freshCatalogue();
+    await page.execute("UPDATE products SET stock=CASE code WHEN 'MED-001' THEN 450 WHEN 'MED-002' THEN 180 ELSE 60 END");
+    const start = new Map((await page.products()).map(({ code, stock }) => [code, stock]));
+    const bytes = xlsxBytes({
+      F: [
+        ["Code", "Nom", "Stock"],
+        ["MED-001", "Paracétamol 500 mg", 475.25],
+        ["MED-002", "Amoxicilline 500 mg", "12,5"],
+        ["MED-003", "SRO sachet", 60],
+        ["NEW-1", "Zinc 20 mg", 40],
+      ],
+    });
+
+    expect(await page.importFile("f.xlsx", bytes)).toEqual({ added: 1, updated: 3, skipped: [], unreadableExpiries: 0 });
+
+    const movements = await page.selectRows<{ code: string; type: string; quantity: number; reason: string; reference: string; date: string }>(
+      "SELECT p.code, m.type, m.quantity, m.reason, m.reference, m.date FROM stock_movements m JOIN products p ON p.id=m.product_id ORDER BY m.id",
+    );
+    expect(movements.map(({ code, type, quantity, reason }) => ({ code, type, quantity, reason }))).toEqual([
+      { code: "MED-001", type: "Ajustement", quantity: 25.25, reason: "Import de médicaments" },
+      { code: "MED-002", type: "Ajustement", quantity: -167.5, reason: "Import de médicaments" },
+    ]);
+    expect(movements[0].reference).toMatch(/^AJS-/);
+    expect(movements[1].reference).toBe(movements[0].reference);
+    expect(movements[0].date).toMatch(/^\d{4}-\d{2}-\d{2}$/);
+
+    const ledger = await page.selectRows<{ code: string; stock: number; moved: number }>(
+      "SELECT p.code, p.stock, COALESCE((SELECT SUM(quantity) FROM stock_movements m WHERE m.product_id=p.id), 0) moved FROM products p ORDER BY p.code",
+    );
+    expect(ledger.find(({ code }) => code === "NEW-1")).toEqual({ code: "NEW-1", stock: 40, moved: 0 });
+    // A new medicine starts at its imported stock.
+    for (const { code, stock, moved } of ledger) expect(stock).toBe((start.get(code) ?? stock) + moved);
+  });
+});

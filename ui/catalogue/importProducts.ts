@@ -1,9 +1,11 @@
 // The medicine import: each accepted row updates the medicine of its code or
-// adds one, and the whole file is stored as one transaction, without stock
-// movements. An update writes only what the file has columns for. Every row
-// left out is named with its line and the reason.
+// adds one, and the whole file is stored as one transaction, with a movement
+// for every stock it changes on a known medicine. An update writes only what
+// the file has columns for. Every row left out is named with its line and the
+// reason.
 
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
+import { newImportMovement, stockDifferenceMovement } from "../db/importMovement";
 import { emptyPackaging, leftOutList, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
 import { normalizeHeader } from "../db/medicineColumns";
 import { isCalendarDay, normalizeHeaders } from "./importFormat";
@@ -30,6 +32,7 @@ export interface ImportResult {
 
 export const emptyFileMessage = "Le fichier est vide ou ne contient aucun tableau lisible.";
 export const noValidRowMessage = "Aucune ligne valide. Les colonnes Code et Nom sont obligatoires.";
+export const importMovementReason = "Import de médicaments";
 
 // When the headers lack a code or a name column, the message says which
 // columns the file does have, so a title row or a misspelt header shows;
@@ -125,6 +128,7 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
   const statements: SqlStatement[] = [];
   const added: ImportedMedicine[] = [];
   const categories = new Set<string>();
+  const movement = newImportMovement();
   await forEachInSteps(
     accepted,
     ({ line, code, row, normalized }) => {
@@ -142,10 +146,13 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
         statements.push({ sql: "INSERT OR IGNORE INTO categories (name) VALUES ($1)", params: [medicine.categoryName] });
       }
       if (kept === null) {
+        // A new medicine starts at the stock the file gives: no movement.
         added.push(medicine);
         result.added += 1;
       } else {
-        statements.push(updateStatement(medicine, carriedColumns(normalized)));
+        const columns = carriedColumns(normalized);
+        if (columns.includes("stock")) statements.push(stockDifferenceMovement(code, medicine.stock, importMovementReason, movement));
+        statements.push(updateStatement(medicine, columns));
         result.updated += 1;
       }
       if (medicine.expiry_date !== "" && !isCalendarDay(medicine.expiry_date)) result.unreadableExpiries += 1;

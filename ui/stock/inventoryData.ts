@@ -7,6 +7,7 @@ import { readChosenTable } from "../files/chosenTable";
 import { cancelledText } from "../files/offThread";
 import { forEachInSteps, noProgress } from "../db/inSteps";
 import { makeReference, todayIso } from "../db/format";
+import { newImportMovement } from "../db/importMovement";
 import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
 import {
@@ -100,7 +101,7 @@ export async function importStockSheet(file: ChosenFile, signal?: AbortSignal): 
   const counts = { added: 0, updated: 0 };
   const changed = new Set<StockChange>();
   const statements: SqlStatement[] = [];
-  const movement = { reference: makeReference("AJS"), today: todayIso() };
+  const movement = newImportMovement();
   await forEachInSteps(
     rows,
     (row) => {

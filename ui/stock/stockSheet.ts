@@ -5,6 +5,7 @@
 import { utils, write } from "@e965/xlsx";
 import type { SqlStatement } from "../db/access";
 import { isoDay, localIsoDate } from "../db/format";
+import { stockDifferenceMovement, type ImportMovement } from "../db/importMovement";
 import { emptyPackaging, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
 import { importedFields, normalizeHeader, type ImportedField, type ImportedFieldName } from "../db/medicineColumns";
 import { roundQuantity } from "../db/money";
@@ -248,12 +249,6 @@ export function changeWords(changes: ReadonlySet<StockChange>): string[] {
   return [...new Set(words)];
 }
 
-// The stock movement of a sheet's import: who imported what, and when.
-export interface SheetMovement {
-  reference: string;
-  today: string;
-}
-
 export const sheetMovementReason = "Import de feuille de stock";
 
 // A new code is added with what the record fills; an existing code (removed
@@ -261,7 +256,7 @@ export const sheetMovementReason = "Import de feuille de stock";
 // so that a code gone meanwhile refuses the import. A stock that changes is recorded as an
 // adjustment of the exact difference from the stock stored when the batch
 // runs, written before the stock is.
-export function stockImportStatements(row: StockSheetRow, stored: StoredProduct | null, movement: SheetMovement): SqlStatement[] {
+export function stockImportStatements(row: StockSheetRow, stored: StoredProduct | null, movement: ImportMovement): SqlStatement[] {
   const values = sheetValues(row, stored);
   const set = stockColumns.flatMap((column) => {
     const value = values[column];
@@ -291,15 +286,7 @@ export function stockImportStatements(row: StockSheetRow, stored: StoredProduct 
     minRowsAffected: 1,
   };
   if (stock === undefined) return [update];
-  return [
-    {
-      sql:
-        "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) " +
-        "SELECT id,$1,ROUND($2-stock,6),$3,$4,$5 FROM products WHERE code=$6 AND stock<>$7",
-      params: ["Ajustement", stock, sheetMovementReason, reference, today, row.code, stock],
-    },
-    update,
-  ];
+  return [stockDifferenceMovement(row.code, stock, sheetMovementReason, movement), update];
 }
 
 export const stockTemplateFileName = "modele_import_stock_detail.xlsx";
