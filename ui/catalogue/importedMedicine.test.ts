@@ -47,6 +47,7 @@ describe("importedMedicine", () => {
     { name: "an empty purchase-unit stock falls to Stock", pairs: [["Stock conditionnements", ""], ["Stock", 45]], stock: 45 },
     { name: "a purchase-unit stock of 0 is kept", pairs: [["Stock conditionnements", 0], ["Stock", 45]], stock: 0 },
     { name: "a fraction of purchase units", pairs: [["Stock conditionnements", "1,25"], ["Nombre sous-conditionnements", 10], ["Nombre unités détail", 10]], stock: 125 },
+    { name: "no float remainder from the factors", pairs: [["Stock conditionnements", "1,1"], ["Sous-conditionnements par achat", 3]], stock: 3.3 },
     { name: "Stock détail before Quantité", pairs: [["Quantité", 7], ["Stock détail", "1 234,5"]], stock: 1234.5 },
   ] satisfies { name: string; pairs: [string, ImportValue][]; stock: number }[])("stock: $name", ({ pairs, stock }) => {
     expect(medicine(pairs).stock).toBe(stock);

@@ -2,6 +2,7 @@
 // its accepted headers that holds a value, numbers read the French way.
 
 import { importedFields, numberKind, type ImportedFieldName, type NumberFieldName } from "../db/medicineColumns";
+import { roundQuantity } from "../db/money";
 import { readImportedNumber } from "../db/numbers";
 import { levelPrices } from "../db/units";
 import { parseImportDate } from "./importFormat";
@@ -223,7 +224,7 @@ export function importedMedicine(normalized: ImportRow, stored: StoredMedicine |
   const packs = normalized.get("stock_conditionnements");
   const stock =
     packs !== undefined && packs !== ""
-      ? reader.cell("stock_conditionnements", packs, "stock_packs") * sub_per_purchase * detail_per_sub
+      ? roundQuantity(reader.cell("stock_conditionnements", packs, "stock_packs") * sub_per_purchase * detail_per_sub)
       : reader.number("stock");
 
   const keptPrice = (column: "sale_price_sub" | "sale_price_purchase") =>
