@@ -3,8 +3,8 @@
 // by its namespace (whatever prefix the file gives it): the text each cell
 // shows (runs' texts, Symbol-font runs as that font shows them, tabs,
 // symbols, special hyphens, a field's shown result; deleted text and rows
-// and field codes left out), with the
-// elements that show nothing skipped whole.
+// and field codes left out), with the elements that show nothing skipped
+// whole.
 
 import { SaxesParser, type SaxesTagPlain } from "saxes";
 import { documentContentLimitMb, markupPieceLimitMb } from "./importBounds";
