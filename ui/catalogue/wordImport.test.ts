@@ -45,16 +45,20 @@ const texts = (...values: string[]) => row(...values.map((value) => cell(run(val
 const header = texts("Code", "Nom", "Nom générique", "Catégorie", "Dosage", "Stock", "Prix détail");
 const field = (code: string, result: string) =>
   `<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText>${code}</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>${run(result)}<w:r><w:fldChar w:fldCharType="end"/></w:r>`;
-const micro = '<w:r><w:rPr><w:rFonts w:ascii="Symbol" w:hAnsi="Symbol"/></w:rPr><w:sym w:font="Symbol" w:char="F06D"/></w:r>';
+const symbolFont = '<w:rPr><w:rFonts w:ascii="Symbol" w:hAnsi="Symbol"/></w:rPr>';
+// µ as a symbol, as the font's "m" typed, and as Word's private-use code for it.
+const micro = `<w:r>${symbolFont}<w:sym w:font="Symbol" w:char="F06D"/></w:r>`;
+const typedMicro = `<w:r>${symbolFont}<w:t>m</w:t></w:r>`;
+const privateMicro = `<w:r>${symbolFont}<w:t>\uF06D</w:t></w:r>`;
 const nested = `<w:tbl>${texts("boîte", "10")}</w:tbl><w:p/>`;
 
 const wordList = `<w:tbl><w:tblGrid>${"<w:gridCol/>".repeat(7)}</w:tblGrid>${[
   header,
   row(cell(run("W01-A")), cell(run("Ventoline")), cell(run("Salbutamol")), cell(run("Asthme"), '<w:vMerge w:val="restart"/>'), cell(run("100 ") + micro + run("g")), cell(run("12")), cell(run("9000"))),
   row(cell(run("W02-B")), cell(run("Seretide diskus"), '<w:gridSpan w:val="2"/>'), cell("", "<w:vMerge/>"), cell(run("50 ") + micro + run("g")), cell(`<w:fldSimple w:instr=" = 2 + 3 ">${run("5")}</w:fldSimple>`), cell(field(" = 100 * 250 ", "25000"))),
-  row(cell(run("W02-C")), cell(run("Flixotide")), cell(run("Fluticasone")), cell("", '<w:vMerge w:val="continue"/>'), cell(run("125 ") + micro + run("g")), cell(run("4")), cell(run("21000"))),
+  row(cell(run("W02-C")), cell(run("Flixotide")), cell(run("Fluticasone")), cell("", '<w:vMerge w:val="continue"/>'), cell(run("125 ") + typedMicro + run("g")), cell(run("4")), cell(run("21000"))),
   header,
-  row(cell(run("W03-C")), `<w:tc><w:p>${run("Bécotide")}</w:p>${nested}</w:tc>`, cell(run("Béclométasone")), cell(run("Corticoïde")), cell(run("250 ") + micro + run("g")), cell(run("3")), cell(run("18000"))),
+  row(cell(run("W03-C")), `<w:tc><w:p>${run("Bécotide")}</w:p>${nested}</w:tc>`, cell(run("Béclométasone")), cell(run("Corticoïde")), cell(run("250 ") + privateMicro + run("g")), cell(run("3")), cell(run("18000"))),
   row(cell(run("W04-D")), cell(run("Pulmicort"), '<w:gridSpan w:val="2"/>'), cell(run("Asthme")), cell(run("200 ") + micro + run("g")), cell(run("beaucoup")), cell(run("30000"))),
 ].join("")}</w:tbl>`;
 

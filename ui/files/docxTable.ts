@@ -1,14 +1,15 @@
 // The first table of a DOCX document, read from its main part as that part
 // inflates, never whole, by a streaming XML parser, each element named
 // by its namespace (whatever prefix the file gives it): the text each cell
-// shows (runs' texts, tabs, symbols, special hyphens, a field's shown
-// result; deleted text and rows and field codes left out), with the
-// elements that show nothing skipped whole.
+// shows (runs' texts, Symbol-font runs as that font shows them, tabs,
+// symbols, special hyphens, a field's shown result; deleted text and rows
+// and field codes left out), with the elements that show nothing skipped
+// whole.
 
 import { SaxesParser, type SaxesTagPlain } from "saxes";
 import { documentContentLimitMb, markupPieceLimitMb } from "./importBounds";
 import { FirstTable, type CellMerge, type TableLines } from "./firstTable";
-import { symbolCharacter } from "./symbolFont";
+import { symbolCharacter, symbolFontText } from "./symbolFont";
 import { entryBytes, inflateEntry, zipEntries, type ZipEntry } from "./zipArchive";
 
 const savedBy = "Word ou LibreOffice";
@@ -115,7 +116,9 @@ class DocumentReader {
   private readonly scopes = new Scopes();
   private skipped = 0;
   private inText = false;
-  private properties: "row" | "cell" | null = null;
+  private properties: "row" | "cell" | "run" | null = null;
+  // Whether each open run (a text box's runs inside another) is in the Symbol font.
+  private readonly symbolRuns: boolean[] = [];
   private cell: { span: number; merge: CellMerge } | null = null;
   // The body's paragraphs inside the current cell, for the space between them.
   private paragraphs = 0;
@@ -154,6 +157,12 @@ class DocumentReader {
       this.cellProperty(name, tag);
       return;
     }
+    if (this.properties === "run") {
+      // Only the run's own fonts: a tracked change's former ones are skipped.
+      if (name === "w:rFonts") this.symbolRuns[this.symbolRuns.length - 1] = this.namesSymbol(tag);
+      else this.skipped = 1;
+      return;
+    }
     if (name === "w:tcPr" && this.cell) {
       this.properties = "cell";
       return;
@@ -162,6 +171,8 @@ class DocumentReader {
     if (name === "w:tbl") this.table.openTable();
     else if (name === "w:tr") this.table.openRow();
     else if (name === "w:trPr") this.properties = "row";
+    else if (name === "w:r") this.symbolRuns.push(false);
+    else if (name === "w:rPr" && this.symbolRuns.length > 0) this.properties = "run";
     else if (name === "w:tc") {
       this.cell = { span: 1, merge: { kind: "none" } };
       this.paragraphs = 0;
@@ -175,6 +186,10 @@ class DocumentReader {
     else if (!containers.has(name)) this.skipped = 1;
   }
 
+  private namesSymbol(fonts: Tag): boolean {
+    return ["ascii", "hAnsi", "cs"].some((kind) => this.wordAttribute(fonts, kind)?.toLowerCase() === "symbol");
+  }
+
   close(tag: SaxesTagPlain): void {
     const name = this.scopes.name(tag.name);
     this.scopes.leave();
@@ -182,13 +197,14 @@ class DocumentReader {
       this.skipped -= 1;
       return;
     }
-    if (name === "w:trPr" || name === "w:tcPr") {
+    if (name === "w:trPr" || name === "w:tcPr" || (name === "w:rPr" && this.properties === "run")) {
       if (name === "w:tcPr") this.placeCell();
       this.properties = null;
       return;
     }
     if (this.properties !== null) return;
     if (name === "w:t") this.inText = false;
+    else if (name === "w:r") this.symbolRuns.pop();
     else if (name === "w:tc") {
       this.placeCell();
       this.table.closeCell();
@@ -197,7 +213,8 @@ class DocumentReader {
   }
 
   text(text: string): void {
-    if (this.inText && this.skipped === 0) this.table.text(text);
+    if (!this.inText || this.skipped > 0) return;
+    this.table.text(this.symbolRuns[this.symbolRuns.length - 1] ? symbolFontText(text) : text);
   }
 }
 

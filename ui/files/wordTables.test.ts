@@ -8,6 +8,7 @@ import { importLines } from "./importLines";
 import { docxOfBody } from "./testing/testFiles";
 
 const run = (text: string) => `<w:r><w:t xml:space="preserve">${text}</w:t></w:r>`;
+const symbolRun = (text: string) => `<w:r><w:rPr><w:rFonts w:ascii="Symbol" w:hAnsi="Symbol"/></w:rPr><w:t xml:space="preserve">${text}</w:t></w:r>`;
 const para = (...runs: string[]) => `<w:p>${runs.join("")}</w:p>`;
 const cell = (content: string, properties = "") => `<w:tc>${properties && `<w:tcPr>${properties}</w:tcPr>`}${content}</w:tc>`;
 const row = (...cells: string[]) => `<w:tr>${cells.join("")}</w:tr>`;
@@ -99,6 +100,24 @@ describe("a DOCX table", () => {
         ),
       ),
       lines: [["50 µg", "a < b & c±é"]],
+    },
+    {
+      name: "a Symbol-font run's text as that font shows it, in the font's codes or Word's private-use ones; other runs as typed",
+      body: table(
+        cells("Dosage", "Forme"),
+        row(cell(para(run("50 "), symbolRun("m"), run("g"))), cell(para(run("m"), '<w:r><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial"/></w:rPr><w:t>m</w:t></w:r>'))),
+        row(cell(para(run("50 "), symbolRun("\uF06D"), run("g"))), cell(para(symbolRun("\uF0B1 a"), run("m")))),
+        row(
+          cell(para(`<w:r><w:rPr><w:rFonts w:cs="symbol"/><w:rPrChange w:id="4"><w:rPr><w:rFonts w:ascii="Arial"/></w:rPr></w:rPrChange></w:rPr><w:t>m</w:t></w:r>`)),
+          cell(para('<w:r><w:rPr><w:rFonts w:ascii="Arial"/><w:rPrChange w:id="5"><w:rPr><w:rFonts w:ascii="Symbol"/></w:rPr></w:rPrChange></w:rPr><w:t>m</w:t></w:r>')),
+        ),
+      ),
+      head: ["Dosage", "Forme"],
+      lines: [
+        ["50 µg", "mm"],
+        ["50 µg", "± αm"],
+        ["µ", "m"],
+      ],
     },
     {
       name: "the fallback of alternate content, content controls and line breaks as spaces",
