@@ -7,7 +7,9 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
 import { blankProduct, formFromRow, readProduct, type ProductForm, type ProductValues } from "./productForm";
 import { typedText } from "../db/numbers";
-import { excelTemplateBytes, wordTemplateBytes } from "./importTemplates";
+import * as XLSX from "@e965/xlsx";
+import { excelTemplateBytes, wordTemplateBytes, wordTemplateHtml } from "./importTemplates";
+import { importTemplateRow } from "./importFormat";
 import { docxBytes, xlsxBytes } from "../files/testing/testFiles";
 
 afterEach(closeCatalogue);
@@ -152,11 +154,40 @@ const templateResult = {
   active: 1,
 };
 
+// The app's own templates as a person fills them: the sample row's cells
+// emptied, then a code, a name and a stock in purchase units.
+const filledCells = new Map<string, string | number>([["Code", "MED-001"], ["Nom", "Paracétamol 500 mg"], ["Stock conditionnements", 4]]);
+
+function filledExcelTemplate(): Uint8Array {
+  const workbook = XLSX.read(excelTemplateBytes(), { type: "array" });
+  const sheet = workbook.Sheets[workbook.SheetNames[0]];
+  importTemplateRow.forEach(([header], c) => {
+    const address = XLSX.utils.encode_cell({ r: 1, c });
+    const value = filledCells.get(header);
+    if (value === undefined) delete sheet[address];
+    else sheet[address] = { t: typeof value === "number" ? "n" : "s", v: value };
+  });
+  const written: unknown = XLSX.write(workbook, { type: "array", bookType: "xlsx" });
+  if (!(written instanceof ArrayBuffer)) throw new Error("XLSX non écrit");
+  return new Uint8Array(written);
+}
+
+function filledWordTemplate(): Uint8Array {
+  const page = new DOMParser().parseFromString(wordTemplateHtml(), "text/html");
+  const cells = page.querySelectorAll("tr")[1].querySelectorAll("td");
+  importTemplateRow.forEach(([header], c) => {
+    cells[c].textContent = String(filledCells.get(header) ?? "");
+  });
+  return new TextEncoder().encode(`<!DOCTYPE html>${page.documentElement.outerHTML}`);
+}
+
+const templates = [
+  { name: "MODELE_IMPORT_MEDICAMENTS.xlsx", bytes: excelTemplateBytes, filled: filledExcelTemplate },
+  { name: "MODELE_IMPORT_MEDICAMENTS_WORD.doc", bytes: wordTemplateBytes, filled: filledWordTemplate },
+];
+
 describe("the medicine import", () => {
-  it.each([
-    { name: "MODELE_IMPORT_MEDICAMENTS.xlsx", bytes: excelTemplateBytes },
-    { name: "MODELE_IMPORT_MEDICAMENTS_WORD.doc", bytes: wordTemplateBytes },
-  ])("takes $name back unchanged as an update of MED-001, without movements", async ({ name, bytes }) => {
+  it.each(templates)("takes $name back unchanged as an update of MED-001, without movements", async ({ name, bytes }) => {
     const page = await freshCatalogue();
     await page.selectRows("SELECT 1");
     const before = await page.product("MED-001");
@@ -166,6 +197,19 @@ describe("the medicine import", () => {
     expect(await page.importFile(name, bytes())).toEqual({ added: 0, updated: 1, skipped: [], unreadableExpiries: 0 });
     expect(await page.product("MED-001")).toMatchObject({ ...templateResult, id: before.id, created_at: before.created_at, fractional_sale: 1, supplier_id: 5 });
     expect(await page.movements()).toEqual([]);
+  });
+
+  it.each(templates)("takes $name filled with a code, a name and a stock: the stock set, all else kept, one movement of the difference", async ({ name, filled }) => {
+    const page = await freshCatalogue();
+    const before = await page.product("MED-001");
+    expect(before).toMatchObject({ sub_per_purchase: 10, detail_per_sub: 10, stock: 450 });
+
+    expect(await page.importFile(name, filled())).toEqual({ added: 0, updated: 1, skipped: [], unreadableExpiries: 0 });
+
+    expect(await page.product("MED-001")).toEqual({ ...before, stock: 400, updated_at: expect.any(String) });
+    expect(await page.movements()).toEqual([
+      { product_id: before.id, type: "Ajustement", quantity: -50, reason: "Import de médicaments", reference: expect.stringMatching(/^AJS-/) },
+    ]);
   });
 
   it("adds, updates and skips the rows of a DOCX table, with their categories", async () => {
@@ -193,8 +237,8 @@ describe("the medicine import", () => {
     expect(await page.product("MED-010")).toMatchObject({ name: "Zinc", category: "Oligo-éléments", stock: 12, barcode: "3400" });
     expect(await page.product("med-001")).toMatchObject({ name: "Paracétamol minuscule", stock: 3 });
     expect(await page.product("MED-011")).toMatchObject({ name: "Vitamine C", stock: 0.5 });
-    // An update writes the file's columns, even empty, and keeps the others.
-    expect(await page.product("MED-003")).toMatchObject({ stock: 0, barcode: "", purchase_unit: "Carton", sale_unit: "Sachet" });
+    // An update writes the filled cells and keeps what the blank ones leave.
+    expect(await page.product("MED-003")).toMatchObject({ name: "SRO", stock: 60, category: "Premiers soins", purchase_unit: "Carton", sale_unit: "Sachet" });
     expect(await page.selectRows("SELECT name FROM categories WHERE name LIKE 'Oligo%'")).toEqual([{ name: "Oligo-éléments" }]);
   });
 

@@ -94,6 +94,18 @@ describe("numbers in an imported file", () => {
   });
 });
 
+type Catalogue = Awaited<ReturnType<typeof freshCatalogue>>;
+
+// The active catalogue saved by the CSV export, then imported back.
+async function exportedAndImportedBack(page: Catalogue) {
+  const path = join(page.folder, "stock_pharmacie.csv");
+  page.host.scriptSave(path);
+  await page.exportCatalogueCsv(await page.selectRows<ProductRow>("SELECT * FROM products WHERE active=1 ORDER BY name"), () => undefined);
+  return page.importFile("stock_pharmacie.csv", new Uint8Array(readFileSync(path)));
+}
+
+const withoutTime = (rows: ProductRow[]) => rows.map(({ updated_at: _, ...row }) => row);
+
 describe("the catalogue's own CSV export, imported back", () => {
   it("changes nothing: stocks, barcodes, prescriptions, fractional sale and awkward texts stay", async () => {
     const page = await freshCatalogue();
@@ -109,16 +121,21 @@ describe("the catalogue's own CSV export, imported back", () => {
         "min_stock=1.5, detail_per_sub=12.5 WHERE code='MED-004'",
     );
     const before = await page.products();
-    const path = join(page.folder, "stock_pharmacie.csv");
-    page.host.scriptSave(path);
-    await page.exportCatalogueCsv(await page.selectRows<ProductRow>("SELECT * FROM products WHERE active=1 ORDER BY name"), () => undefined);
 
-    const result = await page.importFile("stock_pharmacie.csv", new Uint8Array(readFileSync(path)));
+    expect(await exportedAndImportedBack(page)).toEqual({ added: 0, updated: 4, skipped: [], unreadableExpiries: 1 });
+    expect(withoutTime(await page.products())).toEqual(withoutTime(before));
+  });
 
-    expect(result).toEqual({ added: 0, updated: 4, skipped: [], unreadableExpiries: 1 });
-    const after = await page.products();
-    const withoutTime = (rows: ProductRow[]) => rows.map(({ updated_at: _, ...row }) => row);
-    expect(withoutTime(after)).toEqual(withoutTime(before));
+  it("keeps imported amounts with thousandths, stored to the cent", async () => {
+    const page = await freshCatalogue();
+    const csv = "Code;Nom;Prix détail;Prix achat;Prix sous-conditionnement\nAMT-1;Sirop;1,125;12,345;2,675";
+    await page.importFile("prix.csv", new TextEncoder().encode(csv));
+    expect(await page.product("AMT-1")).toMatchObject({ sale_price: 1.13, purchase_price: 12.35, sale_price_sub: 2.68 });
+    const before = await page.products();
+
+    await exportedAndImportedBack(page);
+
+    expect(withoutTime(await page.products())).toEqual(withoutTime(before));
   });
 });
 

@@ -1,8 +1,8 @@
 // The medicine import: each accepted row updates the medicine of its code or
 // adds one, and the whole file is stored as one transaction, with a movement
 // for every stock it changes on a known medicine. An update writes only what
-// the file has columns for. Every row left out is named with its line and the
-// reason.
+// the row's filled cells give. Every row left out is named with its line and
+// the reason.
 
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
 import { newImportMovement, stockDifferenceMovement } from "../db/importMovement";

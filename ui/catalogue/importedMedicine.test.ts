@@ -55,7 +55,7 @@ describe("importedMedicine", () => {
 
   it.each([
     { cell: "" as ImportValue, factor: 1 },
-    { cell: 0 as ImportValue, factor: 1 },
+    { cell: " " as ImportValue, factor: 1 },
     { cell: "2,5" as ImportValue, factor: 2.5 },
     { cell: "0.125" as ImportValue, factor: 0.125 },
   ])("factor cell $cell gives $factor", ({ cell, factor }) => {
@@ -63,7 +63,7 @@ describe("importedMedicine", () => {
     expect([found.detail_per_sub, found.sub_per_purchase]).toEqual([factor, factor]);
   });
 
-  it.each(["0", -4, "-1"] satisfies ImportValue[])("refuses a packaging of %j", (cell) => {
+  it.each(["0", 0, -4, "-1"] satisfies ImportValue[])("refuses a packaging of %j", (cell) => {
     expect(reading([["Détails par sous-conditionnement", cell]])).toEqual({
       ok: false,
       unreadable: { name: "details_par_sous_conditionnement", value: cell, emptyPackaging: true },
@@ -156,7 +156,12 @@ describe("an update's columns", () => {
     { name: "a stock in purchase units", pairs: [["Stock conditionnements", 2]], columns: ["name", "stock"] },
     { name: "the export's detail stock", pairs: [["Stock en détail", "12.5"]], columns: ["name", "stock"] },
     { name: "a detail unit names both unit columns", pairs: [["Unité vente", "Flacon"]], columns: ["name", "unit", "sale_unit"] },
-    { name: "empty barcode and prescription cells still count", pairs: [["Code-barres", ""], ["Sur ordonnance", ""]], columns: ["name", "barcode", "prescription_required"] },
+    {
+      name: "blank cells say nothing",
+      pairs: [["Code-barres", ""], ["Sur ordonnance", " "], ["Prix détail", ""], ["Nombre sous-conditionnements", false], ["Stock conditionnements", ""], ["Stock", ""], ["Lot", "  "]],
+      columns: ["name"],
+    },
+    { name: "a 0 is filled", pairs: [["Prix achat", 0], ["Stock", 0], ["Sur ordonnance", 0]], columns: ["name", "purchase_price", "stock", "prescription_required"] },
   ] satisfies { name: string; pairs: [string, ImportValue][]; columns: string[] }[])("$name", ({ pairs, columns }) => {
     expect(update(pairs).columns).toEqual(columns);
   });

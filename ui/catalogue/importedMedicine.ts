@@ -1,5 +1,7 @@
 // What one import row says about a medicine: each field from the first of
-// its accepted headers that holds a value, numbers read the French way.
+// its accepted headers whose cell is filled, numbers read the French way. A
+// blank cell says nothing: a new medicine takes the default, a known one
+// keeps what it has.
 
 import { importedFields, numberKind, type ImportedFieldName, type NumberFieldName } from "../db/medicineColumns";
 import { roundQuantity } from "../db/money";
@@ -8,6 +10,7 @@ import { levelPrices } from "../db/units";
 import { parseImportDate } from "./importFormat";
 import type { ImportRow, ImportValue } from "./importRow";
 import { localIsoDate } from "../db/format";
+import { isBlankCell } from "../files/filledLines";
 
 export interface ImportedMedicine {
   code: string;
@@ -50,8 +53,13 @@ const names = (field: ImportedFieldName): readonly string[] => importedFields[fi
 
 const prescriptionWords = new Set(["oui", "yes", "1", "true", "obligatoire"]);
 
-// An empty cell, a number 0 and false say nothing; a text "0" does.
-function holdsValue(value: ImportValue | undefined): value is ImportValue {
+function filled(value: ImportValue | undefined): value is ImportValue {
+  return !isBlankCell(value);
+}
+
+// A code or a name: an empty cell, a number 0 and false give none, while a
+// text of spaces stops the search and gives an empty one.
+function holdsIdentity(value: ImportValue | undefined): value is ImportValue {
   return value !== undefined && value !== "" && value !== 0 && value !== false;
 }
 
@@ -59,11 +67,15 @@ function asText(value: ImportValue): string {
   return value instanceof Date ? localIsoDate(value) : String(value);
 }
 
-// The first accepted name that holds a value, with that value.
-function firstEntry(row: ImportRow, accepted: readonly string[]): [string, ImportValue] | undefined {
+// The first accepted name whose cell is filled, with that cell.
+function firstEntry(
+  row: ImportRow,
+  accepted: readonly string[],
+  says: (value: ImportValue | undefined) => value is ImportValue = filled,
+): [string, ImportValue] | undefined {
   for (const name of accepted) {
     const value = row.get(name);
-    if (holdsValue(value)) return [name, value];
+    if (says(value)) return [name, value];
   }
   return undefined;
 }
@@ -116,21 +128,15 @@ class NumberReader {
   }
 }
 
-// Present unless absent or the empty text: a 0 given here is kept.
-function given(row: ImportRow, name: string): boolean {
-  const value = row.get(name);
-  return value !== undefined && value !== "";
-}
-
 function hasAny(row: ImportRow, accepted: readonly string[]): boolean {
   return accepted.some((name) => row.has(name));
 }
 
-// The columns an update of this row writes: those the file has a column for,
-// and a derived price whenever anything it is worked out from is in the file.
-// Any other column keeps its stored value.
+// The columns an update of this row writes: those it fills a cell of, and a
+// derived price whenever anything it is worked out from is filled. Any other
+// column keeps its stored value, so a template's emptied cells erase nothing.
 export function carriedColumns(normalized: ImportRow): ImportedColumn[] {
-  const has = (field: ImportedFieldName) => hasAny(normalized, names(field));
+  const has = (field: ImportedFieldName) => firstEntry(normalized, names(field)) !== undefined;
   const subPrice = has("sale_price_sub") || has("sale_price") || has("detail_per_sub");
   const carried: Record<ImportedColumn, boolean> = {
     name: true,
@@ -185,10 +191,11 @@ export const importedColumnOrder: readonly ImportedColumn[] = [
 
 // The code and name that decide whether a row is taken; empty when missing.
 export function rowIdentity(normalized: ImportRow): { code: string; name: string } {
-  return {
-    code: text(normalized, names("code"), "").trim(),
-    name: text(normalized, names("name"), "").trim(),
+  const identity = (field: "code" | "name") => {
+    const found = firstEntry(normalized, names(field), holdsIdentity);
+    return found === undefined ? "" : asText(found[1]).trim();
   };
+  return { code: identity("code"), name: identity("name") };
 }
 
 // Whether the headers include a code column and a name column.
@@ -196,10 +203,10 @@ export function hasIdentityColumns(normalized: ImportRow): boolean {
   return hasAny(normalized, names("code")) && hasAny(normalized, names("name"));
 }
 
-// A level price the file gives (a 0 included); "" leaves it to be derived,
+// A level price the row fills (a 0 included); "" leaves it to be derived,
 // as for a new medicine or a file that changes what it is derived from.
 function levelPrice(reader: NumberReader, normalized: ImportRow, field: "sale_price_sub" | "sale_price_purchase", kept: number | null) {
-  if (names(field).some((name) => given(normalized, name))) return reader.number(field);
+  if (firstEntry(normalized, names(field)) !== undefined) return reader.number(field);
   return kept ?? "";
 }
 
@@ -207,9 +214,8 @@ export type MedicineReading = { ok: true; medicine: ImportedMedicine } | { ok: f
 
 // The medicine of an accepted row, whose headers are already normalised, or
 // the first number cell it cannot read. An update passes the stored
-// medicine: a factor or price the file has no column for is then the stored
-// one, so a stock in purchase units and the derived prices are worked out
-// with it.
+// medicine: a factor or price the row leaves blank is then the stored one, so
+// a stock in purchase units and the derived prices are worked out with it.
 export function importedMedicine(normalized: ImportRow, stored: StoredMedicine | null = null): MedicineReading {
   const { code, name } = rowIdentity(normalized);
   const reader = new NumberReader(normalized);
@@ -222,10 +228,9 @@ export function importedMedicine(normalized: ImportRow, stored: StoredMedicine |
   const sale_price = keep("sale_price", () => reader.number("sale_price"));
 
   const packs = normalized.get("stock_conditionnements");
-  const stock =
-    packs !== undefined && packs !== ""
-      ? roundQuantity(reader.cell("stock_conditionnements", packs, "stock_packs") * sub_per_purchase * detail_per_sub)
-      : reader.number("stock");
+  const stock = filled(packs)
+    ? roundQuantity(reader.cell("stock_conditionnements", packs, "stock_packs") * sub_per_purchase * detail_per_sub)
+    : reader.number("stock");
 
   const keptPrice = (column: "sale_price_sub" | "sale_price_purchase") =>
     stored === null || carried.has(column) ? null : stored[column];

@@ -5,6 +5,8 @@
 // and typed is refused, since it may be the thousands point the interface
 // prints.
 
+import { roundMoney } from "./money";
+
 export type FieldValue = string | number | boolean | null | undefined;
 
 // An optional sign, digits with at most one point, an optional exponent.
@@ -64,8 +66,16 @@ function isThousandsPoint(unsigned: string, kind: ImportedNumberKind): boolean {
 // A cell of an imported file in a number column, read as the app writes
 // numbers and as a French-speaking pharmacy types them: a comma is the
 // decimal mark, white space groups thousands, an amount may carry " Ar".
-// Null when the cell cannot be read whole: never a 0 in its place.
+// Null when the cell cannot be read whole: never a 0 in its place. An amount
+// is kept to the cent: Ariary carry no thousandths, and a stored "1.125"
+// would come back from the catalogue's export as 1125.
 export function readImportedNumber(value: unknown, kind: ImportedNumberKind): number | null {
+  const n = importedNumber(value, kind);
+  if (n === null) return null;
+  return kind === "amount" ? roundMoney(n) : n;
+}
+
+function importedNumber(value: unknown, kind: ImportedNumberKind): number | null {
   if (typeof value === "number") return Number.isFinite(value) ? value + 0 : null;
   if (typeof value !== "string") return null;
   let text = value.trim();

@@ -11,7 +11,7 @@ import { importedFields, normalizeHeader, type ImportedField, type ImportedField
 import { roundQuantity } from "../db/money";
 import { readImportedNumber } from "../db/numbers";
 import { detailPerSub, subPerPurchase } from "../db/units";
-import { filledLines } from "../files/filledLines";
+import { filledLines, isBlankCell } from "../files/filledLines";
 import type { SheetLines } from "../files/sheetLines";
 
 export type SheetCell = string | number | boolean | Date;
@@ -106,11 +106,6 @@ export interface StockSheetRow {
 // on it is still seen.
 export type StockSheetReading = { ok: true; row: StockSheetRow } | { ok: false; leftOut: LeftOutRow; code: string | null };
 
-// Absent, an empty or blank text, or false: the cell says nothing.
-function isBlank(value: SheetCell | undefined): boolean {
-  return value === undefined || value === false || (typeof value === "string" && value.trim() === "");
-}
-
 // The file's header and the cell, by normalised key; the rightmost of two
 // headers with one key.
 type Cells = ReadonlyMap<string, { header: string; value: SheetCell }>;
@@ -120,7 +115,7 @@ function cellsOf(record: SheetRecord): Cells {
 }
 
 function firstFilled(cells: Cells, names: readonly string[]): { header: string; value: SheetCell } | undefined {
-  return names.map((name) => cells.get(name)).find((cell) => cell !== undefined && !isBlank(cell.value));
+  return names.map((name) => cells.get(name)).find((cell) => cell !== undefined && !isBlankCell(cell.value));
 }
 
 // The code and the name: the first value that is not empty (an empty text,
