@@ -162,8 +162,17 @@ describe("an update's columns", () => {
       columns: ["name"],
     },
     { name: "a 0 is filled", pairs: [["Prix achat", 0], ["Stock", 0], ["Sur ordonnance", 0]], columns: ["name", "purchase_price", "stock", "prescription_required"] },
+    { name: "a FALSE prescription flag is filled", pairs: [["Sur ordonnance", false]], columns: ["name", "prescription_required"] },
   ] satisfies { name: string; pairs: [string, ImportValue][]; columns: string[] }[])("$name", ({ pairs, columns }) => {
     expect(update(pairs).columns).toEqual(columns);
+  });
+
+  it.each([
+    [false, 0],
+    [true, 1],
+    ["Oui", 1],
+  ])("reads a prescription flag of %j as %j", (cell, flag) => {
+    expect(update([["Sur ordonnance", cell]]).medicine).toMatchObject({ prescription_required: flag });
   });
 
   it("works a stock in purchase units and derived prices out with the stored packaging", () => {

@@ -57,6 +57,15 @@ function filled(value: ImportValue | undefined): value is ImportValue {
   return !isBlankCell(value);
 }
 
+// A FALSE cell of the prescription flag says "no": it clears a stored 1.
+function filledFlag(value: ImportValue | undefined): value is ImportValue {
+  return value === false || filled(value);
+}
+
+function prescriptionCell(row: ImportRow): ImportValue | undefined {
+  return firstEntry(row, names("prescription_required"), filledFlag)?.[1];
+}
+
 // A code or a name: an empty cell, a number 0 and false give none, while a
 // text of spaces stops the search and gives an empty one.
 function holdsIdentity(value: ImportValue | undefined): value is ImportValue {
@@ -159,7 +168,7 @@ export function carriedColumns(normalized: ImportRow): ImportedColumn[] {
     min_stock: has("min_stock"),
     batch_number: has("batch_number"),
     expiry_date: has("expiry_date"),
-    prescription_required: has("prescription_required"),
+    prescription_required: prescriptionCell(normalized) !== undefined,
   };
   return importedColumnOrder.filter((column) => carried[column]);
 }
@@ -247,7 +256,8 @@ export function importedMedicine(normalized: ImportRow, stored: StoredMedicine |
 
   const sale_unit = text(normalized, names("sale_unit"), "Unité");
   const category = firstValue(normalized, names("category"));
-  const prescription = text(normalized, names("prescription_required"), "").trim().toLowerCase();
+  const prescribed = prescriptionCell(normalized);
+  const prescription = prescribed === undefined ? "" : asText(prescribed).trim().toLowerCase();
   const categoryText = category === undefined ? "" : asText(category);
 
   const medicine: ImportedMedicine = {
