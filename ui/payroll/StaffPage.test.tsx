@@ -198,7 +198,7 @@ describe("StaffPage", () => {
       expect(within(question()).getByRole("heading").textContent).toBe("Matricule d’une personne retirée"),
     );
     expect(within(question()).getByText(/^Le matricule A-07/).textContent).toBe(
-      "Le matricule A-07 est celui de Rasoa Hery, retiré(e) du registre. Réintégrer cette personne, avec ses bulletins ?",
+      "Le matricule A-07 est celui de Rasoa Hery, retiré(e) du registre. Réintégrer cette personne, avec ses bulletins et sa fiche telle qu’elle était ? Ce qui vient d’être saisi n’est pas enregistré : modifiez ensuite sa fiche.",
     );
     // The same notice was given by the first return: wait for a new one.
     const noticesBefore = notices.length;

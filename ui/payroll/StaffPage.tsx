@@ -68,7 +68,7 @@ function questionText({ kind, employee }: Question): string {
   if (kind === "remove") {
     return `${name} (matricule ${String(employee.employee_code)}) sera retiré(e) du registre. Ses bulletins restent, et sa fiche pourra être réintégrée.`;
   }
-  return `Le matricule ${String(employee.employee_code)} est celui de ${name}, retiré(e) du registre. Réintégrer cette personne, avec ses bulletins ?`;
+  return `Le matricule ${String(employee.employee_code)} est celui de ${name}, retiré(e) du registre. Réintégrer cette personne, avec ses bulletins et sa fiche telle qu’elle était ? Ce qui vient d’être saisi n’est pas enregistré : modifiez ensuite sa fiche.`;
 }
 
 // What the rates tab has typed over one read; a later read replaces it.
