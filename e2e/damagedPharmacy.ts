@@ -1,7 +1,8 @@
 // A pharmacy made on the test host, then damaged on disk as a failing disk
 // leaves it, for the end-to-end tests of a damaged file.
 import { randomBytes } from "node:crypto";
-import { closeSync, mkdirSync, openSync, writeSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { closeSync, mkdirSync, openSync, readFileSync, writeSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { afterAll, beforeAll, expect, vi } from "vitest";
 import type { Role } from "../ui/shell/accounts/roles";
@@ -116,4 +117,16 @@ export function damagedWindow(names: string[], damage: Damage): DamagedWindow {
       return started;
     },
   };
+}
+
+// Every table of the database holds exactly the rows of the backup file, in
+// its order.
+export function expectBackupContent(database: string, backup: string): void {
+  const file: { tables: Record<string, unknown[]> } = JSON.parse(readFileSync(backup, "utf8"));
+  const { tables } = file;
+  expect(Object.keys(tables).length).toBeGreaterThan(20);
+  for (const [table, rows] of Object.entries(tables)) {
+    const stored = execFileSync("sqlite3", ["-json", database, `SELECT * FROM "${table}" ORDER BY rowid`], { encoding: "utf8" }).trim();
+    expect({ table, rows: stored === "" ? [] : JSON.parse(stored) }).toEqual({ table, rows });
+  }
 }

@@ -5,7 +5,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { damagePage } from "../ui/testing/damage";
-import { damagedPage, damagedWindow, logIn, warningStart, zeroMagic, type Damage } from "./damagedPharmacy";
+import { damagedPage, damagedWindow, expectBackupContent, logIn, warningStart, zeroMagic, type Damage } from "./damagedPharmacy";
 import { accountOf, firstLogin, query } from "./pharmacy";
 import { answerDialog, chooseFile } from "./x11";
 
@@ -112,7 +112,8 @@ describe.each(unloadable)("a database file with %s", (_name, damage) => {
     await session.waitForText(restored, 60_000);
     await session.waitForText("Connexion");
     expect(await session.findAll(".damage-warning")).toEqual([]);
-    expect(query(damaged.database, "SELECT group_concat(label) FROM expenses; PRAGMA quick_check;")).toBe("Mars\nok");
+    expect(query(damaged.database, "PRAGMA quick_check;")).toBe("ok");
+    expectBackupContent(damaged.database, damaged.backup);
     const folder = dirname(damaged.database);
     const aside = readdirSync(folder).filter((name) => /^zanvek-endommagee-.*\.db$/.test(name));
     expect(aside).toHaveLength(1);
