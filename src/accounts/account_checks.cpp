@@ -1,6 +1,7 @@
 #include "account_checks.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "account_session.hpp"
 #include "open_db.hpp"
@@ -70,14 +71,14 @@ std::string throttle_key(const char* kind, const std::string& username) {
 
 }  // namespace
 
-std::optional<json> refusal_while_waiting(const AttemptThrottle& throttle, const std::string& key) {
-  const auto left = throttle.seconds_left(key, AttemptThrottle::Clock::now());
-  if (!left) return std::nullopt;
-  return Refusal{.text = "", .wait_seconds = left}.to_json();
+std::variant<AttemptThrottle::Attempt, json> attempt_or_refusal(AttemptThrottle& throttle, const std::string& key) {
+  auto begun = throttle.begin_attempt(key, AttemptThrottle::Clock::now());
+  if (const auto* left = std::get_if<int>(&begun)) return Refusal{.text = "", .wait_seconds = *left}.to_json();
+  return std::move(std::get<AttemptThrottle::Attempt>(begun));
 }
 
-json counted_refusal(AttemptThrottle& throttle, const std::string& key, const char* text) {
-  return Refusal{.text = text, .wait_seconds = throttle.record_failure(key, AttemptThrottle::Clock::now())}.to_json();
+json counted_refusal(AttemptThrottle::Attempt& attempt, const char* text) {
+  return Refusal{.text = text, .wait_seconds = attempt.record_failure(AttemptThrottle::Clock::now())}.to_json();
 }
 
 json Refusal::to_json() const {
@@ -100,16 +101,17 @@ json check_login(const std::filesystem::path& data_dir, AttemptThrottle& throttl
                  const std::string& password) {
   // A login attempt ends whatever session was open, whether it succeeds or not.
   account_session().end();
-  const auto key = throttle_key("login", username);
-  if (auto refusal = refusal_while_waiting(throttle, key)) return *refusal;
+  auto begun = attempt_or_refusal(throttle, throttle_key("login", username));
+  if (const auto* refusal = std::get_if<json>(&begun)) return *refusal;
+  auto& attempt = std::get<AttemptThrottle::Attempt>(begun);
   auto db = value_or_throw(open_db(data_dir));
   const auto row = active_account(db.get(), "*", username);
   const auto salt = row ? text_of(*row, "password_salt") : std::string(kStandInSalt);
   const auto computed = hash_secret(password, salt);
   if (!row || !same_hash(computed, text_of(*row, "password_hash"))) {
-    return counted_refusal(throttle, key, kLoginFailedText);
+    return counted_refusal(attempt, kLoginFailedText);
   }
-  throttle.record_success(key);
+  attempt.record_success();
   json account = *row;
   for (const char* secret : {"password_hash", "password_salt", "secret_answer_hash", "secret_answer_salt"}) {
     account.erase(secret);
@@ -121,16 +123,17 @@ json check_login(const std::filesystem::path& data_dir, AttemptThrottle& throttl
 json reset_by_answer(const std::filesystem::path& data_dir, AttemptThrottle& throttle, const std::string& username,
                      const std::string& answer, const std::string& new_password) {
   if (utf16_length(new_password) < 8) return Refusal{.text = kPasswordTooShortText, .wait_seconds = {}}.to_json();
-  const auto key = throttle_key("answer", username);
-  if (auto refusal = refusal_while_waiting(throttle, key)) return *refusal;
+  auto begun = attempt_or_refusal(throttle, throttle_key("answer", username));
+  if (const auto* refusal = std::get_if<json>(&begun)) return *refusal;
+  auto& attempt = std::get<AttemptThrottle::Attempt>(begun);
   auto db = value_or_throw(open_db(data_dir));
   const auto row = active_account(db.get(), "id,secret_answer_hash,secret_answer_salt", username);
   if (!row || text_of(*row, "secret_answer_hash").empty()) {
     return Refusal{.text = kRecoveryImpossibleText, .wait_seconds = {}}.to_json();
   }
   const auto computed = hash_secret(answer, text_of(*row, "secret_answer_salt"));
-  if (!same_hash(computed, text_of(*row, "secret_answer_hash"))) return counted_refusal(throttle, key, kWrongAnswerText);
-  throttle.record_success(key);
+  if (!same_hash(computed, text_of(*row, "secret_answer_hash"))) return counted_refusal(attempt, kWrongAnswerText);
+  attempt.record_success();
 
   const auto salt = new_salt();
   const auto hash = hash_secret(new_password, salt);

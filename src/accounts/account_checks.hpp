@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -27,11 +28,13 @@ struct Refusal {
   nlohmann::json to_json() const;
 };
 
-// The refusal, with no text, while `key` must still wait; none when it may try.
-std::optional<nlohmann::json> refusal_while_waiting(const AttemptThrottle& throttle, const std::string& key);
+// The try of `key` held for its check, or the refusal, with no text, while
+// the key must still wait.
+std::variant<AttemptThrottle::Attempt, nlohmann::json> attempt_or_refusal(AttemptThrottle& throttle,
+                                                                          const std::string& key);
 
-// A wrong secret counted under `key`: refused with `text` and the wait it now imposes.
-nlohmann::json counted_refusal(AttemptThrottle& throttle, const std::string& key, const char* text);
+// A wrong secret counted for `attempt`: refused with `text` and the wait it now imposes.
+nlohmann::json counted_refusal(AttemptThrottle::Attempt& attempt, const char* text);
 
 // Login: the account the page keeps (no hash, no salt) and the session begun,
 // or a refusal. Unknown names cost one hash as known ones do. Throws on a

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <stdexcept>
+#include <thread>
+#include <variant>
+#include <vector>
+
 #include "account_checks.hpp"
 #include "attempt_throttle.hpp"
 #include "secret_hash.hpp"
@@ -29,16 +36,29 @@ TEST(SecretHash, SameHashNeedsEqualTexts) {
   EXPECT_FALSE(same_hash("", "abc"));
 }
 
+// The wait before `key` may try; none when a try of it begins, which ends uncounted.
+std::optional<int> wait_of(AttemptThrottle& throttle, const std::string& key, AttemptThrottle::Clock::time_point now) {
+  const auto begun = throttle.begin_attempt(key, now);
+  if (const auto* left = std::get_if<int>(&begun)) return *left;
+  return std::nullopt;
+}
+
+AttemptThrottle::Attempt attempt_of(AttemptThrottle& throttle, const std::string& key,
+                                    AttemptThrottle::Clock::time_point now) {
+  auto begun = throttle.begin_attempt(key, now);
+  if (std::holds_alternative<int>(begun)) throw std::runtime_error(key + " must wait");
+  return std::move(std::get<AttemptThrottle::Attempt>(begun));
+}
+
 TEST(AttemptThrottle, WaitsFromTheThirdFailureDoublingToAMinute) {
   AttemptThrottle throttle;
   auto now = AttemptThrottle::Clock::now();
   const std::optional<int> expected[] = {std::nullopt, std::nullopt, 2, 4, 8, 16, 32, 60, 60, 60};
   for (const auto& wait : expected) {
-    EXPECT_FALSE(throttle.seconds_left("login:gerant", now).has_value());
-    EXPECT_EQ(throttle.record_failure("login:gerant", now), wait);
+    EXPECT_EQ(attempt_of(throttle, "login:gerant", now).record_failure(now), wait);
     if (!wait) continue;
-    EXPECT_EQ(throttle.seconds_left("login:gerant", now), wait);
-    EXPECT_EQ(throttle.seconds_left("login:gerant", now + std::chrono::seconds(*wait) - 1ms), 1);
+    EXPECT_EQ(wait_of(throttle, "login:gerant", now), wait);
+    EXPECT_EQ(wait_of(throttle, "login:gerant", now + std::chrono::seconds(*wait) - 1ms), 1);
     now += std::chrono::seconds(*wait);
   }
 }
@@ -46,13 +66,59 @@ TEST(AttemptThrottle, WaitsFromTheThirdFailureDoublingToAMinute) {
 TEST(AttemptThrottle, KeysAreApartAndARightAttemptClears) {
   AttemptThrottle throttle;
   const auto now = AttemptThrottle::Clock::now();
-  for (int i = 0; i < 3; ++i) throttle.record_failure("answer:stock", now);
-  EXPECT_EQ(throttle.seconds_left("answer:stock", now), 2);
-  EXPECT_FALSE(throttle.seconds_left("answer:vendeur", now).has_value());
-  EXPECT_FALSE(throttle.seconds_left("login:stock", now).has_value());
-  throttle.record_success("answer:stock");
-  EXPECT_FALSE(throttle.seconds_left("answer:stock", now).has_value());
-  EXPECT_EQ(throttle.record_failure("answer:stock", now), std::nullopt);
+  for (int i = 0; i < 3; ++i) attempt_of(throttle, "answer:stock", now).record_failure(now);
+  EXPECT_EQ(wait_of(throttle, "answer:stock", now), 2);
+  EXPECT_FALSE(wait_of(throttle, "answer:vendeur", now).has_value());
+  EXPECT_FALSE(wait_of(throttle, "login:stock", now).has_value());
+  attempt_of(throttle, "answer:stock", now + 2s).record_success();
+  EXPECT_FALSE(wait_of(throttle, "answer:stock", now).has_value());
+  EXPECT_EQ(attempt_of(throttle, "answer:stock", now).record_failure(now), std::nullopt);
+}
+
+TEST(AttemptThrottle, ATryBeingCheckedHoldsItsKeyUntilItEnds) {
+  AttemptThrottle throttle;
+  const auto now = AttemptThrottle::Clock::now();
+  {
+    const auto held = attempt_of(throttle, "login:gerant", now);
+    EXPECT_EQ(wait_of(throttle, "login:gerant", now), 1);
+    EXPECT_FALSE(wait_of(throttle, "login:vendeur", now).has_value());
+  }
+  // Ended by an exception: free again, and nothing counted.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(attempt_of(throttle, "login:gerant", now).record_failure(now), std::nullopt);
+}
+
+// Tries sent together are checked one at a time: no more than the free
+// failures pass before the wait. One clock reading, so no wait runs out.
+TEST(AttemptThrottle, TriesStartedTogetherPassNoMoreThanTheFreeFailures) {
+  AttemptThrottle throttle;
+  const auto now = AttemptThrottle::Clock::now();
+  constexpr int kTries = 16;
+  std::atomic<int> checked = 0;
+  std::atomic<int> refused = 0;
+  std::latch start(kTries);
+  std::vector<std::thread> tries;
+  for (int i = 0; i < kTries; ++i) {
+    tries.emplace_back([&] {
+      start.arrive_and_wait();
+      auto begun = throttle.begin_attempt("backup-manager", now);
+      auto* attempt = std::get_if<AttemptThrottle::Attempt>(&begun);
+      if (!attempt) {
+        refused += 1;
+        return;
+      }
+      checked += 1;
+      // The hash takes its time.
+      std::this_thread::sleep_for(5ms);
+      attempt->record_failure(now);
+    });
+  }
+  for (auto& one : tries) one.join();
+  EXPECT_GE(checked, 1);
+  EXPECT_LE(checked, AttemptThrottle::kFreeFailures + 1);
+  EXPECT_EQ(checked + refused, kTries);
+  if (checked > AttemptThrottle::kFreeFailures) {
+    EXPECT_EQ(wait_of(throttle, "backup-manager", now), 2);
+  }
 }
 
 TEST(PasswordLength, CountsUtf16Units) {

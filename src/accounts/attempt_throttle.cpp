@@ -1,6 +1,7 @@
 #include "attempt_throttle.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace zanvek {
 
@@ -13,16 +14,32 @@ std::optional<int> whole_seconds(AttemptThrottle::Clock::duration left) {
 
 }  // namespace
 
-std::optional<int> AttemptThrottle::seconds_left(const std::string& key, Clock::time_point now) const {
+AttemptThrottle::Attempt::Attempt(Attempt&& other) noexcept
+    : throttle_(std::exchange(other.throttle_, nullptr)), key_(std::move(other.key_)) {}
+
+AttemptThrottle::Attempt::~Attempt() {
+  if (throttle_) throttle_->end_unrecorded(key_);
+}
+
+std::optional<int> AttemptThrottle::Attempt::record_failure(Clock::time_point now) {
+  return std::exchange(throttle_, nullptr)->record_failure(key_, now);
+}
+
+void AttemptThrottle::Attempt::record_success() { std::exchange(throttle_, nullptr)->record_success(key_); }
+
+std::variant<AttemptThrottle::Attempt, int> AttemptThrottle::begin_attempt(const std::string& key, Clock::time_point now) {
   std::lock_guard lock(mutex_);
-  const auto found = entries_.find(key);
-  if (found == entries_.end()) return std::nullopt;
-  return whole_seconds(found->second.retry_at - now);
+  Entry& entry = entries_[key];
+  if (entry.checking) return 1;
+  if (const auto left = whole_seconds(entry.retry_at - now)) return *left;
+  entry.checking = true;
+  return Attempt(this, key);
 }
 
 std::optional<int> AttemptThrottle::record_failure(const std::string& key, Clock::time_point now) {
   std::lock_guard lock(mutex_);
   Entry& entry = entries_[key];
+  entry.checking = false;
   entry.failures += 1;
   const int doublings = entry.failures - kFreeFailures - 1;
   if (doublings < 0) return std::nullopt;
@@ -35,6 +52,14 @@ std::optional<int> AttemptThrottle::record_failure(const std::string& key, Clock
 void AttemptThrottle::record_success(const std::string& key) {
   std::lock_guard lock(mutex_);
   entries_.erase(key);
+}
+
+void AttemptThrottle::end_unrecorded(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) return;
+  found->second.checking = false;
+  if (found->second.failures == 0) entries_.erase(found);
 }
 
 AttemptThrottle& process_throttle() {

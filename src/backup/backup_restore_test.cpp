@@ -116,7 +116,7 @@ TEST(BackupRestore, AFaultLateInABigFileChangesNothingAndGivesTheFirstFaultInThe
   const std::string unreadable = R"({"nom":"x"})";
   const std::string no_column = "une ligne de la table categories ne nomme aucune colonne connue." + kAnotherBackup;
   const std::string duplicate =
-      "Une valeur qui doit être unique figure deux fois. (UNIQUE constraint failed: categories.name)." + kAnotherBackup;
+      "Une valeur qui doit être unique figure deux fois." + kAnotherBackup;
   // More than the reading may keep ahead of the inserts: an early fault stops it.
   std::string long_rows = refused + "," + refused;
   for (int i = 0; i < 16; ++i) long_rows += R"(,{"name":")" + std::string(3'000'000, 'y') + "\"}";
@@ -302,10 +302,10 @@ TEST(BackupRestore, AFolderThatCannotBeWrittenIsToldInFrench) {
     return failure_of(restore_in_place(pharmacy.folder.path(), backup, {}, {}));
   });
   fs::permissions(pharmacy.folder.path(), fs::perms::owner_all);
-  EXPECT_TRUE(said.starts_with("La restauration ne peut pas créer son fichier de travail dans le dossier " +
-                               pharmacy.folder.path().string() + " (unable to open database file"))
-      << said;
-  EXPECT_TRUE(said.ends_with(") : vérifiez que ce dossier est accessible en écriture, puis restaurez de nouveau.")) << said;
+  EXPECT_EQ(said, "La restauration ne peut pas créer son fichier de travail dans le dossier " +
+                      pharmacy.folder.path().string() +
+                      " (dossier en lecture seule) : vérifiez que ce dossier est accessible en écriture, puis "
+                      "restaurez de nouveau.");
   EXPECT_EQ(pharmacy.categories(), "1 Avant");
 }
 

@@ -131,6 +131,20 @@ bool made_every_table(sqlite3* fresh, const std::vector<std::string>& statements
   return true;
 }
 
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 // Opened without the settings every other connection gets at its opening,
 // which read the schema: the damage may lie there. Only the fixed statements
 // below run on it. Its closing writes nothing into a file it may set aside.
@@ -144,9 +158,9 @@ SqliteHandle open_in_place(const fs::path& file) {
   if (code != SQLITE_OK || sqlite3_busy_timeout(raw, static_cast<int>(kBusyTimeout.count())) != SQLITE_OK ||
       sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) != SQLITE_OK ||
       sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK) {
-    throw std::runtime_error("La base de données " + file.string() + " ne peut pas être ouverte (" +
-                             (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)) +
-                             ") : vérifiez que son dossier est accessible en écriture, puis restaurez de nouveau.");
+    throw std::runtime_error("La base de données " + file.string() +
+                             " ne peut pas être ouverte : vérifiez que son dossier est accessible en écriture, puis "
+                             "restaurez de nouveau.");
   }
   return db;
 }
@@ -154,14 +168,22 @@ SqliteHandle open_in_place(const fs::path& file) {
 // No waiting on the disk while the scratch file fills (it is synced once whole
 // where it takes the database's place), and rows whose parent the backup lacks
 // go in as they were. An empty page size leaves SQLite's own.
+[[noreturn]] void scratch_failed(const fs::path& path, int error) {
+  throw std::runtime_error("La restauration ne peut pas créer son fichier de travail dans le dossier " +
+                           path.parent_path().string() + " (" + write_failure_reason(error) +
+                           ") : vérifiez que ce dossier est accessible en écriture, puis restaurez de nouveau.");
+}
+
 SqliteHandle open_scratch(const fs::path& path, const std::string& page_size) {
+  // Made here first: a refusal then has the system's own reason, which
+  // SQLite's English text lacks.
+  const Descriptor made(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (made.get() < 0) scratch_failed(path, errno);
   SqliteHandle fresh;
   try {
     fresh = open_sqlite(path);
-  } catch (const std::runtime_error& refused) {
-    throw std::runtime_error("La restauration ne peut pas créer son fichier de travail dans le dossier " +
-                             path.parent_path().string() + " (" + refused.what() +
-                             ") : vérifiez que ce dossier est accessible en écriture, puis restaurez de nouveau.");
+  } catch (const std::runtime_error&) {
+    scratch_failed(path, 0);
   }
   run(fresh.get(), "PRAGMA foreign_keys = OFF; PRAGMA synchronous = OFF");
   if (!page_size.empty()) run(fresh.get(), "PRAGMA page_size = " + page_size);
@@ -204,9 +226,9 @@ void copy_accounts(sqlite3* live, sqlite3* fresh) {
 void check_sound(sqlite3* fresh) {
   const auto findings = texts(fresh, "PRAGMA quick_check");
   if (findings && findings->size() == 1 && findings->front() == "ok") return;
-  throw std::runtime_error("La base refaite à partir de ce fichier n’est pas saine" +
-                           (findings && !findings->empty() ? " (" + findings->front() + ")" : std::string()) +
-                           " : vérifiez le disque de l’ordinateur, puis restaurez de nouveau.");
+  throw std::runtime_error(
+      "La base refaite à partir de ce fichier n’est pas saine : vérifiez le disque de l’ordinateur, puis restaurez de "
+      "nouveau.");
 }
 
 // Every page of `fresh` over the database in place, in one write transaction
@@ -227,20 +249,6 @@ bool copied_over(sqlite3* fresh, sqlite3* live) {
   if ((stepped & 0xff) == SQLITE_CORRUPT || (stepped & 0xff) == SQLITE_NOTADB) return false;
   throw_restore_failure(live, stepped);
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void set_aside_failed(const fs::path& database, int error) {
   throw std::runtime_error("Le fichier endommagé " + database.string() + " ne peut pas être mis de côté (" +

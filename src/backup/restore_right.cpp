@@ -89,13 +89,13 @@ std::optional<nlohmann::json> backup_password_refusal(const std::filesystem::pat
   // Readable accounts leave the restore to a logged-in manager, whatever password is given.
   if (accounts_readable(data_dir)) throw std::runtime_error(kManagerOnlyText);
   // One count whatever the file: another copy gives no fresh tries.
-  constexpr const char* kKey = "backup-manager";
-  auto& throttle = process_throttle();
-  if (auto refusal = refusal_while_waiting(throttle, kKey)) return refusal;
+  auto begun = attempt_or_refusal(process_throttle(), "backup-manager");
+  if (const auto* refusal = std::get_if<nlohmann::json>(&begun)) return *refusal;
+  auto& attempt = std::get<AttemptThrottle::Attempt>(begun);
   if (!value_or_throw(check_backup_manager_password(file, password))) {
-    return counted_refusal(throttle, kKey, kWrongBackupPasswordText);
+    return counted_refusal(attempt, kWrongBackupPasswordText);
   }
-  throttle.record_success(kKey);
+  attempt.record_success();
   return std::nullopt;
 }
 

@@ -68,33 +68,29 @@ void throw_restore_failure(sqlite3* db, int extended) {
     case SQLITE_CONSTRAINT:
     case SQLITE_MISMATCH:
     case SQLITE_TOOBIG:
-    case SQLITE_RANGE: throw std::runtime_error(with_another_backup(with_sqlite_text(sentence(extended), db)));
+    case SQLITE_RANGE: throw std::runtime_error(with_another_backup(sentence(extended)));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      throw std::runtime_error(with_sqlite_text(
+      throw std::runtime_error(
           "Le disque a rendu des pages illisibles pendant la restauration : vérifiez le disque de l’ordinateur, puis "
-          "restaurez de nouveau.",
-          db));
-    case SQLITE_FULL: {
-      const auto text = with_sqlite_text(
-          "Disque plein : libérez de la place sur le disque du dossier " + folder + ", puis restaurez de nouveau.", db);
-      throw DiskFull(text, database_bytes(db));
-    }
+          "restaurez de nouveau.");
+    case SQLITE_FULL:
+      throw DiskFull("Disque plein : libérez de la place sur le disque du dossier " + folder +
+                         ", puis restaurez de nouveau.",
+                     database_bytes(db));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      throw std::runtime_error(with_sqlite_text(
-          "La base de données est occupée par une autre opération : restaurez de nouveau dans un instant.", db));
+      throw std::runtime_error(
+          "La base de données est occupée par une autre opération : restaurez de nouveau dans un instant.");
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
-      throw std::runtime_error(with_sqlite_text("La base de données du dossier " + folder +
-                                                    " ne peut pas être modifiée : vérifiez que ce dossier et ses "
-                                                    "fichiers sont accessibles en écriture, puis restaurez de nouveau.",
-                                                db));
+      throw std::runtime_error("La base de données du dossier " + folder +
+                               " ne peut pas être modifiée : vérifiez que ce dossier et ses fichiers sont accessibles en "
+                               "écriture, puis restaurez de nouveau.");
     default:
-      throw std::runtime_error(with_sqlite_text("Écriture impossible dans le dossier " + folder +
-                                                    " : vérifiez le disque et sa place libre, puis restaurez de nouveau.",
-                                                db));
+      throw std::runtime_error("Écriture impossible dans le dossier " + folder +
+                               " : vérifiez le disque et sa place libre, puis restaurez de nouveau.");
   }
 }
 

@@ -12,9 +12,10 @@ namespace zanvek {
 // problem and what to do, SQLite's own text after it in brackets.
 std::string sqlite_failure_french(sqlite3* db);
 
-// The same for a restore, where the way on differs: a row the database
-// refuses is the file's fault, so another backup is the way; a full disk is
-// freed; a busy database waited for. Thrown, as DiskFull for a full disk.
+// The same for a restore, without SQLite's English, which reaches the restore
+// screen as it is, and where the way on differs: a row the database refuses
+// is the file's fault, so another backup is the way; a full disk is freed; a
+// busy database waited for. Thrown, as DiskFull for a full disk.
 // `extended` stands for the connection's own code where a call returned
 // another (the online backup's step).
 [[noreturn]] void throw_restore_failure(sqlite3* db);

@@ -240,7 +240,7 @@ describe("restoreBackup", () => {
     ["a table twice", { ...good, tables: { customers: [] } }, false, "la table customers figure deux fois dans le fichier"],
     ["a repeated id", { ...good, tables: { categories: [{ id: 1, name: "A" }, { id: 1, name: "B" }] } }, false, "l’id 1 figure deux fois dans la table categories"],
     ["a repeated settings key", { ...good, tables: { settings: [{ key: "phone", value: "1" }, { key: "phone", value: "2" }] } }, false, "la clé phone figure deux fois dans la table settings"],
-    ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "Une valeur obligatoire manque. (NOT NULL constraint failed: categories.name)"],
+    ["a category without name", { ...good, tables: { categories: [{ id: 1 }] } }, true, "Une valeur obligatoire manque"],
   ];
 
   it.each(refusals)("refuses %s and changes nothing", async (_case, file, asks, reason) => {

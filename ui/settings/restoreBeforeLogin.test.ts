@@ -4,12 +4,12 @@
 // with nothing changed (wrong ones in a row wait as at login), and the right
 // one brings the backup back.
 import { createHash } from "node:crypto";
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, chownSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { damagePage } from "../testing/damage";
-import { startTestHost, type TestHost } from "../testing/host";
+import { startTestHost, type TestHost, type TestHostOptions } from "../testing/host";
 import { recordDialogs } from "./testing/recordedDialogs";
 
 let host: TestHost | undefined;
@@ -51,8 +51,8 @@ const expense = (label: string) => ({
 
 // A pharmacy on `dataDir` with one expense in its backup, made by the
 // manager, and one made after it; the page that made them.
-async function pharmacyWithBackup(dataDir: string, backup: string) {
-  host = await startTestHost({ dataDir });
+async function pharmacyWithBackup(dataDir: string, backup: string, user: Pick<TestHostOptions, "uid" | "gid"> = {}) {
+  host = await startTestHost({ dataDir, ...user });
   const { page, opened } = await freshPage();
   await opened;
   await page.writeBatch([expense("Mars")]);
@@ -98,6 +98,32 @@ describe("the restore before any login", () => {
     host!.scriptMessage(true);
     expect(await page.restoreBeforeLogin(backup, "login", { username: "gerant", password: "premier-mdp" })).toBe(true);
     expect(await page.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }]);
+  });
+
+  it("in a data folder that cannot be written, is refused in French with what to do, and changes nothing", async () => {
+    folder = mkdtempSync(join(tmpdir(), "zanvek-first-screen-"));
+    const dataDir = join(folder, "data");
+    const backup = join(folder, "sauvegarde.json");
+    // The super-user writes anywhere: the host runs as nobody.
+    const nobody = process.getuid?.() === 0 ? { uid: 65534, gid: 65534 } : {};
+    mkdirSync(dataDir);
+    if (nobody.uid !== undefined) {
+      for (const path of [folder, dataDir]) chownSync(path, nobody.uid, nobody.gid);
+    }
+    const page = await pharmacyWithBackup(dataDir, backup, nobody);
+    host!.scriptOpen([backup]);
+    expect(await page.pickBackupFile()).toBe(backup);
+    chmodSync(dataDir, 0o555);
+    try {
+      host!.scriptMessage(true);
+      await expect(page.restoreBeforeLogin(backup, "login", { username: "gerant", password: "premier-mdp" })).rejects.toBe(
+        `La restauration ne peut pas créer son fichier de travail dans le dossier ${dataDir} (dossier en lecture seule) : ` +
+          "vérifiez que ce dossier est accessible en écriture, puis restaurez de nouveau.",
+      );
+    } finally {
+      chmodSync(dataDir, 0o755);
+    }
+    expect(await page.selectRows("SELECT label FROM expenses")).toEqual([{ label: "Mars" }, { label: "Avril" }]);
   });
 
   it("with damaged accounts asks the file's manager password: wrong ones are refused with nothing changed, and wait as at login", async () => {

@@ -28,6 +28,9 @@ export interface TestHostOptions {
   dataDir?: string;
   // Further command-line arguments, e.g. ["--rates-base", "cnaps=https://127.0.0.1:4443"].
   extraArgs?: string[];
+  // The user and group the host runs as; the test's own when absent.
+  uid?: number;
+  gid?: number;
 }
 
 export interface CallPlace {
@@ -79,6 +82,8 @@ export async function startTestHost(options: TestHostOptions = {}): Promise<Test
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), "zanvek-host-"));
   const child = spawn(testHostBinary(), ["--data-dir", dataDir, ...(options.extraArgs ?? [])], {
     stdio: ["pipe", "pipe", "inherit"],
+    uid: options.uid,
+    gid: options.gid,
   });
   const pending = new Map<number, Pending>();
   let nextId = 1;
