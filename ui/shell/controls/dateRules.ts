@@ -3,6 +3,8 @@
 // app itself writes dates ("2027-12-31"). Nothing else is guessed: a text
 // that is not one whole calendar date is refused, never turned into another.
 
+import { isoDay } from "../../db/format";
+
 export type TypedDate = { state: "empty" } | { state: "date"; iso: string } | { state: "unreadable" };
 
 export type DateFieldReading = { ok: true; value: string | null } | { ok: false; message: string };
@@ -21,16 +23,12 @@ const yearFirstMonth = /^(\d{4})-(\d{1,2})$/;
 const firstYear = 1900;
 const lastYear = 2199;
 
-function twoDigits(value: number): string {
-  return String(value).padStart(2, "0");
-}
-
 function calendarDate(year: number, month: number, day: number): TypedDate {
   if (year < firstYear || year > lastYear || month < 1 || month > 12 || day < 1) return { state: "unreadable" };
   // Day 0 of the next month is the last day of this one.
   const daysInMonth = new Date(Date.UTC(year, month, 0)).getUTCDate();
   if (day > daysInMonth) return { state: "unreadable" };
-  return { state: "date", iso: `${year}-${twoDigits(month)}-${twoDigits(day)}` };
+  return { state: "date", iso: isoDay(year, month, day) };
 }
 
 export function readTypedDate(text: string): TypedDate {
