@@ -4,7 +4,7 @@ import { formatMoney } from "../db/format";
 import type { SqlRow } from "../platform";
 import { EmptyState } from "../shell/controls/EmptyState";
 import { VirtualTable } from "../shell/controls/VirtualTable";
-import { matchesSearch } from "./register";
+import { employeeName, matchesSearch } from "./register";
 
 export interface StaffRegisterProps {
   employees: readonly SqlRow[];
@@ -70,7 +70,7 @@ interface EmployeeCellsProps {
 }
 
 const EmployeeCells = memo(function EmployeeCells({ employee, onEdit, onRemove }: EmployeeCellsProps) {
-  const name = [employee.last_name, employee.first_name].filter((part) => part).join(" ");
+  const name = employeeName(employee);
   return (
     <>
       <td>
