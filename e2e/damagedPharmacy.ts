@@ -48,24 +48,23 @@ export async function pharmacy(home: string, backup: string, names: string[]): P
   return Object.fromEntries(roots.filter((row) => names.includes(row.name)).map((row) => [row.name, row.rootpage]));
 }
 
-// Random bytes over part of a page, as a failing disk leaves them.
-export function scribble(file: string, page: number, offset: number, length: number): void {
+function overwrite(file: string, position: number, bytes: Buffer): void {
   const fd = openSync(file, "r+");
   try {
-    writeSync(fd, randomBytes(length), 0, length, (page - 1) * 4096 + offset);
+    writeSync(fd, bytes, 0, bytes.length, position);
   } finally {
     closeSync(fd);
   }
 }
 
+// Random bytes over part of a page, as a failing disk leaves them.
+export function scribble(file: string, page: number, offset: number, length: number): void {
+  overwrite(file, (page - 1) * 4096 + offset, randomBytes(length));
+}
+
 // The file's first bytes, which tell SQLite that it is one of its files, zeroed.
 export function zeroMagic(file: string): void {
-  const fd = openSync(file, "r+");
-  try {
-    writeSync(fd, Buffer.alloc(16), 0, 16, 0);
-  } finally {
-    closeSync(fd);
-  }
+  overwrite(file, 0, Buffer.alloc(16));
 }
 
 // A real click on the element's centre, as the pointer gives it: it reaches
