@@ -2,7 +2,7 @@
 // matched, and how an expiry cell becomes the stored date text.
 
 import { importRow, type ImportRow, type ImportValue } from "./importRow";
-import { isoDay, localIsoDate } from "../db/format";
+import { isoDay, isRealDay, localIsoDate } from "../db/format";
 import { normalizeHeader } from "../db/medicineColumns";
 
 // Both templates are written from this list: the headers, then the sample
@@ -78,6 +78,5 @@ export function isCalendarDay(text: string): boolean {
   const found = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
   if (!found) return false;
   const [year, month, day] = found.slice(1).map(Number);
-  const date = new Date(Date.UTC(year, month - 1, day));
-  return date.getUTCFullYear() === year && date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
+  return isRealDay(year, month, day);
 }

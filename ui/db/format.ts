@@ -39,6 +39,12 @@ export function isoDay(year: number, month: number, day: number): string {
   return `${String(year).padStart(4, "0")}-${twoDigits(month)}-${twoDigits(day)}`;
 }
 
+// Whether year, month (1–12) and day name a day the calendar has.
+export function isRealDay(year: number, month: number, day: number): boolean {
+  const date = new Date(Date.UTC(year, month - 1, day));
+  return date.getUTCFullYear() === year && date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
+}
+
 // The local calendar day of `date`, with no zone conversion.
 export function localIsoDate(date: Date): string {
   return isoDay(date.getFullYear(), date.getMonth() + 1, date.getDate());

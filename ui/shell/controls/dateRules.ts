@@ -3,7 +3,7 @@
 // app itself writes dates ("2027-12-31"). Nothing else is guessed: a text
 // that is not one whole calendar date is refused, never turned into another.
 
-import { isoDay } from "../../db/format";
+import { isoDay, isRealDay } from "../../db/format";
 
 export type TypedDate = { state: "empty" } | { state: "date"; iso: string } | { state: "unreadable" };
 
@@ -24,10 +24,7 @@ const firstYear = 1900;
 const lastYear = 2199;
 
 function calendarDate(year: number, month: number, day: number): TypedDate {
-  if (year < firstYear || year > lastYear || month < 1 || month > 12 || day < 1) return { state: "unreadable" };
-  // Day 0 of the next month is the last day of this one.
-  const daysInMonth = new Date(Date.UTC(year, month, 0)).getUTCDate();
-  if (day > daysInMonth) return { state: "unreadable" };
+  if (year < firstYear || year > lastYear || !isRealDay(year, month, day)) return { state: "unreadable" };
   return { state: "date", iso: isoDay(year, month, day) };
 }
 
