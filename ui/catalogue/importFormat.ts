@@ -31,20 +31,8 @@ export const importTemplateRow: ReadonlyArray<readonly [string, string | number]
   ["Ordonnance obligatoire", "Non"],
 ];
 
-// Every row of a file repeats its headers, so each is worked out once.
-const normalizedNames = new Map<string, string>();
-
-function cachedName(header: string): string {
-  let name = normalizedNames.get(header);
-  if (name === undefined) {
-    name = normalizeHeader(header);
-    normalizedNames.set(header, name);
-  }
-  return name;
-}
-
 export function normalizeHeaders(row: ImportRow): ImportRow {
-  return importRow([...row].map(([header, value]) => [cachedName(header), value] as const));
+  return importRow([...row].map(([header, value]) => [normalizeHeader(header), value] as const));
 }
 
 const lastSerialDay = 2958465;

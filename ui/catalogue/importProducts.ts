@@ -132,8 +132,9 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
   await forEachInSteps(
     accepted,
     ({ line, code, row, normalized }) => {
-      const kept = stored.get(code) ?? null;
-      const reading = importedMedicine(normalized, kept);
+      const kept = stored.get(code);
+      const update = kept === undefined ? null : { stored: kept, columns: carriedColumns(normalized) };
+      const reading = importedMedicine(normalized, update);
       if (!reading.ok) {
         const { name, value, emptyPackaging: empty } = reading.unreadable;
         const header = fileHeader(row, name);
@@ -145,12 +146,12 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
         categories.add(medicine.categoryName);
         statements.push({ sql: "INSERT OR IGNORE INTO categories (name) VALUES ($1)", params: [medicine.categoryName] });
       }
-      if (kept === null) {
+      if (update === null) {
         // A new medicine starts at the stock the file gives: no movement.
         added.push(medicine);
         result.added += 1;
       } else {
-        const columns = carriedColumns(normalized);
+        const { columns } = update;
         if (columns.includes("stock")) statements.push(stockDifferenceMovement(code, medicine.stock, importMovementReason, movement));
         statements.push(updateStatement(medicine, columns));
         result.updated += 1;

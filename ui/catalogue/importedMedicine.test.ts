@@ -145,8 +145,9 @@ describe("an update's columns", () => {
   const stored = { sub_per_purchase: 3, detail_per_sub: 10, sale_price: 150, sale_price_sub: 1400, sale_price_purchase: 4000 };
   const update = (pairs: [string, ImportValue][]) => {
     const row = normalizeHeaders(importRow([["Code", "M1"], ["Nom", "Médicament"], ...pairs]));
-    const read = importedMedicine(row, stored);
-    return { columns: carriedColumns(row), medicine: read.ok ? read.medicine : read };
+    const columns = carriedColumns(row);
+    const read = importedMedicine(row, { stored, columns });
+    return { columns, medicine: read.ok ? read.medicine : read };
   };
 
   it.each([

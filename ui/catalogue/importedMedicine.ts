@@ -221,14 +221,22 @@ function levelPrice(reader: NumberReader, normalized: ImportRow, field: "sale_pr
 
 export type MedicineReading = { ok: true; medicine: ImportedMedicine } | { ok: false; unreadable: UnreadableCell };
 
+// A known medicine the row updates: what is stored, and the row's
+// `carriedColumns`.
+export interface MedicineUpdate {
+  stored: StoredMedicine;
+  columns: readonly ImportedColumn[];
+}
+
 // The medicine of an accepted row, whose headers are already normalised, or
 // the first number cell it cannot read. An update passes the stored
 // medicine: a factor or price the row leaves blank is then the stored one, so
 // a stock in purchase units and the derived prices are worked out with it.
-export function importedMedicine(normalized: ImportRow, stored: StoredMedicine | null = null): MedicineReading {
+export function importedMedicine(normalized: ImportRow, update: MedicineUpdate | null = null): MedicineReading {
   const { code, name } = rowIdentity(normalized);
   const reader = new NumberReader(normalized);
-  const carried = new Set(stored === null ? [] : carriedColumns(normalized));
+  const stored = update?.stored ?? null;
+  const carried = new Set(update?.columns ?? []);
   const keep = <K extends keyof StoredMedicine>(column: K, read: () => number): number =>
     stored === null || carried.has(column) ? read() : stored[column];
 

@@ -48,17 +48,25 @@ export const importedFields = {
 
 export type ImportedFieldName = keyof typeof importedFields;
 
+// Every row of a file repeats its headers, so each is worked out once.
+const normalizedHeaders = new Map<string, string>();
+
 // "Date péremption *" and "DATE-PEREMPTION" both give "date_peremption":
 // lower case, accents dropped, one "_" between words.
 export function normalizeHeader(header: string): string {
-  return header
-    .toLowerCase()
-    .normalize("NFD")
-    .replace(/[\u0300-\u036f]/g, "")
-    .trim()
-    .replace(/[^a-z0-9]+/g, "_")
-    .replace(/^_/, "")
-    .replace(/_$/, "");
+  let name = normalizedHeaders.get(header);
+  if (name === undefined) {
+    name = header
+      .toLowerCase()
+      .normalize("NFD")
+      .replace(/[\u0300-\u036f]/g, "")
+      .trim()
+      .replace(/[^a-z0-9]+/g, "_")
+      .replace(/^_/, "")
+      .replace(/_$/, "");
+    normalizedHeaders.set(header, name);
+  }
+  return name;
 }
 
 // The fields read as numbers, and how.

@@ -106,13 +106,14 @@ export async function importStockSheet(file: ChosenFile, signal?: AbortSignal): 
     rows,
     (row) => {
       const known = stored.get(row.code) ?? null;
-      statements.push(...stockImportStatements(row, known, movement));
+      const values = sheetValues(row, known);
+      statements.push(...stockImportStatements(row.code, values, known, movement));
       if (known === null) {
         counts.added += 1;
         return;
       }
       counts.updated += 1;
-      for (const change of changedColumns(sheetValues(row, known), known)) changed.add(change);
+      for (const change of changedColumns(values, known)) changed.add(change);
     },
     noProgress,
   );

@@ -178,11 +178,13 @@ const boxOfHundred: StoredProduct = {
 };
 
 const movement = { reference: "AJS-1", today: "2026-12-18" };
+const statementsOf = (row: StockSheetRow, stored: StoredProduct | null) =>
+  stockImportStatements(row.code, sheetValues(row, stored), stored, movement);
 
 describe("stockImportStatements", () => {
   it("inserts a new code with what the sheet fills, the table's defaults for the rest, and its stock as one movement", () => {
     const filled = { Code: "NEW", Nom: "Neuf", "Stock conditionnements": 3, "Prix détail": "", "Unité détail": "Flacon", Lot: "L1" };
-    expect(stockImportStatements(sheetRow(filled), null, movement)).toEqual([
+    expect(statementsOf(sheetRow(filled), null)).toEqual([
       {
         sql: "INSERT INTO products(name,unit,sale_unit,stock,batch_number,code) VALUES ($1,$2,$3,$4,$5,$6)",
         params: ["Neuf", "Flacon", "Flacon", 3, "L1", "NEW"],
@@ -195,12 +197,12 @@ describe("stockImportStatements", () => {
   });
 
   it("inserts a new code without stock and without movement", () => {
-    expect(stockImportStatements(sheetRow({ Code: "NEW", Nom: "Neuf" }), null, movement)).toHaveLength(1);
+    expect(statementsOf(sheetRow({ Code: "NEW", Nom: "Neuf" }), null)).toHaveLength(1);
   });
 
   it("sets on a known code only what the sheet fills, the stock's difference recorded first", () => {
     const counted = sheetRow({ Code: "MED-001", Nom: "Paracétamol", Stock: "300", Lot: "" });
-    expect(stockImportStatements(counted, boxOfHundred, movement)).toEqual([
+    expect(statementsOf(counted, boxOfHundred)).toEqual([
       {
         sql:
           "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) " +
@@ -216,7 +218,7 @@ describe("stockImportStatements", () => {
   });
 
   it("writes no movement when the sheet gives no stock", () => {
-    expect(stockImportStatements(sheetRow({ Code: "MED-001", Nom: "Paracétamol", Lot: "L2" }), boxOfHundred, movement)).toEqual([
+    expect(statementsOf(sheetRow({ Code: "MED-001", Nom: "Paracétamol", Lot: "L2" }), boxOfHundred)).toEqual([
       {
         sql: "UPDATE products SET name=$1,batch_number=$2,active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$3",
         params: ["Paracétamol", "L2", "MED-001"],

@@ -200,8 +200,10 @@ export type StoredProduct = Partial<Record<StockColumn | "active", string | numb
 // defaults. A stock in purchase units is converted with the packaging the
 // sheet gives, else the one the medicine keeps (one unit a level for a new
 // one); a stock in detail units is taken as written.
-export function sheetValues(row: StockSheetRow, stored: StoredProduct | null): Partial<Record<StockColumn, StoredCell>> {
-  const values: Partial<Record<StockColumn, StoredCell>> = { ...row.given };
+export type SheetValues = Partial<Record<StockColumn, StoredCell>>;
+
+export function sheetValues(row: StockSheetRow, stored: StoredProduct | null): SheetValues {
+  const values: SheetValues = { ...row.given };
   if (values.sale_unit !== undefined) values.unit = values.sale_unit;
   if (row.purchaseUnits !== null) {
     const subs = row.given.sub_per_purchase ?? subPerPurchase(stored);
@@ -224,7 +226,7 @@ const stockColumns: readonly StockColumn[] = sheetFields.flatMap((field) => (fie
 
 // What an update changes on the stored medicine; a removed medicine is
 // brought back.
-export function changedColumns(values: Partial<Record<StockColumn, StoredCell>>, stored: StoredProduct): StockChange[] {
+export function changedColumns(values: SheetValues, stored: StoredProduct): StockChange[] {
   const changed: StockChange[] = stockColumns.filter((column) => {
     const value = values[column];
     return value !== undefined && differs(column, value, stored[column]);
@@ -246,13 +248,17 @@ export function changeWords(changes: ReadonlySet<StockChange>): string[] {
 
 export const sheetMovementReason = "Import de feuille de stock";
 
-// A new code is added with what the record fills; an existing code (removed
-// ones included) takes what the record fills and is made active, under guard
-// so that a code gone meanwhile refuses the import. A stock that changes is recorded as an
-// adjustment of the exact difference from the stock stored when the batch
-// runs, written before the stock is.
-export function stockImportStatements(row: StockSheetRow, stored: StoredProduct | null, movement: ImportMovement): SqlStatement[] {
-  const values = sheetValues(row, stored);
+// A new code is added with the values its record sets; an existing code
+// (removed ones included) takes them and is made active, under guard so that
+// a code gone meanwhile refuses the import. A stock that changes is recorded
+// as an adjustment of the exact difference from the stock stored when the
+// batch runs, written before the stock is.
+export function stockImportStatements(
+  code: string,
+  values: SheetValues,
+  stored: StoredProduct | null,
+  movement: ImportMovement,
+): SqlStatement[] {
   const set = stockColumns.flatMap((column) => {
     const value = values[column];
     return value === undefined ? [] : [{ column, value }];
@@ -263,25 +269,25 @@ export function stockImportStatements(row: StockSheetRow, stored: StoredProduct 
     const placeholders = Array.from({ length: set.length + 1 }, (_, i) => `$${i + 1}`).join(",");
     const insert: SqlStatement = {
       sql: `INSERT INTO products(${set.map(({ column }) => column).join(",")},code) VALUES (${placeholders})`,
-      params: [...set.map(({ value }) => value), row.code],
+      params: [...set.map(({ value }) => value), code],
     };
     if (stock === undefined || Number(stock) === 0) return [insert];
     return [
       insert,
       {
         sql: "INSERT INTO stock_movements(product_id,type,quantity,reason,reference,date) SELECT id,$1,$2,$3,$4,$5 FROM products WHERE code=$6",
-        params: ["Ajustement", stock, sheetMovementReason, reference, today, row.code],
+        params: ["Ajustement", stock, sheetMovementReason, reference, today, code],
       },
     ];
   }
   const assignments = set.map(({ column }, i) => `${column}=$${i + 1},`).join("");
   const update: SqlStatement = {
     sql: `UPDATE products SET ${assignments}active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$${set.length + 1}`,
-    params: [...set.map(({ value }) => value), row.code],
+    params: [...set.map(({ value }) => value), code],
     minRowsAffected: 1,
   };
   if (stock === undefined) return [update];
-  return [stockDifferenceMovement(row.code, stock, sheetMovementReason, movement), update];
+  return [stockDifferenceMovement(code, stock, sheetMovementReason, movement), update];
 }
 
 export const stockTemplateFileName = "modele_import_stock_detail.xlsx";

@@ -62,6 +62,20 @@ class Bytes {
   }
 }
 
+// The fields an entry's own header and its table-of-contents record share,
+// in the same order: flags, method, time and date, CRC (left at 0), both
+// sizes, and the lengths of the name and the extra field.
+function sharedFields(into: Bytes, method: number, stored: number, size: number, name: Uint8Array, extraLength: number): void {
+  into.u16(0);
+  into.u16(method);
+  into.u32(0);
+  into.u32(0);
+  into.u32(stored);
+  into.u32(size);
+  into.u16(name.length);
+  into.u16(extraLength);
+}
+
 // A zip of the parts, with ZIP64 fields and end records when `zip64`.
 export function zipOf(parts: readonly ZipPart[], options: { zip64?: boolean } = {}): Uint8Array<ArrayBuffer> {
   const zip64 = options.zip64 === true;
@@ -79,14 +93,7 @@ export function zipOf(parts: readonly ZipPart[], options: { zip64?: boolean } = 
     const local = new Bytes();
     local.u32(0x04034b50);
     local.u16(zip64 ? 45 : 20);
-    local.u16(0);
-    local.u16(part.method ?? 8);
-    local.u32(0);
-    local.u32(0);
-    local.u32(wide(part.stored.length));
-    local.u32(wide(size));
-    local.u16(name.length);
-    local.u16(zip64 ? 20 : 0);
+    sharedFields(local, part.method ?? 8, wide(part.stored.length), wide(size), name, zip64 ? 20 : 0);
     local.bytes(name);
     if (zip64) {
       local.u16(1);
@@ -107,14 +114,7 @@ export function zipOf(parts: readonly ZipPart[], options: { zip64?: boolean } = 
     directory.u32(0x02014b50);
     directory.u16(zip64 ? 45 : 20);
     directory.u16(zip64 ? 45 : 20);
-    directory.u16(0);
-    directory.u16(source.method ?? 8);
-    directory.u32(0);
-    directory.u32(0);
-    directory.u32(wide(source.stored.length));
-    directory.u32(wide(size));
-    directory.u16(name.length);
-    directory.u16(zip64 ? 28 : 0);
+    sharedFields(directory, source.method ?? 8, wide(source.stored.length), wide(size), name, zip64 ? 28 : 0);
     directory.u16(0);
     directory.u16(0);
     directory.u16(0);
