@@ -18,6 +18,7 @@
 #include "sqlite_connection.hpp"
 #include "sqlite_failure_french.hpp"
 #include "sqlite_handles.hpp"
+#include "unique_fd.hpp"
 #include "services/write_failure_french.hpp"
 
 namespace zanvek {
@@ -131,20 +132,6 @@ bool made_every_table(sqlite3* fresh, const std::vector<std::string>& statements
   return true;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Opened without the settings every other connection gets at its opening,
 // which read the schema: the damage may lie there. Only the fixed statements
 // below run on it. Its closing writes nothing into a file it may set aside.
@@ -177,8 +164,8 @@ SqliteHandle open_in_place(const fs::path& file) {
 SqliteHandle open_scratch(const fs::path& path, const std::string& page_size) {
   // Made here first: a refusal then has the system's own reason, which
   // SQLite's English text lacks.
-  const Descriptor made(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-  if (made.get() < 0) scratch_failed(path, errno);
+  const UniqueFd made(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (!made) scratch_failed(path, errno);
   SqliteHandle fresh;
   try {
     fresh = open_sqlite(path);
@@ -258,8 +245,8 @@ bool copied_over(sqlite3* fresh, sqlite3* live) {
 
 // On the disk before anything names it in the database's place.
 void sync(const fs::path& path, const fs::path& database) {
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0 || ::fsync(file.get()) != 0) set_aside_failed(database, errno);
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file || ::fsync(file.get()) != 0) set_aside_failed(database, errno);
 }
 
 // "zanvek-endommagee-<date>-<time>.db" in the database's folder, with "-2",
