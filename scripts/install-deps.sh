@@ -1,40 +1,26 @@
 #!/usr/bin/env bash
-# Installs everything ZANVEK OFFLINE needs to build, run and test on Debian 12.
+# Installs what ZANVEK OFFLINE needs to build and run on Debian 12, and the
+# npm packages of the interface's build. scripts/install-test-deps.sh adds
+# what the tests need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/debian-packages.sh
 
 packages=(
-  build-essential cmake pkg-config git ca-certificates curl
+  build-essential cmake pkg-config ca-certificates openssl
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libbrotli-dev nlohmann-json3-dev libasio-dev
-  libcurl4-openssl-dev libpcre2-dev libpoppler-cpp-dev
-  libssl-dev libgtest-dev googletest
-  nodejs npm
-  xvfb xauth webkit2gtk-driver xdotool x11-utils tesseract-ocr tesseract-ocr-fra
-  python3 openssl poppler-utils sqlite3 imagemagick locales
+  libcurl4-openssl-dev libpcre2-dev libpoppler-cpp-dev libssl-dev
+  locales
   # The interface's second face, Arial, as Debian has it: its metric twin
   # Liberation Sans. Without it every text style also looks up two faces more.
   fonts-liberation2
-  # Remake the import test files (ui/catalogue/fixtures/make.sh): Calc the
-  # spreadsheets, Writer the Word document.
-  libreoffice-calc-nogui libreoffice-writer-nogui
 )
-
-sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
 # A machine that already has Node.js from elsewhere keeps it.
-if command -v node >/dev/null && command -v npm >/dev/null; then
-  missing=("${missing[@]/nodejs}"); missing=("${missing[@]/npm}")
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
 fi
-read -r -a missing <<<"${missing[*]}"
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_if_needed apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing_packages "${packages[@]}"
 
 # The web view's processes run in French (dates read day/month/year, its own
 # messages in French); Debian generates no locale but the one it was set up with.
@@ -71,4 +57,10 @@ if ! node_fits; then
   exit 1
 fi
 
-npm ci --no-audit --no-fund
+# The build's packages only; a machine set up for the tests keeps its test
+# packages, which a bare `npm ci --omit=dev` would delete.
+if [ -d node_modules/vitest ]; then
+  npm ci --no-audit --no-fund
+else
+  npm ci --omit=dev --no-audit --no-fund
+fi

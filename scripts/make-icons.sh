@@ -3,6 +3,11 @@
 # corners) and writes every size the program and its packaging use.
 set -euo pipefail
 cd "$(dirname "$0")/../icons"
+# Neither set-up installs ImageMagick: say so before anything is written.
+if ! convert -version 2>/dev/null | grep -q ImageMagick || ! command -v python3 >/dev/null; then
+  echo "ImageMagick or Python 3 is missing: install imagemagick and python3 (apt-get install)." >&2
+  exit 1
+fi
 base=$(mktemp --suffix=.png)
 trap 'rm -f "$base"' EXIT
 convert -size 512x512 xc:none \

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs everything, builds, and starts ZANVEK OFFLINE.
+# Installs what the application needs, builds it, and starts ZANVEK OFFLINE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs everything, builds, and runs every test: C++ (CTest), interface
 # (Vitest; its time-zone suite reruns the date logic under UTC and
-# Indian/Antananarivo), the set-up with an old Node.js, and end to end in the
+# Indian/Antananarivo), the application's set-up on its own, and end to end in the
 # real window (Xvfb). The C++ tests and the end-to-end suite run again on a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and
 # the few tests that judge time once more with every CPU busy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-test-deps.sh
 . scripts/node-env.sh
-./scripts/build.sh
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANVEK_SANITIZE=ON >/dev/null
+./scripts/build.sh --tests
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANVEK_SANITIZE=ON -DZANVEK_TESTS=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 
 e2e() {
@@ -22,8 +22,8 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 echo "== interface tests"
 npx vitest run
 
-echo "== the set-up on a machine whose Node.js is too old"
-./scripts/old-node-setup-test.sh
+echo "== the application's set-up, on a machine whose Node.js is too old"
+./scripts/app-setup-test.sh
 
 echo "== end-to-end tests in the real window"
 e2e

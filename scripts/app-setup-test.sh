@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The set-up on a machine whose own Node.js is older than the build needs, as
-# Debian 12's (18) is: a copy of the project is set up with a `node` first on
-# PATH that reports 18, and must build its interface on the Node.js the set-up
-# brought. A machine's own recent Node.js is then still the one used.
+# The application's set-up (scripts/install-deps.sh) on a machine whose own
+# Node.js is older than the build needs, as Debian 12's (18) is: a copy of the
+# project is set up with a `node` first on PATH that reports 18, and must build
+# its interface on the Node.js the set-up brought, with no test package, and
+# configure its host without GoogleTest. A machine's own recent Node.js is then
+# still the one used.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
@@ -21,11 +23,12 @@ exec "$machine_node" "\$@"
 SCRIPT
 chmod +x "$work/old-node/node"
 old_path="$work/old-node:$PATH"
-fail() { echo "old Node.js set-up: $*" >&2; exit 1; }
+fail() { echo "application set-up: $*" >&2; exit 1; }
 
 cd "$work/project"
 PATH="$old_path" ./scripts/install-deps.sh
 [ -x .tools/node/bin/node ] || fail "no Node.js was brought into .tools/node"
+[ ! -e node_modules/vitest ] || fail "the set-up installed the test packages"
 
 # shellcheck disable=SC2016
 used="$(PATH="$old_path" bash -c '. scripts/node-env.sh; command -v node; node --version')"
@@ -34,8 +37,10 @@ used="$(PATH="$old_path" bash -c '. scripts/node-env.sh; command -v node; node -
 
 PATH="$old_path" bash -c '. scripts/node-env.sh; npm run build' >/dev/null
 [ -s dist/index.html ] || fail "the build wrote no dist/index.html"
+cmake -S . -B build --no-warn-unused-cli -DZANVEK_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null ||
+  fail "the host's build needs a test package"
 
 # shellcheck disable=SC2016
 kept="$(bash -c '. scripts/node-env.sh; command -v node')"
 [ "$kept" = "$machine_node" ] || fail "the machine's own Node.js gave way to $kept"
-echo "old Node.js set-up: built with $(sed -n 2p <<<"$used") from .tools/node"
+echo "application set-up: built with $(sed -n 2p <<<"$used") from .tools/node"
