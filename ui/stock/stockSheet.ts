@@ -149,8 +149,8 @@ function readCell(field: SheetField | "stock_packs", { header, value }: { header
   return { ok: true, value: read };
 }
 
-// What one record says, or why it is left out: no code or no name, or a
-// number cell that cannot be read.
+// What one record says, or why it is left out: a heading or a cell past its
+// column's bound, no code or no name, or a number cell that cannot be read.
 export function stockSheetRow({ line, record, heading }: StockSheetLine): StockSheetReading {
   const refused = refusedRow(heading, Object.entries(record));
   if (refused !== null) return { ok: false, leftOut: { line, reason: refused }, code: null };
