@@ -5,7 +5,8 @@
 // time from the choice to the closing message, the web process's peak
 // (VmHWM, started again once the file is in the page) beside its size before
 // the choice, and the longest the page went without a frame. Last, zips
-// that lie about what they hold. Asserts nothing.
+// that lie about what they hold and damaged files (nested millions deep, a
+// quote left open). Asserts nothing.
 import * as XLSX from "@e965/xlsx";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -15,7 +16,7 @@ import { it } from "vitest";
 import { importTemplateRow } from "../ui/catalogue/importFormat";
 import { wordTemplateHtml } from "../ui/catalogue/importTemplates";
 import { stockTemplateRow } from "../ui/stock/stockSheet";
-import { honestDocument, longTextRun, lyingWorkbooks, wordZip, workbookParts } from "../ui/files/testing/hostileZips";
+import { honestDocument, longTextRun, lyingWorkbooks, nestedRuns, wordZip, workbookParts } from "../ui/files/testing/hostileZips";
 import { zipOf } from "../ui/files/testing/zipWriter";
 import { startSignedIn } from "../e2e/pharmacy";
 import { isolatedHome, type Session } from "../e2e/webdriver";
@@ -245,6 +246,14 @@ const cases: Case[] = [
     bytes: () => csvBytes(templateHeaders, lines(40_001, medicine)),
   },
   { label: "DOCX, one text run of 500 MiB", page: "Médicaments", name: "texte.docx", bytes: longTextRun },
+  { label: "DOCX, 8 million runs nested", page: "Médicaments", name: "imbrique.docx", bytes: () => nestedRuns(8_000_000) },
+  { label: "DOCX, 32 million runs nested", page: "Médicaments", name: "imbrique32.docx", bytes: () => nestedRuns(32_000_000) },
+  {
+    label: "CSV, 20,000 medicines, a quote left open on line 2",
+    page: "Médicaments",
+    name: "guillemet.csv",
+    bytes: () => csvBytes(templateHeaders, lines(20_000, (i) => (i === 0 ? medicine(i).map((cell, c) => (c === 1 ? `"${cell}` : cell)) : medicine(i)))),
+  },
   {
     label: "DOCX whose own headers declare 4 GiB",
     page: "Médicaments",

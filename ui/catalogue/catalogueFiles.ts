@@ -7,7 +7,7 @@ import type { Notify } from "../shell/notices";
 import { saveFileThenTell } from "../shell/saveFile";
 import { catalogueCsvBytes } from "./catalogueCsv";
 import type { ChosenFile } from "../files/chosenFile";
-import { grouped } from "../files/importBounds";
+import { grouped } from "../db/format";
 import { cancelledText } from "../files/offThread";
 import { leftOutList } from "../db/leftOutRows";
 import { importProducts, type ImportResult } from "./importProducts";

@@ -25,6 +25,6 @@ export function parseHtmlTable(text: string): ImportRow[] {
 export async function readImportFile(file: ChosenFile, signal?: AbortSignal): Promise<ImportLine[]> {
   const lines = await readChosenTable(file, { cellDates: true, documents: true }, signal);
   const rows: ImportLine[] = [];
-  await forEachInSteps(filledLines(lines), ({ line, cells }) => rows.push({ line, row: rowOfTable(lines.head, cells) }), noProgress);
+  await forEachInSteps(filledLines(lines), ({ line, cells, heading }) => rows.push({ line, row: rowOfTable(lines.head, cells), heading }), noProgress);
   return rows;
 }

@@ -8,6 +8,7 @@ import { selectRows, writeBatch, type SqlStatement } from "../db/access";
 import { newImportMovement, stockDifferenceMovement } from "../db/importMovement";
 import { emptyPackaging, leftOutList, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
 import { normalizeHeader } from "../db/medicineColumns";
+import { refusedRow } from "../db/rowRefusals";
 import { isCalendarDay, normalizeHeaders } from "./importFormat";
 import {
   carriedColumns,
@@ -104,7 +105,12 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
 
   await forEachInSteps(
     rows,
-    ({ line, row }) => {
+    ({ line, row, heading }) => {
+      const refused = refusedRow(heading, row);
+      if (refused !== null) {
+        result.skipped.push({ line, reason: refused });
+        return;
+      }
       const normalized = normalizeHeaders(row);
       const { code, name } = rowIdentity(normalized);
       const missing = missingIdentity(code, name);

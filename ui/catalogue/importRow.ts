@@ -19,4 +19,6 @@ export function importRow(pairs: Iterable<readonly [string, ImportValue]>): Impo
 export interface ImportLine {
   line: number;
   row: ImportRow;
+  // A heading's text, when the line is one cell across the table.
+  heading?: string;
 }

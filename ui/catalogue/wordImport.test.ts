@@ -23,7 +23,7 @@ async function storedAfterImport(name: string, bytes: Uint8Array) {
 
 const libreOfficeList = [
   { code: "L01-A", name: "Paracétamol 500 mg", generic_name: "Paracétamol", category: "Antalgique", dosage: "", stock: 1200, sale_price: 200 },
-  { code: "L01-B", name: "Ibuprofène 400 mg", generic_name: "Ibuprofène 400 mg", category: "Antalgique", dosage: "", stock: 36, sale_price: 350 },
+  { code: "L01-B", name: "Ibuprofène 400 mg", generic_name: "", category: "Antalgique", dosage: "", stock: 36, sale_price: 350 },
   { code: "L01-C", name: "Aspirine 100 mg boîte 30 Code x", generic_name: "Aspirine", category: "Antalgique", dosage: "", stock: 50, sale_price: 150 },
   { code: "L01-D", name: "Sirop toux sèche", generic_name: "", category: "Toux", dosage: "", stock: 8, sale_price: 4500 },
 ];
@@ -67,7 +67,7 @@ it("a Word list with merged cells, fields, Symbol-font µ, a table in a cell and
   expect(result).toMatchObject({ added: 4, updated: 0, skipped: [{ line: 7, reason: "« beaucoup » n’est pas un nombre lisible (colonne « Stock »)" }] });
   expect(products).toEqual([
     { code: "W01-A", name: "Ventoline", generic_name: "Salbutamol", category: "Asthme", dosage: "100 µg", stock: 12, sale_price: 9000 },
-    { code: "W02-B", name: "Seretide diskus", generic_name: "Seretide diskus", category: "Asthme", dosage: "50 µg", stock: 5, sale_price: 25000 },
+    { code: "W02-B", name: "Seretide diskus", generic_name: "", category: "Asthme", dosage: "50 µg", stock: 5, sale_price: 25000 },
     { code: "W02-C", name: "Flixotide", generic_name: "Fluticasone", category: "Asthme", dosage: "125 µg", stock: 4, sale_price: 21000 },
     { code: "W03-C", name: "Bécotide boîte 10", generic_name: "Béclométasone", category: "Corticoïde", dosage: "250 µg", stock: 3, sale_price: 18000 },
   ]);

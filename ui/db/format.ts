@@ -14,6 +14,9 @@ export function formatNumber(value: FieldValue): string {
   return format.format(n).replace(/\s/g, ".");
 }
 
+// A count of lines, cells or characters, a space between thousands.
+export const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
+
 export function formatMoney(value: FieldValue): string {
   return `${formatNumber(value)} Ar`;
 }

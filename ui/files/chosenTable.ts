@@ -8,10 +8,12 @@ import { askOffThread, canWorkOffThread, cancelledText } from "./offThread";
 import { isCellValue, type SheetLines } from "./sheetLines";
 
 function isSheetLines(value: unknown): value is SheetLines {
-  if (typeof value !== "object" || value === null || !("head" in value) || !("headLine" in value) || !("body" in value)) return false;
-  const { head, headLine, body } = value;
+  if (typeof value !== "object" || value === null || !("head" in value) || !("headLine" in value) || !("body" in value) || !("headings" in value)) return false;
+  const { head, headLine, body, headings } = value;
   return (
     typeof headLine === "number" &&
+    Array.isArray(headings) &&
+    headings.every((index) => typeof index === "number") &&
     Array.isArray(head) &&
     head.every((header) => typeof header === "string") &&
     Array.isArray(body) &&

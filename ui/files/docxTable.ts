@@ -7,7 +7,8 @@
 // whole.
 
 import { SaxesParser, type SaxesTagPlain } from "saxes";
-import { documentContentLimitMb, markupPieceLimitMb } from "./importBounds";
+import { grouped } from "../db/format";
+import { documentContentLimitMb, documentDepthLimit, markupPieceLimitMb } from "./importBounds";
 import { FirstTable, type CellMerge, type TableLines } from "./firstTable";
 import { symbolCharacter, symbolFontText } from "./symbolFont";
 import { entryBytes, inflateEntry, zipEntries, type ZipEntry } from "./zipArchive";
@@ -111,9 +112,14 @@ function symbolText(font: string | undefined, character: string | undefined): st
   return plain >= 0x20 && plain <= 0x10ffff ? String.fromCodePoint(plain) : "\uFFFD";
 }
 
+const damagedText = (what: string) => `Document Word abîmé : ${what}. Enregistrez-le de nouveau depuis ${savedBy}.`;
+
 class DocumentReader {
   readonly table = new FirstTable();
   private readonly scopes = new Scopes();
+  // The parser keeps every open element: past the bound, the document is
+  // refused before they fill the page's memory.
+  private depth = 0;
   private skipped = 0;
   private inText = false;
   private properties: "row" | "cell" | "run" | null = null;
@@ -142,6 +148,8 @@ class DocumentReader {
   }
 
   open(tag: SaxesTagPlain): void {
+    this.depth += 1;
+    if (this.depth > documentDepthLimit) throw new Error(damagedText(`ses éléments s’imbriquent sur plus de ${grouped(documentDepthLimit)} niveaux`));
     this.scopes.enter(tag.attributes);
     if (this.skipped > 0) {
       this.skipped += 1;
@@ -191,6 +199,7 @@ class DocumentReader {
   }
 
   close(tag: SaxesTagPlain): void {
+    this.depth -= 1;
     const name = this.scopes.name(tag.name);
     this.scopes.leave();
     if (this.skipped > 0) {
@@ -237,10 +246,7 @@ class PieceBound {
   private add(length: number): void {
     this.run += length;
     if (this.run > this.limit) {
-      throw new Error(
-        `Document Word abîmé : un texte ou une balise dépasse ${markupPieceLimitMb} Mo d’un seul tenant. ` +
-          `Enregistrez-le de nouveau depuis ${savedBy}.`,
-      );
+      throw new Error(damagedText(`un texte ou une balise dépasse ${markupPieceLimitMb} Mo d’un seul tenant`));
     }
   }
 }

@@ -12,12 +12,17 @@ export function isBlankCell(value: CellValue | undefined): boolean {
 export interface FilledLine {
   line: number;
   cells: CellValue[];
+  // A heading's text: the line is one cell across the table, no row.
+  heading?: string;
 }
 
-export function filledLines({ head, headLine, body }: SheetLines): FilledLine[] {
+export function filledLines({ head, headLine, body, headings }: SheetLines): FilledLine[] {
+  const headingLines = new Set(headings);
   const filled: FilledLine[] = [];
   body.forEach((cells, index) => {
-    if (cells.slice(0, head.length).some((cell) => cell !== "")) filled.push({ line: headLine + 1 + index, cells });
+    if (!cells.slice(0, head.length).some((cell) => cell !== "")) return;
+    const line = headLine + 1 + index;
+    filled.push(headingLines.has(index) ? { line, cells, heading: String(cells[0]).trim() } : { line, cells });
   });
   return filled;
 }

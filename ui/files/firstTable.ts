@@ -2,10 +2,12 @@
 // end rather than from a built copy of the document, and read on its grid:
 // a cell merged across columns or down rows covers every grid column and
 // row it spans, so each later cell keeps its own column. The header row's
-// cells name the columns; a data row gives each header the cell under it. A
-// cell that continues a merge reads as the value of the cell it continues.
-// A table inside a cell adds its text to that cell and no row. The bounds of
-// an import stop the reading as soon as they are passed.
+// cells name the columns; a data row gives each header the cell under it,
+// and a cell merged across several headers gives its text to the first of
+// them only. A cell merged down reads as its text on every row it covers. A
+// row that is one cell across the whole table is a heading. A table inside
+// a cell adds its text to that cell and no row. The bounds of an import
+// stop the reading as soon as they are passed.
 
 import {
   importCellLimit,
@@ -48,6 +50,8 @@ export interface TableLines {
   headLine: number;
   // Every later line in order, each at its place.
   body: string[][];
+  // The lines of `body`, by index, that are headings.
+  headings: number[];
 }
 
 export type CellMerge = { kind: "none" } | { kind: "rows"; count: number } | { kind: "restart" } | { kind: "continue" };
@@ -186,31 +190,52 @@ export class FirstTable {
   // the header's cells is refused with its line.
   lines(): TableLines {
     const first = this.rows.findIndex((row) => !row.dropped);
-    if (first === -1) return { head: [], headLine: 1, body: [] };
+    if (first === -1) return { head: [], headLine: 1, body: [], headings: [] };
     const columns = this.rows[first].placed.map(({ start, span }) => ({ start, end: start + span }));
     const head = this.rows[first].placed.map(({ cell }) => trimmed(cell));
     const body: string[][] = [];
+    const headings: number[] = [];
     for (let i = first + 1; i < this.rows.length; i++) {
       const row = this.rows[i];
-      const cells = row.dropped ? [] : columns.map((column) => underColumn(row.placed, column, i + 1));
-      body.push(cells.every((text, j) => text === head[j]) ? [] : cells);
+      const given = new Set<Placed>();
+      const cells = row.dropped ? [] : columns.map((column) => underColumn(row.placed, column, i + 1, given));
+      const repeatsHead = cells.every((text, j) => text === head[j]);
+      if (!repeatsHead && cells[0] !== "" && isHeading(row.placed, columns)) headings.push(body.length);
+      body.push(repeatsHead ? [] : cells);
     }
-    return { head, headLine: first + 1, body };
+    return { head, headLine: first + 1, body, headings };
   }
 }
 
+// A row whose one cell spans every header column (of two or more).
+function isHeading(placed: readonly Placed[], columns: readonly Column[]): boolean {
+  const first = columns[0].start;
+  const last = columns[columns.length - 1].end;
+  const within = placed.filter(({ start, span }) => start < last && start + span > first);
+  return columns.length > 1 && within.length === 1 && within[0].start <= first && within[0].start + within[0].span >= last;
+}
+
+interface Column {
+  start: number;
+  end: number;
+}
+
 // The text under one header column: a cell that covers the column whole
-// (merged across it or not) gives its text, as does the one cell with text
-// inside it; a cell with text that sticks out of it without covering it, or
-// two cells with text inside it, cannot be placed.
-function underColumn(placed: readonly Placed[], column: { start: number; end: number }, line: number): string {
+// gives its text, as does the one cell with text inside it, unless it gave
+// it to a column before (`given`, the row's cells that did); a cell with
+// text that sticks out of it without covering it, or two cells with text
+// inside it, cannot be placed.
+function underColumn(placed: readonly Placed[], column: Column, line: number, given: Set<Placed>): string {
   const texts: string[] = [];
-  for (const { start, span, cell } of placed) {
+  for (const cell of placed) {
+    const { start, span } = cell;
     const end = start + span;
-    if (end <= column.start || start >= column.end) continue;
-    const text = trimmed(cell);
-    const covers = start <= column.start && end >= column.end;
-    if (covers) return text;
+    if (end <= column.start || start >= column.end || given.has(cell)) continue;
+    const text = trimmed(cell.cell);
+    if (start <= column.start && end >= column.end) {
+      given.add(cell);
+      return text;
+    }
     if (text === "") continue;
     if (start < column.start || end > column.end) throw new Error(unplaceableText(line));
     texts.push(text);

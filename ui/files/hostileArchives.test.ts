@@ -90,15 +90,15 @@ describe("a file in a format of its own", () => {
 
 describe("a valid ZIP64 file", () => {
   it("is read, a Word document", async () => {
-    expect(await read("liste.docx", wordZip(honestDocument(), { zip64: true }))).toEqual({ head: ["Code", "Nom"], headLine: 1, body: [["A1", "Aspirine"]] });
+    expect(await read("liste.docx", wordZip(honestDocument(), { zip64: true }))).toEqual({ head: ["Code", "Nom"], headLine: 1, body: [["A1", "Aspirine"]], headings: [] });
   });
 
   it("is read, a workbook", async () => {
-    expect(await read("classeur.xlsx", zipOf(workbookParts(), { zip64: true }), false)).toEqual({ head: ["Code", "Nom"], headLine: 1, body: [["A1", "Aspirine"]] });
+    expect(await read("classeur.xlsx", zipOf(workbookParts(), { zip64: true }), false)).toEqual({ head: ["Code", "Nom"], headLine: 1, body: [["A1", "Aspirine"]], headings: [] });
   });
 
   it("reads as the same file written plainly", async () => {
     const plain = docxOfBody(tableOf(medicines));
-    expect(await read("liste.docx", new Uint8Array(plain.slice().buffer))).toEqual({ head: ["Code", "Nom"], headLine: 1, body: [["A1", "Aspirine"]] });
+    expect(await read("liste.docx", new Uint8Array(plain.slice().buffer))).toEqual({ head: ["Code", "Nom"], headLine: 1, body: [["A1", "Aspirine"]], headings: [] });
   });
 });

@@ -23,14 +23,14 @@ const tagName = /^<\/?([A-Za-z][^\s/>]*)/;
 function delimitedLines(text: string): TableLines {
   const lines = text.split(/\r\n|\r|\n/).map((line) => line.trim());
   const first = lines.findIndex((line) => line !== "");
-  if (first === -1) return { head: [], headLine: 1, body: [] };
+  if (first === -1) return { head: [], headLine: 1, body: [], headings: [] };
   let end = lines.length;
   while (lines[end - 1] === "") end -= 1;
   const separator = lines[first].includes("\t") ? "\t" : ";";
   const split = lines.slice(first, end).map((line) => (line === "" ? [] : line.split(separator).map((piece) => piece.trim())));
   checkTableSize(split.length, split.reduce((widest, pieces) => Math.max(widest, pieces.length), 0));
   const [head, ...body] = split;
-  return { head, headLine: first + 1, body };
+  return { head, headLine: first + 1, body, headings: [] };
 }
 
 // A span attribute's count, 1 when absent or unreadable; bounded as

@@ -5,6 +5,8 @@
 // lines and cells before the reader goes past the bound), with the bound in
 // the message, so that no import can run the page out of memory.
 
+import { grouped } from "../db/format";
+
 // Twice the largest catalogue a pharmacy here keeps; at these bounds the web
 // process stays near 1.2 GB (1.4 GB for a Word document).
 export const importRowLimit = 40_000;
@@ -21,12 +23,13 @@ export const tableTextLimitMb = 32;
 // A Word document's text or tag in one piece: a cell holds some words, so
 // one past this is a damaged or hostile file, not a list of medicines.
 export const markupPieceLimitMb = 4;
+// Elements inside one another in a Word document: a real one, tables inside
+// tables and text boxes included, stays under a hundred.
+export const documentDepthLimit = 1_000;
 // However hard a file is to read, its reading ends by then.
 export const readingTimeLimitSeconds = 120;
 
 const split = "Découpez-le en plusieurs fichiers.";
-// A count of lines or cells, a space between thousands.
-export const grouped = (n: number) => String(n).replace(/\B(?=(\d{3})+$)/g, " ");
 
 export function tooManyRowsText(): string {
   return `Fichier trop long : un import accepte ${grouped(importRowLimit)} lignes au plus. ${split}`;

@@ -4,6 +4,7 @@
 import { CFB, read, utils, type CellObject, type WorkBook } from "@e965/xlsx";
 import { csvCellText } from "../db/format";
 import { checkTableSize, importRowLimit, workbookContentLimitMb } from "./importBounds";
+import { checkOpenQuotes } from "./openQuote";
 import { decodeText, startsWith } from "./textDecoding";
 import { entryBytes, isZip, zipEntries } from "./zipArchive";
 
@@ -83,7 +84,9 @@ async function readWorkbook(bytes: Uint8Array<ArrayBuffer>, cellDates: boolean):
     const content = isZip(bytes) ? await inflatedZip(bytes) : bytes;
     return readOrRefuse(() => read(content, { type: "array", raw: true, cellDates, ...valuesOnly }));
   }
-  const workbook = readOrRefuse(() => read(decodeText(bytes), { type: "string", raw: true, cellDates, ...valuesOnly }));
+  const text = decodeText(bytes);
+  checkOpenQuotes(text);
+  const workbook = readOrRefuse(() => read(text, { type: "string", raw: true, cellDates, ...valuesOnly }));
   restoreTexts(workbook);
   return workbook;
 }

@@ -48,7 +48,7 @@ describe("a DOCX table", () => {
       ],
     },
     {
-      name: "a cell merged across columns read under each, the next cells in their own columns",
+      name: "a cell merged across columns read under the first it covers, the next cells in their own columns",
       body: table(
         cells("Code", "Nom", "Nom générique", "Stock"),
         row(cell(para(run("A1"))), cell(para(run("Aspirine")), '<w:gridSpan w:val="2"/>'), cell(para(run("250")))),
@@ -56,7 +56,7 @@ describe("a DOCX table", () => {
       ),
       head: ["Code", "Nom", "Nom générique", "Stock"],
       lines: [
-        ["A1", "Aspirine", "Aspirine", "250"],
+        ["A1", "Aspirine", "", "250"],
         ["", "Sans code", "x", "4"],
       ],
     },
@@ -136,7 +136,7 @@ describe("a DOCX table", () => {
       lines: [["A", "B"]],
     },
   ])("$name", async ({ body, head, lines }) => {
-    expect(await read(body)).toEqual({ head: head ?? ["Code", "Nom"], headLine: 1, body: lines });
+    expect(await read(body)).toEqual({ head: head ?? ["Code", "Nom"], headLine: 1, body: lines, headings: [] });
   });
 
   it("refuses a row whose cells cannot stand under the header's, naming its line", async () => {
@@ -169,7 +169,7 @@ describe("an HTML table", () => {
       body: [["A", "B"], ["x", ""]],
     },
     {
-      name: "cells spanning rows and columns read under every column and on every row they cover",
+      name: "cells spanning rows read on every row they cover, cells spanning columns under the first they cover",
       text:
         "<table><tr><th>Code<th>Catégorie<th>Stock<th>Prix</tr><tr><td>L01-A<td rowspan=2>Antalgique<td>5<td>200</tr>" +
         "<tr><td>L01-B<td>1.200<td>90</tr><tr><td>L01-C<td colspan=2>Sirop<td>35</tr></table>",
@@ -177,7 +177,7 @@ describe("an HTML table", () => {
       body: [
         ["L01-A", "Antalgique", "5", "200"],
         ["L01-B", "Antalgique", "1.200", "90"],
-        ["L01-C", "Sirop", "Sirop", "35"],
+        ["L01-C", "Sirop", "", "35"],
       ],
     },
     {
@@ -200,6 +200,6 @@ describe("an HTML table", () => {
       body: [["A1", "x"]],
     },
   ])("$name", ({ text, head, headLine = 1, body }) => {
-    expect(htmlTableLines(text)).toEqual({ head, headLine, body });
+    expect(htmlTableLines(text)).toEqual({ head, headLine, body, headings: [] });
   });
 });

@@ -9,6 +9,7 @@ import { stockDifferenceMovement, type ImportMovement } from "../db/importMoveme
 import { emptyPackaging, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
 import { importedFields, normalizeHeader, type ImportedField, type ImportedFieldName } from "../db/medicineColumns";
 import { roundQuantity } from "../db/money";
+import { refusedRow } from "../db/rowRefusals";
 import { readImportedNumber } from "../db/numbers";
 import { detailPerSub, subPerPurchase } from "../db/units";
 import { filledLines, isBlankCell } from "../files/filledLines";
@@ -21,6 +22,8 @@ export type SheetRecord = Record<string, SheetCell>;
 export interface StockSheetLine {
   line: number;
   record: SheetRecord;
+  // A heading's text, when the line is one cell across the table.
+  heading?: string;
 }
 
 // A header's key: its text, "__EMPTY" when blank, and "_1", "_2"… after a
@@ -42,7 +45,7 @@ function recordKeys(head: readonly string[]): string[] {
 // French "4,5" or a day-first date is not misread on the way in.
 export function stockRecords(lines: SheetLines): StockSheetLine[] {
   const keys = recordKeys(lines.head);
-  return filledLines(lines).map(({ line, cells }) => ({ line, record: Object.fromEntries(keys.map((key, i) => [key, cells[i] ?? ""])) }));
+  return filledLines(lines).map(({ line, cells, heading }) => ({ line, record: Object.fromEntries(keys.map((key, i) => [key, cells[i] ?? ""])), heading }));
 }
 
 // Day serials of the 1900 system, which counts a 29 February 1900 that never
@@ -146,9 +149,11 @@ function readCell(field: SheetField | "stock_packs", { header, value }: { header
   return { ok: true, value: read };
 }
 
-// What one record says, or why it is left out: no code or no name, or a
-// number cell that cannot be read.
-export function stockSheetRow({ line, record }: StockSheetLine): StockSheetReading {
+// What one record says, or why it is left out: a heading or a cell past its
+// column's bound, no code or no name, or a number cell that cannot be read.
+export function stockSheetRow({ line, record, heading }: StockSheetLine): StockSheetReading {
+  const refused = refusedRow(heading, Object.entries(record));
+  if (refused !== null) return { ok: false, leftOut: { line, reason: refused }, code: null };
   const cells = cellsOf(record);
   const code = identity(cells, "code");
   const name = identity(cells, "name");

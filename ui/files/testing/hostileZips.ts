@@ -1,6 +1,7 @@
 // Word documents and workbooks that lie about what they hold, made from a
 // few bytes for the tests of the imports: their parts written again with
-// other declared sizes, a bomb of 12 GiB, a text run of 500 MiB.
+// other declared sizes, a bomb of 12 GiB, a text run of 500 MiB, runs nested
+// millions deep.
 import * as XLSX from "@e965/xlsx";
 import { xlsxBytes } from "./testFiles";
 import { deflated, repeatedStream, zipOf, type ZipPart } from "./zipWriter";
@@ -39,6 +40,11 @@ export const longTextRun = () =>
       `</w:t></w:r></w:p></w:tc></w:tr></w:tbl>${documentTail}`,
     ),
   );
+
+// A table cell holding `depth` runs one inside another, none closed, in
+// some 200 bytes a million of them.
+export const nestedRuns = (depth: number) =>
+  wordZip(repeatedStream(`${documentHead}<w:tbl><w:tr><w:tc><w:p>`, new TextEncoder().encode("<w:r>".repeat(100_000)), depth / 100_000, documentTail));
 
 // The parts of a workbook the spreadsheet library wrote, for writing again.
 export function workbookParts(): ZipPart[] {
