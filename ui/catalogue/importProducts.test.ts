@@ -9,6 +9,7 @@ import type { ProductRow } from "./productRow";
 import { closeCatalogue, freshCatalogue } from "./testing/catalogueHost";
 import { chosenFile, xlsxBytes } from "../files/testing/testFiles";
 import { readImportFile } from "./importFile";
+import { boxCases, caseSheet, expiryCases, fractionalMedicines, quantityCases } from "../db/testing/medicineRowCases";
 import { importSummary } from "./catalogueFiles";
 
 afterEach(closeCatalogue);
@@ -252,5 +253,83 @@ describe("stocks an import changes", () => {
     expect(ledger.find(({ code }) => code === "NEW-1")).toEqual({ code: "NEW-1", stock: 40, moved: 0 });
     // A new medicine starts at its imported stock.
     for (const { code, stock, moved } of ledger) expect(stock).toBe((start.get(code) ?? stock) + moved);
+  });
+});
+
+// The same cells through the stock sheet: ui/stock/inventoryData.test.ts.
+describe("a medicine row read as the stock sheet reads it", () => {
+  it.each([
+    { name: "stocks in detail units", cases: quantityCases, header: "Stock", extra: [], stored: (c: (typeof quantityCases)[number]) => c.stock },
+    { name: "stocks in boxes of 10 × 10", cases: boxCases, header: "Stock conditionnements", extra: [["Sous-conditionnements par achat", 10], ["Détails par sous-conditionnement", 10]] as [string, number][], stored: (c: (typeof boxCases)[number]) => c.stock },
+  ])("$name: each as the medicine's units settle it, or named with both readings", async ({ cases, header, extra, stored }) => {
+    const page = await freshCatalogue();
+    const sheet = caseSheet(cases, header, extra);
+    if (sheet.fractional.length > 0) await page.execute(fractionalMedicines(sheet.fractional));
+    const result = await page.importFile("stock.csv", new TextEncoder().encode(sheet.rows.map((row) => row.join(";")).join("\n")));
+    expect(result.skipped).toEqual(sheet.refused);
+    for (const [i, c] of cases.entries()) {
+      const expected = stored(c as never);
+      if (expected !== undefined) expect(await page.product(sheet.codes[i]), c.cell).toMatchObject({ stock: expected });
+    }
+  });
+
+  it("expiries: a month and year is its last day; what is no day is named by line and not stored", async () => {
+    const page = await freshCatalogue();
+    const sheet = caseSheet(expiryCases, "Date péremption");
+    const result = await page.importFile("dates.xlsx", xlsxBytes({ F: sheet.rows }));
+    expect(result.skipped).toEqual(sheet.refused);
+    for (const [i, c] of expiryCases.entries()) {
+      const product = await page.product(sheet.codes[i]);
+      if (c.day === undefined) expect(product).toBeUndefined();
+      else expect(product, String(c.cell)).toMatchObject({ expiry_date: c.day });
+    }
+  });
+
+  it("the app's export of a syrup and of tablets reads back unchanged", async () => {
+    const page = await freshCatalogue();
+    await page.execute(fractionalMedicines(["SYR-9"]));
+    await page.execute("UPDATE products SET stock=12.125, min_stock=2.5 WHERE code='SYR-9'");
+    await page.execute("UPDATE products SET stock=2900, min_stock=1000 WHERE code='MED-001'");
+    const before = await page.products();
+    expect((await exportedAndImportedBack(page)).skipped).toEqual([]);
+    expect(withoutTime(await page.products())).toEqual(withoutTime(before));
+  });
+});
+
+describe("a cancel", () => {
+  it("during the rows of a 3 000-medicine import stores nothing and says so", async () => {
+    const page = await freshCatalogue();
+    const before = await page.products();
+    const lines = ["Code;Nom;Stock", ...Array.from({ length: 3000 }, (_, i) => `CAN-${i};Médicament ${i};${i}`)];
+    const notices: [string, string | undefined][] = [];
+    const controller = new AbortController();
+    let storing = false;
+    // Cancelled once the first slice of rows is worked through.
+    const progress = (done: number) => {
+      if (done >= 500) controller.abort();
+    };
+    const stored = await page.importCatalogueFile(
+      chosenFile("grand.csv", new TextEncoder().encode(lines.join("\n"))),
+      (text, type) => notices.push([text, type]),
+      progress,
+      { signal: controller.signal, storing: () => (storing = true) },
+    );
+    expect(stored).toBe(false);
+    expect(storing).toBe(false);
+    expect(notices).toEqual([["Import annulé : rien n’a été enregistré.", undefined]]);
+    expect(await page.products()).toEqual(before);
+  });
+
+  it("is no longer offered once the file is being stored", async () => {
+    const page = await freshCatalogue();
+    const marks: string[] = [];
+    const stored = await page.importCatalogueFile(
+      chosenFile("petit.csv", new TextEncoder().encode("Code;Nom\nCAN-1;Zinc")),
+      () => undefined,
+      () => marks.push("ligne"),
+      { signal: new AbortController().signal, storing: () => marks.push("enregistrement") },
+    );
+    expect(stored).toBe(true);
+    expect(marks.at(-1)).toBe("enregistrement");
   });
 });
