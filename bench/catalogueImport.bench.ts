@@ -5,10 +5,10 @@
 // Prints figures; asserts nothing.
 import * as XLSX from "@e965/xlsx";
 import { it } from "vitest";
-import { importTemplateRow, normalizeHeaders } from "../ui/catalogue/importFormat";
+import { importTemplateRow } from "../ui/catalogue/importFormat";
 import { importedMedicine } from "../ui/catalogue/importedMedicine";
 import { insertStatement } from "../ui/catalogue/importProducts";
-import { importRow } from "../ui/catalogue/importRow";
+import { medicineCells } from "../ui/db/medicineRow";
 import { accountOf, firstLogin, giveFirstPasswords } from "../e2e/pharmacy";
 import { isolatedHome, Session } from "../e2e/webdriver";
 import { frameGapWatch } from "./window";
@@ -39,7 +39,8 @@ function workbookBytes(prefix: string): Uint8Array {
 
 // The medicine of one template line, which the import reads whole.
 function lineMedicine(prefix: string, i: number) {
-  const reading = importedMedicine(normalizeHeaders(importRow(templateLine(prefix, i))));
+  const code = `${prefix}-${String(i).padStart(5, "0")}`;
+  const reading = importedMedicine(code, medicineCells(templateLine(prefix, i)));
   if (!reading.ok) throw new Error(`ligne ${i} illisible`);
   return reading.medicine;
 }

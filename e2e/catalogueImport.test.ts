@@ -38,15 +38,13 @@ describe("importing a medicines file", () => {
   it("stores a Windows-1252 CSV letter for letter and counts the expiries kept as typed", async () => {
     await session.click(await session.button("Médicaments"));
     await choose("produits.csv", readFileSync(join("ui", "catalogue", "fixtures", "produits-windows-1252.csv")));
+    // The two expiries that are no day ("31/12/27", "fin 2027") are named by line.
     await session.waitForText(
-      "Import terminé : 3 ajouté(s), 0 mis à jour. Date de péremption non reconnue sur 2 ligne(s) : gardée telle quelle.",
+      "Import terminé : 1 ajouté(s), 0 mis à jour, 2 ignoré(s) : ligne 2 : « 31/12/27 » n’est pas une date lisible " +
+        "(colonne « Date péremption ») ; ligne 4 : « fin 2027 » n’est pas une date lisible (colonne « Date péremption »).",
       30_000,
     );
-    expect(query(database, "SELECT name FROM products WHERE code LIKE 'MED-2%' ORDER BY code").split("\n")).toEqual([
-      "Œstradiol gel 80 g",
-      "Crème d’arnica 50 ml",
-      "Sirop « enfant » 125 ml, 5 €",
-    ]);
+    expect(query(database, "SELECT name FROM products WHERE code LIKE 'MED-2%' ORDER BY code").split("\n")).toEqual(["Crème d’arnica 50 ml"]);
   });
 
   it("opens and saves unchanged a medicine imported with a price in cents, then takes its decimal-sale box", async () => {

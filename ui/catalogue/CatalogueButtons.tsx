@@ -7,13 +7,13 @@ import type { Notify } from "../shell/notices";
 import { useWriteGuard } from "../shell/controls/useWriteGuard";
 import { useCancel } from "../shell/controls/useCancel";
 import { importProgressText } from "./catalogueFiles";
-import type { Progress } from "../db/inSteps";
+import type { ImportStop, Progress } from "../db/inSteps";
 
 export interface CatalogueButtonsProps {
   onExcelTemplate: () => void;
   onWordTemplate: () => void;
   // What it returns is awaited: the button stays busy until it settles.
-  onImport: (file: File, progress: Progress, signal: AbortSignal) => unknown;
+  onImport: (file: File, progress: Progress, stop: ImportStop) => unknown;
   onExportCsv: () => void;
   stockDocument: () => DocumentRequest;
   notify: Notify;
@@ -26,8 +26,8 @@ export function CatalogueButtons(props: CatalogueButtonsProps) {
   const reading = useCancel();
 
   // The value is cleared at once, so choosing the same file again is a new
-  // choice. While the file is read and stored, the button counts its lines
-  // and a second button stops the import.
+  // choice. While the file is read and stored, the button counts its lines;
+  // until the file starts being stored, a second button stops the import.
   const chosen = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     event.target.value = "";
@@ -53,7 +53,7 @@ export function CatalogueButtons(props: CatalogueButtonsProps) {
       <Button variant="secondary" icon={Upload} busy={importing.busy} onClick={() => picker.current?.click()}>
         {count ?? "Importer Excel / Word"}
       </Button>
-      {importing.busy && (
+      {importing.busy && reading.cancellable && (
         <Button variant="secondary" icon={X} onClick={reading.cancel}>
           Annuler l’import
         </Button>

@@ -25,7 +25,7 @@ import {
   saveFailureText,
   saveProduct,
 } from "./catalogueData";
-import type { Progress } from "../db/inSteps";
+import type { ImportStop, Progress } from "../db/inSteps";
 import { blankProduct, formFromRow, readProduct, type ProductForm } from "./productForm";
 import { ProductFormModal } from "./ProductFormModal";
 import { ProductTable } from "./ProductTable";
@@ -90,9 +90,9 @@ export function ProductsPage({ settings, notify = silent, reload }: PageProps) {
       afterChange();
     });
 
-  const importFile = (file: File, progress: Progress, signal: AbortSignal) =>
+  const importFile = (file: File, progress: Progress, stop: ImportStop) =>
     writes.run(async () => {
-      if (await importCatalogueFile(file, notify, progress, signal)) afterChange();
+      if (await importCatalogueFile(file, notify, progress, stop)) afterChange();
     });
 
   // The search reads texts folded once per load, and only the rows in view

@@ -194,7 +194,7 @@ describe("the medicine import", () => {
     await page.host.rawCall("execute_sqlite_transaction", {
       statements: [{ sql: "UPDATE products SET fractional_sale=1, supplier_id=5, active=0 WHERE code='MED-001'", params: [] }],
     });
-    expect(await page.importFile(name, bytes())).toEqual({ added: 0, updated: 1, skipped: [], unreadableExpiries: 0 });
+    expect(await page.importFile(name, bytes())).toEqual({ added: 0, updated: 1, skipped: [] });
     expect(await page.product("MED-001")).toMatchObject({ ...templateResult, id: before.id, created_at: before.created_at, fractional_sale: 1, supplier_id: 5 });
     expect(await page.movements()).toEqual([]);
   });
@@ -204,7 +204,7 @@ describe("the medicine import", () => {
     const before = await page.product("MED-001");
     expect(before).toMatchObject({ sub_per_purchase: 10, detail_per_sub: 10, stock: 450 });
 
-    expect(await page.importFile(name, filled())).toEqual({ added: 0, updated: 1, skipped: [], unreadableExpiries: 0 });
+    expect(await page.importFile(name, filled())).toEqual({ added: 0, updated: 1, skipped: [] });
 
     expect(await page.product("MED-001")).toEqual({ ...before, stock: 400, updated_at: expect.any(String) });
     expect(await page.movements()).toEqual([
@@ -232,7 +232,6 @@ describe("the medicine import", () => {
         { line: 3, reason: "code med-010 déjà présent ligne 2" },
         { line: 4, reason: "nom manquant" },
       ],
-      unreadableExpiries: 0,
     });
     expect(await page.product("MED-010")).toMatchObject({ name: "Zinc", category: "Oligo-éléments", stock: 12, barcode: "3400" });
     expect(await page.product("med-001")).toMatchObject({ name: "Paracétamol minuscule", stock: 3 });

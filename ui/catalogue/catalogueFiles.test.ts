@@ -64,21 +64,21 @@ describe("importSummary", () => {
   const left = (count: number) =>
     Array.from({ length: count }, (_, i) => ({ line: i + 2, reason: i % 2 === 0 ? "nom manquant" : "« N/A » n’est pas un nombre lisible (colonne « Stock »)" }));
   it.each([
-    [{ added: 3, updated: 1, skipped: [], unreadableExpiries: 0 }, "Import terminé : 3 ajouté(s), 1 mis à jour."],
+    [{ added: 3, updated: 1, skipped: [] }, "Import terminé : 3 ajouté(s), 1 mis à jour."],
     [
-      { added: 3, updated: 1, skipped: left(2), unreadableExpiries: 0 },
+      { added: 3, updated: 1, skipped: left(2) },
       "Import terminé : 3 ajouté(s), 1 mis à jour, 2 ignoré(s) : ligne 2 : nom manquant ; ligne 3 : « N/A » n’est pas un nombre " +
         "lisible (colonne « Stock »).",
     ],
     [
-      { added: 0, updated: 1, skipped: left(13), unreadableExpiries: 0 },
+      { added: 0, updated: 1, skipped: left(13) },
       `Import terminé : 0 ajouté(s), 1 mis à jour, 13 ignoré(s) : ${left(10)
         .map(({ line, reason }) => `ligne ${line} : ${reason}`)
         .join(" ; ")} ; et 3 autre(s).`,
     ],
     [
-      { added: 3, updated: 1, skipped: [], unreadableExpiries: 2 },
-      "Import terminé : 3 ajouté(s), 1 mis à jour. Date de péremption non reconnue sur 2 ligne(s) : gardée telle quelle.",
+      { added: 3, updated: 1, skipped: [{ line: 4, reason: "« fin 2027 » n’est pas une date lisible (colonne « Date péremption »)" }] },
+      "Import terminé : 3 ajouté(s), 1 mis à jour, 1 ignoré(s) : ligne 4 : « fin 2027 » n’est pas une date lisible (colonne « Date péremption »).",
     ],
   ])("%j", (result, text) => {
     expect(importSummary(result)).toBe(text);

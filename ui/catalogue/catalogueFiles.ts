@@ -8,10 +8,9 @@ import { saveFileThenTell } from "../shell/saveFile";
 import { catalogueCsvBytes } from "./catalogueCsv";
 import type { ChosenFile } from "../files/chosenFile";
 import { grouped } from "../db/format";
-import { cancelledText } from "../files/offThread";
 import { leftOutList } from "../db/leftOutRows";
 import { importProducts, type ImportResult } from "./importProducts";
-import { noProgress, type Progress } from "../db/inSteps";
+import { cancelledText, noProgress, type ImportStop, type Progress } from "../db/inSteps";
 import type { ProductRow } from "./productRow";
 
 // The spreadsheet and Word libraries load with the first template or import,
@@ -60,11 +59,7 @@ export function downloadWordTemplate(notify: Notify): Promise<void> {
 export function importSummary(result: ImportResult): string {
   const { skipped: left } = result;
   const skipped = left.length === 0 ? "" : `, ${left.length} ignoré(s) : ${leftOutList(left)}`;
-  const expiries =
-    result.unreadableExpiries === 0
-      ? ""
-      : ` Date de péremption non reconnue sur ${result.unreadableExpiries} ligne(s) : gardée telle quelle.`;
-  return `Import terminé : ${result.added} ajouté(s), ${result.updated} mis à jour${skipped}.${expiries}`;
+  return `Import terminé : ${result.added} ajouté(s), ${result.updated} mis à jour${skipped}.`;
 }
 
 // The count shown while a file is read and its batch built.
@@ -72,18 +67,17 @@ export function importProgressText(done: number, total: number): string {
   return `Lecture… ${grouped(done)} / ${grouped(total)} lignes`;
 }
 
-// Resolves to whether the catalogue changed. Once read, the file is
-// stored whole or not at all: it can be cancelled until then.
-export async function importCatalogueFile(file: ChosenFile, notify: Notify, progress: Progress = noProgress, signal?: AbortSignal): Promise<boolean> {
+// Resolves to whether the catalogue changed. The file is stored whole or not
+// at all: it can be cancelled until it starts being stored.
+export async function importCatalogueFile(file: ChosenFile, notify: Notify, progress: Progress = noProgress, stop?: ImportStop): Promise<boolean> {
   try {
     const { readImportFile } = await import("./importFile");
-    const rows = await readImportFile(file, signal);
-    if (signal?.aborted) throw new Error(cancelledText);
-    const result = await importProducts(rows, progress);
+    const rows = await readImportFile(file, stop?.signal);
+    const result = await importProducts(rows, progress, stop);
     notify(importSummary(result));
     return true;
   } catch (error) {
-    if (signal?.aborted) notify(cancelledText);
+    if (stop?.signal.aborted) notify(cancelledText);
     else notify(`Import impossible : ${errorText(error)}`, "error");
     return false;
   }

@@ -6,29 +6,17 @@
 
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
 import { newImportMovement, stockDifferenceMovement } from "../db/importMovement";
-import { emptyPackaging, leftOutList, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
-import { normalizeHeader } from "../db/medicineColumns";
+import { leftOutList, missingIdentity, type LeftOutRow } from "../db/leftOutRows";
+import { hasIdentityColumns, medicineCells, rowIdentity, type MedicineCells } from "../db/medicineRow";
+import { importedColumnOrder, importedMedicine, type ImportedColumn, type ImportedMedicine, type StoredMedicine } from "./importedMedicine";
 import { refusedRow } from "../db/rowRefusals";
-import { isCalendarDay, normalizeHeaders } from "./importFormat";
-import {
-  carriedColumns,
-  hasIdentityColumns,
-  importedColumnOrder,
-  importedMedicine,
-  rowIdentity,
-  type ImportedColumn,
-  type ImportedMedicine,
-  type StoredMedicine,
-} from "./importedMedicine";
 import type { ImportLine, ImportRow } from "./importRow";
-import { forEachInSteps, noProgress, type Progress } from "../db/inSteps";
+import { forEachInSteps, noProgress, startStoring, stopIfCancelled, type ImportStop, type Progress } from "../db/inSteps";
 
 export interface ImportResult {
   added: number;
   updated: number;
   skipped: LeftOutRow[];
-  // Stored rows whose expiry is kept as typed, not read as a date.
-  unreadableExpiries: number;
 }
 
 export const emptyFileMessage = "Le fichier est vide ou ne contient aucun tableau lisible.";
@@ -39,19 +27,13 @@ export const importMovementReason = "Import de médicaments";
 // columns the file does have, so a title row or a misspelt header shows;
 // otherwise it names the rows and why each was left out.
 function noValidRowText(first: ImportRow, skipped: readonly LeftOutRow[]): string {
-  if (hasIdentityColumns(normalizeHeaders(first))) return `${noValidRowMessage} ${capitalized(leftOutList(skipped))}.`;
+  if (hasIdentityColumns(medicineCells(first))) return `${noValidRowMessage} ${capitalized(leftOutList(skipped))}.`;
   const found = [...first.keys()].map((header) => header.trim()).filter((header) => header !== "");
   return `${noValidRowMessage} Colonnes trouvées : ${found.length === 0 ? "aucune" : found.join(", ")}.`;
 }
 
 function capitalized(text: string): string {
   return text.charAt(0).toUpperCase() + text.slice(1);
-}
-
-// The file's own header of a normalised name: of two with one name, the
-// rightmost, whose value the row holds.
-function fileHeader(row: ImportRow, name: string): string {
-  return [...row.keys()].filter((header) => normalizeHeader(header) === name).at(-1) ?? name;
 }
 
 const insertedColumns = [...importedColumnOrder, "code"] as const;
@@ -82,7 +64,7 @@ function updateStatement(medicine: ImportedMedicine, columns: readonly ImportedC
 // one JSON list.
 async function storedMedicines(codes: readonly string[]): Promise<Map<string, StoredMedicine>> {
   const rows = await selectRows<StoredMedicine & { code: string }>(
-    "SELECT code, sub_per_purchase, detail_per_sub, sale_price, sale_price_sub, sale_price_purchase " +
+    "SELECT code, fractional_sale, sub_per_purchase, detail_per_sub, sale_price, sale_price_sub, sale_price_purchase " +
       "FROM products WHERE code IN (SELECT value FROM json_each($1))",
     [JSON.stringify(codes)],
   );
@@ -92,13 +74,15 @@ async function storedMedicines(codes: readonly string[]): Promise<Map<string, St
 interface AcceptedRow {
   line: number;
   code: string;
-  row: ImportRow;
-  normalized: ImportRow;
+  cells: MedicineCells;
 }
 
-export async function importProducts(rows: readonly ImportLine[], progress: Progress = noProgress): Promise<ImportResult> {
+// Until the batch is handed to the write queue, `stop` can cancel the import
+// between two slices of rows; nothing is stored then.
+export async function importProducts(rows: readonly ImportLine[], progress: Progress = noProgress, stop?: ImportStop): Promise<ImportResult> {
   if (rows.length === 0) throw new Error(emptyFileMessage);
-  const result: ImportResult = { added: 0, updated: 0, skipped: [], unreadableExpiries: 0 };
+  const signal = stop?.signal;
+  const result: ImportResult = { added: 0, updated: 0, skipped: [] };
   // The first line of each code, in lower case.
   const seenCodes = new Map<string, number>();
   const accepted: AcceptedRow[] = [];
@@ -111,8 +95,8 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
         result.skipped.push({ line, reason: refused });
         return;
       }
-      const normalized = normalizeHeaders(row);
-      const { code, name } = rowIdentity(normalized);
+      const cells = medicineCells(row);
+      const { code, name } = rowIdentity(cells);
       const missing = missingIdentity(code, name);
       if (missing !== null) {
         result.skipped.push({ line, reason: missing });
@@ -125,51 +109,50 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
         return;
       }
       seenCodes.set(code.toLowerCase(), line);
-      accepted.push({ line, code, row, normalized });
+      accepted.push({ line, code, cells });
     },
     progress,
+    signal,
   );
 
   const stored = await storedMedicines(accepted.map(({ code }) => code));
+  stopIfCancelled(signal);
   const statements: SqlStatement[] = [];
   const added: ImportedMedicine[] = [];
   const categories = new Set<string>();
   const movement = newImportMovement();
   await forEachInSteps(
     accepted,
-    ({ line, code, row, normalized }) => {
-      const kept = stored.get(code);
-      const update = kept === undefined ? null : { stored: kept, columns: carriedColumns(normalized) };
-      const reading = importedMedicine(normalized, update);
+    ({ line, code, cells }) => {
+      const kept = stored.get(code) ?? null;
+      const reading = importedMedicine(code, cells, kept);
       if (!reading.ok) {
-        const { name, value, emptyPackaging: empty } = reading.unreadable;
-        const header = fileHeader(row, name);
-        result.skipped.push({ line, reason: empty ? emptyPackaging(value, header) : unreadableNumber(value, header) });
+        result.skipped.push({ line, reason: reading.reason });
         return;
       }
-      const { medicine } = reading;
+      const { medicine, columns } = reading;
       if (medicine.categoryName !== null && !categories.has(medicine.categoryName)) {
         categories.add(medicine.categoryName);
         statements.push({ sql: "INSERT OR IGNORE INTO categories (name) VALUES ($1)", params: [medicine.categoryName] });
       }
-      if (update === null) {
+      if (kept === null) {
         // A new medicine starts at the stock the file gives: no movement.
         added.push(medicine);
         result.added += 1;
       } else {
-        const { columns } = update;
         if (columns.includes("stock")) statements.push(stockDifferenceMovement(code, medicine.stock, importMovementReason, movement));
         statements.push(updateStatement(medicine, columns));
         result.updated += 1;
       }
-      if (medicine.expiry_date !== "" && !isCalendarDay(medicine.expiry_date)) result.unreadableExpiries += 1;
     },
     noProgress,
+    signal,
   );
   result.skipped.sort((a, b) => a.line - b.line);
   if (result.added + result.updated === 0) throw new Error(noValidRowText(rows[0].row, result.skipped));
   if (added.length > 0) statements.push(insertStatement(added));
 
+  startStoring(stop);
   await writeBatch(statements);
   return result;
 }

@@ -1,15 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { normalizeHeader } from "../db/medicineColumns";
-import { normalizeHeaders } from "./importFormat";
-import { carriedColumns, importedMedicine, rowIdentity } from "./importedMedicine";
-import { importRow, type ImportValue } from "./importRow";
+import { medicineCells, rowIdentity } from "../db/medicineRow";
+import { importedMedicine } from "./importedMedicine";
+import type { ImportValue } from "./importRow";
 
-const reading = (pairs: [string, ImportValue][]) =>
-  importedMedicine(normalizeHeaders(importRow([["Code", "M1"], ["Nom", "Médicament"], ...pairs])));
+const reading = (pairs: [string, ImportValue][]) => importedMedicine("M1", medicineCells([["Code", "M1"], ["Nom", "Médicament"], ...pairs]));
 
 function medicine(pairs: [string, ImportValue][]) {
   const read = reading(pairs);
-  if (!read.ok) throw new Error(`unreadable ${read.unreadable.name}`);
+  if (!read.ok) throw new Error(read.reason);
   return read.medicine;
 }
 
@@ -66,7 +64,7 @@ describe("importedMedicine", () => {
   it.each(["0", 0, -4, "-1"] satisfies ImportValue[])("refuses a packaging of %j", (cell) => {
     expect(reading([["Détails par sous-conditionnement", cell]])).toEqual({
       ok: false,
-      unreadable: { name: "details_par_sous_conditionnement", value: cell, emptyPackaging: true },
+      reason: `« ${cell} » : il faut un nombre supérieur à 0 (colonne « Détails par sous-conditionnement »)`,
     });
   });
 
@@ -127,14 +125,15 @@ describe("importedMedicine", () => {
     { name: "Stock conditionnements", cell: true },
     { name: "Prix achat", cell: new Date(2027, 11, 31) },
   ] satisfies { name: string; cell: ImportValue }[])("names the $name cell it cannot read", ({ name, cell }) => {
+    const shown = cell instanceof Date ? "2027-12-31" : String(cell);
     expect(reading([["Prix détail", 150], [name, cell]])).toEqual({
       ok: false,
-      unreadable: { name: normalizeHeader(name), value: cell, emptyPackaging: false },
+      reason: `« ${shown} » n’est pas un nombre lisible (colonne « ${name} »)`,
     });
   });
 
   it("takes the code and name trimmed, a blank first value stopping the search", () => {
-    expect(rowIdentity(normalizeHeaders(importRow([["Code produit", "  X "], ["Nom", "   "], ["Désignation", "D"]])))).toEqual({
+    expect(rowIdentity(medicineCells([["Code produit", "  X "], ["Nom", "   "], ["Désignation", "D"]]))).toEqual({
       code: "X",
       name: "",
     });
@@ -144,10 +143,8 @@ describe("importedMedicine", () => {
 describe("an update's columns", () => {
   const stored = { sub_per_purchase: 3, detail_per_sub: 10, sale_price: 150, sale_price_sub: 1400, sale_price_purchase: 4000 };
   const update = (pairs: [string, ImportValue][]) => {
-    const row = normalizeHeaders(importRow([["Code", "M1"], ["Nom", "Médicament"], ...pairs]));
-    const columns = carriedColumns(row);
-    const read = importedMedicine(row, { stored, columns });
-    return { columns, medicine: read.ok ? read.medicine : read };
+    const read = importedMedicine("M1", medicineCells([["Code", "M1"], ["Nom", "Médicament"], ...pairs]), stored);
+    return read.ok ? { columns: read.columns, medicine: read.medicine } : { columns: [], medicine: read };
   };
 
   it.each([

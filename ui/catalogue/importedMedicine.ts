@@ -1,16 +1,9 @@
-// What one import row says about a medicine: each field from the first of
-// its accepted headers whose cell is filled, numbers read the French way. A
-// blank cell says nothing: a new medicine takes the default, a known one
-// keeps what it has.
+// A medicine as one import row gives it: its cells read as for every import
+// (ui/db/medicineRow), a blank cell taking the default for a new medicine and
+// keeping the stored value for a known one, and the level prices derived.
 
-import { importedFields, numberKind, type ImportedFieldName, type NumberFieldName } from "../db/medicineColumns";
-import { roundQuantity } from "../db/money";
-import { readImportedNumber } from "../db/numbers";
+import { readMedicineRow, type MedicineCells, type MedicineValues, type StoredUnits } from "../db/medicineRow";
 import { levelPrices } from "../db/units";
-import { parseImportDate } from "./importFormat";
-import type { ImportRow, ImportValue } from "./importRow";
-import { localIsoDate } from "../db/format";
-import { isBlankCell } from "../files/filledLines";
 
 export interface ImportedMedicine {
   code: string;
@@ -42,110 +35,17 @@ export interface ImportedMedicine {
 
 export type ImportedColumn = Exclude<keyof ImportedMedicine, "code" | "categoryName">;
 
-// What an update reads of the stored medicine: the factors and prices that
-// the row's own values are worked out from when the file lacks them.
-export type StoredMedicine = Pick<
-  ImportedMedicine,
-  "sub_per_purchase" | "detail_per_sub" | "sale_price" | "sale_price_sub" | "sale_price_purchase"
->;
-
-const names = (field: ImportedFieldName): readonly string[] => importedFields[field].names;
-
-const prescriptionWords = new Set(["oui", "yes", "1", "true", "obligatoire"]);
-
-function filled(value: ImportValue | undefined): value is ImportValue {
-  return !isBlankCell(value);
-}
-
-// A FALSE cell of the prescription flag says "no": it clears a stored 1.
-function filledFlag(value: ImportValue | undefined): value is ImportValue {
-  return value === false || filled(value);
-}
-
-function prescriptionCell(row: ImportRow): ImportValue | undefined {
-  return firstEntry(row, names("prescription_required"), filledFlag)?.[1];
-}
-
-// A code or a name: an empty cell, a number 0 and false give none, while a
-// text of spaces stops the search and gives an empty one.
-function holdsIdentity(value: ImportValue | undefined): value is ImportValue {
-  return value !== undefined && value !== "" && value !== 0 && value !== false;
-}
-
-function asText(value: ImportValue): string {
-  return value instanceof Date ? localIsoDate(value) : String(value);
-}
-
-// The first accepted name whose cell is filled, with that cell.
-function firstEntry(
-  row: ImportRow,
-  accepted: readonly string[],
-  says: (value: ImportValue | undefined) => value is ImportValue = filled,
-): [string, ImportValue] | undefined {
-  for (const name of accepted) {
-    const value = row.get(name);
-    if (says(value)) return [name, value];
-  }
-  return undefined;
-}
-
-function firstValue(row: ImportRow, accepted: readonly string[]): ImportValue | undefined {
-  return firstEntry(row, accepted)?.[1];
-}
-
-function text(row: ImportRow, accepted: readonly string[], fallback: string): string {
-  const value = firstValue(row, accepted);
-  return value === undefined ? fallback : asText(value);
-}
-
-// The cell of a number column that refuses its row: its normalised header,
-// its value, and whether it is no number or a packaging of nothing.
-export interface UnreadableCell {
-  name: string;
-  value: ImportValue;
-  emptyPackaging: boolean;
-}
-
-// Reads the numbers of one row and keeps the first cell that cannot be read,
-// which refuses the row.
-class NumberReader {
-  unreadable: UnreadableCell | null = null;
-
-  constructor(private readonly row: ImportRow) {}
-
-  cell(name: string, value: ImportValue, field: NumberFieldName): number {
-    const read = readImportedNumber(value, numberKind(field));
-    if (read !== null) return read;
-    this.unreadable ??= { name, value, emptyPackaging: false };
-    return 0;
-  }
-
-  number(field: NumberFieldName): number {
-    const found = firstEntry(this.row, names(field));
-    return found === undefined ? 0 : this.cell(found[0], found[1], field);
-  }
-
-  // A packaging of 0 or less would store another stock than the file says.
-  factor(field: "sub_per_purchase" | "detail_per_sub"): number {
-    const found = firstEntry(this.row, names(field));
-    if (found === undefined) return 1;
-    const [name, value] = found;
-    const read = this.cell(name, value, field);
-    if (read > 0) return read;
-    this.unreadable ??= { name, value, emptyPackaging: true };
-    return 1;
-  }
-}
-
-function hasAny(row: ImportRow, accepted: readonly string[]): boolean {
-  return accepted.some((name) => row.has(name));
-}
+// What an update reads of the stored medicine: its units, and the factors
+// and prices that the row's own values are worked out from when the file
+// lacks them.
+export type StoredMedicine = StoredUnits &
+  Pick<ImportedMedicine, "sub_per_purchase" | "detail_per_sub" | "sale_price" | "sale_price_sub" | "sale_price_purchase">;
 
 // The columns an update of this row writes: those it fills a cell of, and a
 // derived price whenever anything it is worked out from is filled. Any other
 // column keeps its stored value, so a template's emptied cells erase nothing.
-export function carriedColumns(normalized: ImportRow): ImportedColumn[] {
-  const has = (field: ImportedFieldName) => firstEntry(normalized, names(field)) !== undefined;
+function carriedColumns(values: MedicineValues): ImportedColumn[] {
+  const has = (field: keyof MedicineValues) => values[field] !== undefined;
   const subPrice = has("sale_price_sub") || has("sale_price") || has("detail_per_sub");
   const carried: Record<ImportedColumn, boolean> = {
     name: true,
@@ -164,11 +64,11 @@ export function carriedColumns(normalized: ImportRow): ImportedColumn[] {
     sale_price: has("sale_price"),
     sale_price_sub: subPrice,
     sale_price_purchase: subPrice || has("sale_price_purchase") || has("sub_per_purchase"),
-    stock: has("stock_packs") || has("stock"),
+    stock: has("stock"),
     min_stock: has("min_stock"),
     batch_number: has("batch_number"),
     expiry_date: has("expiry_date"),
-    prescription_required: prescriptionCell(normalized) !== undefined,
+    prescription_required: has("prescription_required"),
   };
   return importedColumnOrder.filter((column) => carried[column]);
 }
@@ -198,100 +98,63 @@ export const importedColumnOrder: readonly ImportedColumn[] = [
   "prescription_required",
 ];
 
-// The code and name that decide whether a row is taken; empty when missing.
-export function rowIdentity(normalized: ImportRow): { code: string; name: string } {
-  const identity = (field: "code" | "name") => {
-    const found = firstEntry(normalized, names(field), holdsIdentity);
-    return found === undefined ? "" : asText(found[1]).trim();
-  };
-  return { code: identity("code"), name: identity("name") };
-}
+export type MedicineReading =
+  | { ok: true; medicine: ImportedMedicine; columns: readonly ImportedColumn[] }
+  | { ok: false; reason: string };
 
-// Whether the headers include a code column and a name column.
-export function hasIdentityColumns(normalized: ImportRow): boolean {
-  return hasAny(normalized, names("code")) && hasAny(normalized, names("name"));
-}
+// The medicine of an accepted row with its code, and the columns an update
+// writes, or why the row is refused. An update passes the stored medicine: a
+// factor or price the row leaves blank is then the stored one, so a stock in
+// purchase units and the derived prices are worked out with it.
+export function importedMedicine(code: string, cells: MedicineCells, stored: StoredMedicine | null = null): MedicineReading {
+  const reading = readMedicineRow(cells, stored);
+  if (!reading.ok) return reading;
+  const { values } = reading;
+  const columns = carriedColumns(values);
+  const carried = new Set(columns);
+  const number = (field: "sub_per_purchase" | "detail_per_sub" | "sale_price", fallback: number): number =>
+    Number(values[field] ?? (stored === null ? fallback : stored[field]));
+  const text = (field: keyof MedicineValues, fallback: string): string => String(values[field] ?? fallback);
+  // A level price the row fills (a 0 included); "" leaves it to be derived,
+  // as for a new medicine or a file that changes what it is derived from.
+  const levelPrice = (column: "sale_price_sub" | "sale_price_purchase") =>
+    values[column] ?? (stored === null || carried.has(column) ? "" : stored[column]);
 
-// A level price the row fills (a 0 included); "" leaves it to be derived,
-// as for a new medicine or a file that changes what it is derived from.
-function levelPrice(reader: NumberReader, normalized: ImportRow, field: "sale_price_sub" | "sale_price_purchase", kept: number | null) {
-  if (firstEntry(normalized, names(field)) !== undefined) return reader.number(field);
-  return kept ?? "";
-}
-
-export type MedicineReading = { ok: true; medicine: ImportedMedicine } | { ok: false; unreadable: UnreadableCell };
-
-// A known medicine the row updates: what is stored, and the row's
-// `carriedColumns`.
-export interface MedicineUpdate {
-  stored: StoredMedicine;
-  columns: readonly ImportedColumn[];
-}
-
-// The medicine of an accepted row, whose headers are already normalised, or
-// the first number cell it cannot read. An update passes the stored
-// medicine: a factor or price the row leaves blank is then the stored one, so
-// a stock in purchase units and the derived prices are worked out with it.
-export function importedMedicine(normalized: ImportRow, update: MedicineUpdate | null = null): MedicineReading {
-  const { code, name } = rowIdentity(normalized);
-  const reader = new NumberReader(normalized);
-  const stored = update?.stored ?? null;
-  const carried = new Set(update?.columns ?? []);
-  const keep = <K extends keyof StoredMedicine>(column: K, read: () => number): number =>
-    stored === null || carried.has(column) ? read() : stored[column];
-
-  const sub_per_purchase = keep("sub_per_purchase", () => reader.factor("sub_per_purchase"));
-  const detail_per_sub = keep("detail_per_sub", () => reader.factor("detail_per_sub"));
-  const sale_price = keep("sale_price", () => reader.number("sale_price"));
-
-  const packs = normalized.get("stock_conditionnements");
-  const stock = filled(packs)
-    ? roundQuantity(reader.cell("stock_conditionnements", packs, "stock_packs") * sub_per_purchase * detail_per_sub)
-    : reader.number("stock");
-
-  const keptPrice = (column: "sale_price_sub" | "sale_price_purchase") =>
-    stored === null || carried.has(column) ? null : stored[column];
+  const sub_per_purchase = number("sub_per_purchase", 1);
+  const detail_per_sub = number("detail_per_sub", 1);
   const prices = levelPrices({
-    sale_price,
+    sale_price: number("sale_price", 0),
     detail_per_sub,
     sub_per_purchase,
-    sale_price_sub: levelPrice(reader, normalized, "sale_price_sub", keptPrice("sale_price_sub")),
-    sale_price_purchase: levelPrice(reader, normalized, "sale_price_purchase", keptPrice("sale_price_purchase")),
+    sale_price_sub: levelPrice("sale_price_sub"),
+    sale_price_purchase: levelPrice("sale_price_purchase"),
   });
-  const purchase_price = reader.number("purchase_price");
-  const min_stock = reader.number("min_stock");
-  if (reader.unreadable !== null) return { ok: false, unreadable: reader.unreadable };
-
-  const sale_unit = text(normalized, names("sale_unit"), "Unité");
-  const category = firstValue(normalized, names("category"));
-  const prescribed = prescriptionCell(normalized);
-  const prescription = prescribed === undefined ? "" : asText(prescribed).trim().toLowerCase();
-  const categoryText = category === undefined ? "" : asText(category);
-
+  const sale_unit = text("sale_unit", "Unité");
+  const category = text("category", "");
   const medicine: ImportedMedicine = {
     code,
-    name,
-    generic_name: text(normalized, names("generic_name"), ""),
-    category: categoryText,
-    form: text(normalized, names("form"), ""),
-    dosage: text(normalized, names("dosage"), ""),
+    name: text("name", ""),
+    generic_name: text("generic_name", ""),
+    category,
+    form: text("form", ""),
+    dosage: text("dosage", ""),
     unit: sale_unit,
-    purchase_unit: text(normalized, names("purchase_unit"), "Boîte"),
-    sub_unit: text(normalized, names("sub_unit"), ""),
+    purchase_unit: text("purchase_unit", "Boîte"),
+    sub_unit: text("sub_unit", ""),
     sale_unit,
     sub_per_purchase,
     detail_per_sub,
-    barcode: text(normalized, names("barcode"), ""),
-    purchase_price,
+    barcode: text("barcode", ""),
+    purchase_price: Number(values.purchase_price ?? 0),
     sale_price: prices.detail,
     sale_price_sub: prices.sub,
     sale_price_purchase: prices.purchase,
-    stock,
-    min_stock,
-    batch_number: text(normalized, names("batch_number"), ""),
-    expiry_date: parseImportDate(firstValue(normalized, names("expiry_date"))),
-    prescription_required: prescriptionWords.has(prescription) ? 1 : 0,
-    categoryName: categoryText.trim() === "" ? null : categoryText.trim(),
+    stock: Number(values.stock ?? 0),
+    min_stock: Number(values.min_stock ?? 0),
+    batch_number: text("batch_number", ""),
+    expiry_date: text("expiry_date", ""),
+    prescription_required: Number(values.prescription_required ?? 0),
+    categoryName: category.trim() === "" ? null : category.trim(),
   };
-  return { ok: true, medicine };
+  return { ok: true, medicine, columns };
 }

@@ -4,7 +4,6 @@ import { pharmacyZones, rerunInTimeZones } from "../testing/timeZones";
 rerunInTimeZones(
   "catalogue dates in each time zone",
   [
-    "ui/catalogue/importFormat.test.ts",
     "ui/catalogue/importFile.test.ts",
     "ui/catalogue/importedMedicine.test.ts",
     "ui/catalogue/productList.test.ts",

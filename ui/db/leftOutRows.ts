@@ -17,12 +17,25 @@ export function missingIdentity(code: string, name: string): string | null {
   return null;
 }
 
-function cellText(cell: unknown): string {
+export function cellText(cell: unknown): string {
   return cell instanceof Date ? localIsoDate(cell) : String(cell);
 }
 
+// A reading shown so that it cannot be taken for the other: "2,9", "2 900".
+const readingFormat = new Intl.NumberFormat("fr-FR", { maximumFractionDigits: 6 });
+
 export function unreadableNumber(cell: unknown, header: string): string {
   return `« ${cellText(cell).trim()} » n’est pas un nombre lisible (colonne « ${header.trim()} »)`;
+}
+
+export function unreadableDate(cell: unknown, header: string): string {
+  return `« ${cellText(cell).trim()} » n’est pas une date lisible (colonne « ${header.trim()} »)`;
+}
+
+// A quantity written "2.900" may be 2,9 or 2 900: the person says which.
+export function twoWayNumber(cell: unknown, header: string, decimal: number, thousands: number): string {
+  const [a, b] = [decimal, thousands].map((n) => readingFormat.format(n));
+  return `« ${cellText(cell).trim()} » se lit ${a} ou ${b} : écrivez ${a.replace(/\s/g, "")} ou ${b.replace(/\s/g, "")} (colonne « ${header.trim()} »)`;
 }
 
 // A packaging factor holds at least something: 0 would store another stock.

@@ -74,6 +74,8 @@ export type NumberFieldName = {
   [K in ImportedFieldName]: (typeof importedFields)[K] extends { readonly number: ImportedNumberKind } ? K : never;
 }[ImportedFieldName];
 
-export function numberKind(field: NumberFieldName): ImportedNumberKind {
-  return importedFields[field].number;
+// A template's columns, each under the header the import reads it by, with
+// its sample value.
+export function templatePairs(samples: readonly (readonly [ImportedFieldName, string | number])[]): [string, string | number][] {
+  return samples.map(([field, sample]) => [importedFields[field].label, sample]);
 }

@@ -123,20 +123,29 @@ describe("readImportedNumber", () => {
   const nbsp = "\u00a0";
   it.each<[unknown, number | null, number | null]>([
     // cell, as an amount, as a quantity
-    ["3.500", 3500, 3.5],
-    ["28.800", 28800, 28.8],
-    ["12.000", 12000, 12],
+    // One mark before exactly three digits: thousands in an amount, whichever
+    // mark; a quantity reads two ways, which only its medicine settles.
+    ["3.500", 3500, null],
+    ["28.800", 28800, null],
+    ["12.000", 12000, null],
+    ["3,500", 3500, null],
+    ["1,250,000", 1250000, 1250000],
+    ["1,250.50", 1250.5, 1250.5],
+    ["-2,500", -2500, null],
     ["1.234,50", 1234.5, 1234.5],
     ["2.500,00", 2500, 2500],
     ["1.500.000", 1500000, 1500000],
     ["3.500 Ar", 3500, null],
     ["12.5", 12.5, 12.5],
-    ["0.125", 0.13, 0.125],
+    // Ariary carry no thousandths: a mark before three digits that cannot
+    // group thousands refuses the amount, and an amount is kept to the cent.
+    ["0.125", null, 0.125],
+    ["0,125", null, 0.125],
+    ["1234.567", null, 1234.567],
     ["1.2345", 1.23, 1.2345],
-    ["1234.567", 1234.57, 1234.567],
-    // Ariary carry no thousandths: an amount is kept to the cent.
-    ["1,125", 1.13, 1.125],
-    ["12,345", 12.35, 12.345],
+    ["1,125", 1125, null],
+    ["12,345", 12345, null],
+    ["1,5", 1.5, 1.5],
     [2.675, 2.68, 2.675],
     ["12,5", 12.5, 12.5],
     ["1 234,50", 1234.5, 1234.5],
@@ -156,7 +165,8 @@ describe("readImportedNumber", () => {
     ["12 Ar", 12, null],
     ["12 5", null, null],
     ["1 2345", null, null],
-    ["1,234,567", null, null],
+    ["1,234,56", null, null],
+    ["1.234,567.5", null, null],
     ["1.234.5", null, null],
     ["0.125.000", null, null],
     ["1e999", null, null],

@@ -47,52 +47,100 @@ export function readStoredNumberOr(value: FieldValue, fallback: number): number 
 // carry no thousandths) or a quantity (stock, packaging).
 export type ImportedNumberKind = "amount" | "quantity";
 
+// How an imported cell reads. A quantity with one mark before exactly three
+// digits ("2.900", "12,125") reads two ways, the mark being the decimal one
+// or a thousands separator: what the medicine counts settles it, or the row
+// is refused.
+export type ImportedReading =
+  | { state: "value"; value: number }
+  | { state: "unreadable" }
+  | { state: "twoWays"; mark: "." | ","; decimal: number; thousands: number };
+
 // Digits grouped by threes with white space (plain, no-break or narrow
 // no-break) between the groups, then one comma or point and the decimals.
 const spaceGroupedPattern = /^\d{1,3}(?:\s\d{3})+(?:[.,]\d+)?$/;
-// Digits grouped by threes with a point between the groups, then a comma
-// and the decimals: "1.234,50", "28.800".
-const pointGroupedPattern = /^[1-9]\d{0,2}(?:\.\d{3})+(?:,\d+)?$/;
+// One mark before exactly three digits, after 1 to 3 digits that could lead
+// a grouped number: "3.500", "1,250".
+const oneGroupPattern = /^([1-9]\d{0,2})([.,])(\d{3})$/;
 
-// A point between groups of three is the thousands point the app prints: in
-// an amount always ("3.500" is 3500), in a quantity only where it cannot be
-// the decimal point ("1.234,5", "1.500.000"), so "0.125" stays 0,125 as the
-// export writes it.
-function isThousandsPoint(unsigned: string, kind: ImportedNumberKind): boolean {
-  if (!pointGroupedPattern.test(unsigned)) return false;
-  return kind === "amount" || unsigned.includes(",") || unsigned.indexOf(".") !== unsigned.lastIndexOf(".");
+function groupedBy(mark: string, decimalMark?: string): RegExp {
+  const m = `\\${mark}`;
+  const decimals = decimalMark === undefined ? "" : `\\${decimalMark}\\d+`;
+  return new RegExp(`^[1-9]\\d{0,2}(?:${m}\\d{3})+${decimals}$`);
+}
+
+const signedValue = (sign: string, text: string): ImportedReading => {
+  if (!isDecimalText(text)) return { state: "unreadable" };
+  const n = Number(`${sign}${text}`);
+  // An overflowing exponent would reach the database as null; no "-0".
+  return Number.isFinite(n) ? { state: "value", value: n + 0 } : { state: "unreadable" };
+};
+
+// The marks of a text without white space: both marks make the last one the
+// decimal mark and the other the thousands separator ("1.234,50",
+// "1,234.50"); one mark met more than once groups thousands ("1.500.000");
+// one mark once before exactly three digits reads two ways; any other
+// single mark is the decimal one ("12,5", "0.125", "1234.567").
+function readMarks(sign: string, unsigned: string): ImportedReading {
+  const points = unsigned.split(".").length - 1;
+  const commas = unsigned.split(",").length - 1;
+  if (points > 0 && commas > 0) {
+    const decimalMark = unsigned.lastIndexOf(".") > unsigned.lastIndexOf(",") ? "." : ",";
+    const groupMark = decimalMark === "." ? "," : ".";
+    if (!groupedBy(groupMark, decimalMark).test(unsigned)) return { state: "unreadable" };
+    return signedValue(sign, unsigned.replaceAll(groupMark, "").replace(decimalMark, "."));
+  }
+  const mark = points > 0 ? "." : ",";
+  const count = points + commas;
+  if (count > 1) return groupedBy(mark).test(unsigned) ? signedValue(sign, unsigned.replaceAll(mark, "")) : { state: "unreadable" };
+  const found = oneGroupPattern.exec(unsigned);
+  if (found !== null) {
+    const [, whole, foundMark, part] = found;
+    const decimal = signedValue(sign, `${whole}.${part}`);
+    const thousands = signedValue(sign, `${whole}${part}`);
+    if (decimal.state !== "value" || thousands.state !== "value") return { state: "unreadable" };
+    return { state: "twoWays", mark: foundMark === "." ? "." : ",", decimal: decimal.value, thousands: thousands.value };
+  }
+  return signedValue(sign, unsigned.replace(",", "."));
 }
 
 // A cell of an imported file in a number column, read as the app writes
 // numbers and as a French-speaking pharmacy types them: a comma is the
 // decimal mark, white space groups thousands, an amount may carry " Ar".
-// Null when the cell cannot be read whole: never a 0 in its place. An amount
-// is kept to the cent: Ariary carry no thousandths, and a stored "1.125"
-// would come back from the catalogue's export as 1125.
-export function readImportedNumber(value: unknown, kind: ImportedNumberKind): number | null {
-  const n = importedNumber(value, kind);
-  if (n === null) return null;
-  return kind === "amount" ? roundMoney(n) : n;
-}
-
-function importedNumber(value: unknown, kind: ImportedNumberKind): number | null {
-  if (typeof value === "number") return Number.isFinite(value) ? value + 0 : null;
-  if (typeof value !== "string") return null;
+// Never a 0 in place of a cell that cannot be read.
+export function readImportedCell(value: unknown, kind: ImportedNumberKind): ImportedReading {
+  if (typeof value === "number") return Number.isFinite(value) ? { state: "value", value: value + 0 } : { state: "unreadable" };
+  if (typeof value !== "string") return { state: "unreadable" };
   let text = value.trim();
   if (kind === "amount") text = text.replace(/\s*Ar$/i, "");
   const sign = /^[+-]/.test(text) ? text[0] : "";
-  let unsigned = text.slice(sign.length);
+  const unsigned = text.slice(sign.length);
   if (/\s/.test(unsigned)) {
-    if (!spaceGroupedPattern.test(unsigned)) return null;
-    unsigned = unsigned.replace(/\s/g, "");
+    if (!spaceGroupedPattern.test(unsigned)) return { state: "unreadable" };
+    return signedValue(sign, unsigned.replace(/\s/g, "").replace(",", "."));
   }
-  if (isThousandsPoint(unsigned, kind)) unsigned = unsigned.replaceAll(".", "");
-  const decimal = unsigned.replace(",", ".");
-  if (!isDecimalText(decimal)) return null;
-  const n = Number(`${sign}${decimal}`);
-  // An overflowing exponent would reach the database as null; no "-0".
-  if (!Number.isFinite(n)) return null;
-  return n + 0;
+  return readMarks(sign, unsigned);
+}
+
+// "0,125" or "1234.567": one mark before three digits that cannot group
+// thousands.
+function thousandthsOfAriary(value: unknown): boolean {
+  return typeof value === "string" && /^[+-]?\d+[.,]\d{3}$/.test(value.trim().replace(/\s*Ar$/i, ""));
+}
+
+// An amount cell: a mark before exactly three digits is the thousands
+// separator, whichever mark ("3.500" and "3,500" are 3 500); where it cannot
+// be ("0,125", "1234.567") the cell is refused, since Ariary carry no
+// thousandths. Kept to the cent: a stored "1.125" would come back from the
+// catalogue's export as 1125. A quantity that reads two ways is null here:
+// only the medicine it counts can settle it. Null when the cell cannot be
+// read whole.
+export function readImportedNumber(value: unknown, kind: ImportedNumberKind): number | null {
+  const read = readImportedCell(value, kind);
+  if (read.state === "unreadable") return null;
+  if (kind === "quantity") return read.state === "value" ? read.value : null;
+  if (read.state === "twoWays") return read.thousands;
+  return thousandthsOfAriary(value) ? null : roundMoney(read.value);
 }
 
 export type TypedNumber = { state: "empty" } | { state: "unreadable" } | { state: "value"; value: number };

@@ -4,7 +4,8 @@
 
 import { readChosenFile, type ChosenFile } from "./chosenFile";
 import type { TableRequest } from "./importLines";
-import { askOffThread, canWorkOffThread, cancelledText } from "./offThread";
+import { cancelledText } from "../db/inSteps";
+import { askOffThread, canWorkOffThread } from "./offThread";
 import { isCellValue, type SheetLines } from "./sheetLines";
 
 function isSheetLines(value: unknown): value is SheetLines {

@@ -4,11 +4,6 @@
 
 import type { CellValue, SheetLines } from "./sheetLines";
 
-// A cell that says nothing: absent, an empty or blank text, or false.
-export function isBlankCell(value: CellValue | undefined): boolean {
-  return value === undefined || value === false || (typeof value === "string" && value.trim() === "");
-}
-
 export interface FilledLine {
   line: number;
   cells: CellValue[];

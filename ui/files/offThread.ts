@@ -4,13 +4,12 @@
 // worker's side answers with the work's result or its failure's text.
 
 import { errorText } from "../db/errors";
+import { cancelledText } from "../db/inSteps";
 import { readingTimeLimitSeconds, tooLongReadingText } from "./importBounds";
 
 type Answer = { result: unknown } | { failure: string };
 
 const unreadableText = "Fichier illisible : enregistrez-le de nouveau depuis Word, Excel ou LibreOffice.";
-
-export const cancelledText = "Import annulé : rien n’a été enregistré.";
 
 export function askOffThread<T>(
   start: () => Worker,

@@ -30,7 +30,7 @@ import {
 import { CorrectionsPanel, CountHistory, StockTable } from "./InventoryTables";
 import { usePageSave } from "../shell/controls/usePageSave";
 import { useCancel } from "../shell/controls/useCancel";
-import { cancelledText } from "../files/offThread";
+import { cancelledText } from "../db/inSteps";
 
 type InventoryTab = "automatic" | "manual";
 
@@ -84,12 +84,12 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
     await writes.run(async () => {
       // The button stays busy while a large sheet is read and stored.
       setImporting(true);
-      const signal = reading.start();
+      const stop = reading.start();
       try {
-        const counts = await importStockSheet(file, signal);
+        const counts = await importStockSheet(file, stop);
         afterWrite(importMessage(counts));
       } catch (error) {
-        if (signal.aborted) notify(cancelledText);
+        if (stop.signal.aborted) notify(cancelledText);
         else notify(`Import impossible : ${errorText(error)}`, "error");
       } finally {
         setImporting(false);
@@ -113,7 +113,7 @@ export function InventoryPage({ settings, notify = () => undefined, reload }: Pa
             <Button variant="secondary" icon={Upload} type="button" busy={importing} onClick={() => fileInput.current?.click()}>
               Importer CSV / Excel
             </Button>
-            {importing && (
+            {importing && reading.cancellable && (
               <Button variant="secondary" icon={X} type="button" onClick={reading.cancel}>
                 Annuler l’import
               </Button>

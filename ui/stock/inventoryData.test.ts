@@ -7,6 +7,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { watchedFile } from "../files/testing/watchedFile";
 import { startTestHost, type TestHost } from "../testing/host";
 import { stockTemplateRow } from "./stockSheet";
+import { boxCases, caseSheet, expiryCases, fractionalMedicines, quantityCases } from "../db/testing/medicineRowCases";
 
 // Each test opens and seeds a new database: slow on a busy machine.
 
@@ -324,5 +325,56 @@ describe("a stock sheet import", () => {
     const notices: string[] = [];
     await page.saveStockTemplate((message) => notices.push(message));
     expect(notices).toEqual([]);
+  });
+});
+
+// The same cells through the medicine import: ui/catalogue/importProducts.test.ts.
+describe("a stock sheet row read as the medicine import reads it", () => {
+  // A raw write on the database the page has opened.
+  const execute = async (page: Awaited<ReturnType<typeof freshPage>>, sql: string) => {
+    await page.selectRows("SELECT 1");
+    await host.rawCall("execute_sqlite_transaction", { statements: [{ sql, params: [] }] });
+  };
+
+  it.each([
+    { name: "stocks in detail units", cases: quantityCases, header: "Stock", extra: [] as [string, number][] },
+    { name: "stocks in boxes of 10 × 10", cases: boxCases, header: "Stock conditionnements", extra: [["Sous-conditionnements par achat", 10], ["Détails par sous-conditionnement", 10]] as [string, number][] },
+  ])("$name: each as the medicine's units settle it, or named with both readings", async ({ cases, header, extra }) => {
+    const page = await freshPage();
+    const sheet = caseSheet(cases, header, extra);
+    if (sheet.fractional.length > 0) await execute(page, fractionalMedicines(sheet.fractional));
+    const counts = await page.importStockSheet(sheetFile(sheet.rows, "csv"));
+    expect(counts.leftOut).toEqual(sheet.refused);
+    for (const [i, c] of cases.entries()) {
+      const [product] = await page.selectRows<{ stock: number }>("SELECT stock FROM products WHERE code=$1", [sheet.codes[i]]);
+      if (c.stock !== undefined) expect(product, c.cell).toEqual({ stock: c.stock });
+    }
+  });
+
+  it("expiries: a month and year is its last day; 0 is none; an impossible day, a large number or words are named by line and not stored", async () => {
+    const page = await freshPage();
+    const sheet = caseSheet(expiryCases, "Date péremption");
+    const counts = await page.importStockSheet(sheetFile(sheet.rows));
+    expect(counts.leftOut).toEqual(sheet.refused);
+    expect(page.importMessage(counts)).toContain(`${sheet.refused.length} ligne(s) ignorée(s) : ligne ${sheet.refused[0].line} : « 31/02/2027 »`);
+    for (const [i, c] of expiryCases.entries()) {
+      const [product] = await page.selectRows<{ expiry_date: string }>("SELECT expiry_date FROM products WHERE code=$1", [sheet.codes[i]]);
+      expect(product, String(c.cell)).toEqual(c.day === undefined ? undefined : { expiry_date: c.day });
+    }
+  });
+
+  it("a cancel during the rows of a 3 000-medicine sheet stores nothing", async () => {
+    const page = await freshPage();
+    const before = await page.selectRows("SELECT * FROM products ORDER BY id");
+    const rows = [["Code", "Nom", "Stock"], ...Array.from({ length: 3000 }, (_, i) => [`CAN-${i}`, `Médicament ${i}`, i])];
+    const controller = new AbortController();
+    let storing = false;
+    const importing = page.importStockSheet(sheetFile(rows, "csv"), { signal: controller.signal, storing: () => (storing = true) });
+    // The rows are worked through in slices, between which the page answers.
+    await new Promise((resume) => setTimeout(resume, 0));
+    controller.abort();
+    await expect(importing).rejects.toThrow("Import annulé : rien n’a été enregistré.");
+    expect(storing).toBe(false);
+    expect(await page.selectRows("SELECT * FROM products ORDER BY id")).toEqual(before);
   });
 });

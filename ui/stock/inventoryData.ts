@@ -4,8 +4,7 @@
 import { selectRows, writeBatch, type SqlStatement } from "../db/access";
 import type { ChosenFile } from "../files/chosenFile";
 import { readChosenTable } from "../files/chosenTable";
-import { cancelledText } from "../files/offThread";
-import { forEachInSteps, noProgress } from "../db/inSteps";
+import { forEachInSteps, noProgress, startStoring, stopIfCancelled, type ImportStop } from "../db/inSteps";
 import { makeReference, todayIso } from "../db/format";
 import { newImportMovement } from "../db/importMovement";
 import type { Notify } from "../shell/notices";
@@ -73,31 +72,31 @@ async function storedProducts(codes: readonly string[]): Promise<Map<string, Sto
 // Reads every record and the medicines already stored, then stores the whole
 // sheet in one transaction, with a movement for every stock it changes. A
 // code on two rows refuses the sheet; a record without a code or a name, or
-// with a number that cannot be read, is left out and named.
-export async function importStockSheet(file: ChosenFile, signal?: AbortSignal): Promise<ImportCounts> {
-  const lines = await readChosenTable(file, { cellDates: false, documents: false }, signal);
+// with a cell that cannot be read, is left out and named. Until the batch is
+// handed to the write queue, `stop` can cancel the import: nothing is stored.
+export async function importStockSheet(file: ChosenFile, stop?: ImportStop): Promise<ImportCounts> {
+  const signal = stop?.signal;
+  const lines = await readChosenTable(file, { cellDates: true, documents: false }, signal);
   // The spreadsheet library loads with the first use, not at start-up.
   const { changedColumns, changeWords, repeatedCodes, sheetValues, stockImportStatements, stockRecords, stockSheetRow } = await import("./stockSheet");
   const records = stockRecords(lines);
   if (records.length === 0) throw new Error("Le fichier est vide.");
   const rows: StockSheetRow[] = [];
   const leftOut: LeftOutRow[] = [];
-  const coded: { line: number; code: string }[] = [];
   await forEachInSteps(
     records,
     (record) => {
       const reading = stockSheetRow(record);
       if (reading.ok) rows.push(reading.row);
       else leftOut.push(reading.leftOut);
-      const code = reading.ok ? reading.row.code : reading.code;
-      if (code !== null) coded.push({ line: record.line, code });
     },
     noProgress,
+    signal,
   );
-  const repeated = repeatedCodes(coded);
+  const repeated = repeatedCodes(rows);
   if (repeated !== null) throw new Error(repeated);
-  if (rows.length === 0) throw new Error(`Aucune ligne valide à importer : ${leftOutList(leftOut)}.`);
   const stored = await storedProducts(rows.map((row) => row.code));
+  stopIfCancelled(signal);
   const counts = { added: 0, updated: 0 };
   const changed = new Set<StockChange>();
   const statements: SqlStatement[] = [];
@@ -106,7 +105,12 @@ export async function importStockSheet(file: ChosenFile, signal?: AbortSignal): 
     rows,
     (row) => {
       const known = stored.get(row.code) ?? null;
-      const values = sheetValues(row, known);
+      const reading = sheetValues(row, known);
+      if (!reading.ok) {
+        leftOut.push({ line: row.line, reason: reading.reason });
+        return;
+      }
+      const { values } = reading;
       statements.push(...stockImportStatements(row.code, values, known, movement));
       if (known === null) {
         counts.added += 1;
@@ -116,8 +120,11 @@ export async function importStockSheet(file: ChosenFile, signal?: AbortSignal): 
       for (const change of changedColumns(values, known)) changed.add(change);
     },
     noProgress,
+    signal,
   );
-  if (signal?.aborted) throw new Error(cancelledText);
+  leftOut.sort((a, b) => a.line - b.line);
+  if (statements.length === 0) throw new Error(`Aucune ligne valide à importer : ${leftOutList(leftOut)}.`);
+  startStoring(stop);
   await writeBatch(statements);
   return { ...counts, changed: changeWords(changed), leftOut };
 }

@@ -3,7 +3,6 @@ import { describe, expect, it } from "vitest";
 import {
   changedColumns,
   changeWords,
-  expiryValue,
   repeatedCodes,
   sheetValues,
   stockImportStatements,
@@ -11,14 +10,17 @@ import {
   stockSheetRow,
   stockTemplateBytes,
   stockTemplateRow,
-  type SheetRecord,
+  type SheetValues,
   type StockColumn,
   type StockSheetRow,
   type StoredProduct,
 } from "./stockSheet";
-import { sheetLines } from "../files/sheetLines";
+import { sheetLines, type CellValue } from "../files/sheetLines";
 
-const readStockSheet = async (bytes: Uint8Array) => stockRecords(await sheetLines(new Uint8Array(bytes), { cellDates: false }));
+type SheetRecord = Record<string, CellValue>;
+
+const readStockSheet = async (bytes: Uint8Array) =>
+  stockRecords(await sheetLines(new Uint8Array(bytes), { cellDates: true })).map(({ line, record }) => ({ line, record: Object.fromEntries(record) }));
 
 function workbookBytes(sheets: Record<string, unknown[][]>, bookType: "xlsx" | "xls" | "csv"): Uint8Array {
   const workbook = utils.book_new();
@@ -32,7 +34,7 @@ function workbookBytes(sheets: Record<string, unknown[][]>, bookType: "xlsx" | "
 const text = (content: string) => new TextEncoder().encode(content);
 
 describe("readStockSheet", () => {
-  it.each(["xlsx", "xls"] as const)("reads the first sheet of a %s workbook, typed cells, blank rows skipped, each record with its line", async (type) => {
+  it.each(["xlsx", "xls"] as const)("reads the first sheet of a %s workbook, typed cells, blank rows skipped, each record with its line, the rightmost of two headers", async (type) => {
     const bytes = workbookBytes(
       {
         Stock: [["Code", "Nom", "Stock", "Lot", "Lot"], ["A-1", "Aspirine", 12.5, "L1", "L2"], [], ["", "", "", "", ""], ["B-2", "Bétadine", "", "", ""]],
@@ -41,8 +43,8 @@ describe("readStockSheet", () => {
       type,
     );
     expect(await readStockSheet(bytes)).toEqual([
-      { line: 2, record: { Code: "A-1", Nom: "Aspirine", Stock: 12.5, Lot: "L1", Lot_1: "L2" } },
-      { line: 5, record: { Code: "B-2", Nom: "Bétadine", Stock: "", Lot: "", Lot_1: "" } },
+      { line: 2, record: { Code: "A-1", Nom: "Aspirine", Stock: 12.5, Lot: "L2" } },
+      { line: 5, record: { Code: "B-2", Nom: "Bétadine", Stock: "", Lot: "" } },
     ]);
   });
 
@@ -74,22 +76,7 @@ describe("readStockSheet", () => {
   });
 });
 
-describe("expiryValue", () => {
-  it.each([
-    [undefined, ""],
-    [46387, "2026-12-31"],
-    [61, "1900-03-01"],
-    ["31/12/2027", "2027-12-31"],
-    ["31-12-2027", "2027-12-31"],
-    [" fin 2027 ", "fin 2027"],
-    ["2027-12-31", "2027-12-31"],
-    [new Date(2027, 11, 31), "2027-12-31"],
-  ])("%j is stored as %j", (value, stored) => {
-    expect(expiryValue(value)).toBe(stored);
-  });
-});
-
-const line = (record: SheetRecord, at = 2) => ({ line: at, record });
+const line = (record: SheetRecord, at = 2) => ({ line: at, record: new Map(Object.entries(record)) });
 
 function sheetRow(record: SheetRecord): StockSheetRow {
   const reading = stockSheetRow(line(record));
@@ -97,61 +84,94 @@ function sheetRow(record: SheetRecord): StockSheetRow {
   return reading.row;
 }
 
-describe("stockSheetRow", () => {
-  it("takes every filled cell of the template, the stock in purchase units", () => {
-    expect(sheetRow({ ...stockTemplateRow })).toEqual({
-      line: 2,
-      code: "MED-001",
+function valuesOf(record: SheetRecord, stored: StoredProduct | null = null): SheetValues {
+  const reading = sheetValues(sheetRow(record), stored);
+  if (!reading.ok) throw new Error(reading.reason);
+  return reading.values;
+}
+
+describe("a stock sheet's expiry", () => {
+  it.each<[CellValue, string]>([
+    [46387, "2026-12-31"],
+    [61, "1900-03-01"],
+    ["31/12/2027", "2027-12-31"],
+    ["31-12-2027", "2027-12-31"],
+    ["2027-12-31", "2027-12-31"],
+    ["12/2028", "2028-12-31"],
+    ["EXP 01/2027", "2027-01-31"],
+    [new Date(2027, 11, 31), "2027-12-31"],
+    // A 0 says there is none.
+    [0, ""],
+  ])("%j is stored as %j", (value, stored) => {
+    expect(valuesOf({ Code: "A", Nom: "B", "Date péremption": value }).expiry_date).toBe(stored);
+  });
+
+  it.each<[CellValue]>([[" fin 2027 "], ["31/02/2027"], [99999999], [-1]])("%j leaves its record out, named", (value) => {
+    expect(sheetValues(sheetRow({ Code: "A", Nom: "B", "Date péremption": value }), null)).toEqual({
+      ok: false,
+      reason: `« ${String(value).trim()} » n’est pas une date lisible (colonne « Date péremption »)`,
+    });
+  });
+});
+
+describe("stockSheetRow and sheetValues", () => {
+  it("take every filled cell of the template, the stock in purchase units converted", () => {
+    expect(sheetRow({ ...stockTemplateRow })).toMatchObject({ line: 2, code: "MED-001" });
+    expect(valuesOf({ ...stockTemplateRow })).toEqual({
       name: "Paracétamol 500 mg",
-      given: {
-        name: "Paracétamol 500 mg",
-        generic_name: "Paracétamol",
-        category: "Antalgique",
-        form: "Comprimé",
-        dosage: "500 mg",
-        purchase_unit: "Boîte",
-        sub_unit: "Plaquette",
-        sale_unit: "Comprimé",
-        sub_per_purchase: 10,
-        detail_per_sub: 10,
-        purchase_price: 8000,
-        sale_price: 200,
-        sale_price_sub: 1800,
-        sale_price_purchase: 16000,
-        min_stock: 100,
-        batch_number: "LOT-001",
-        expiry_date: "2027-12-31",
-      },
-      purchaseUnits: 4.5,
+      generic_name: "Paracétamol",
+      category: "Antalgique",
+      form: "Comprimé",
+      dosage: "500 mg",
+      purchase_unit: "Boîte",
+      sub_unit: "Plaquette",
+      sale_unit: "Comprimé",
+      unit: "Comprimé",
+      sub_per_purchase: 10,
+      detail_per_sub: 10,
+      purchase_price: 8000,
+      sale_price: 200,
+      sale_price_sub: 1800,
+      sale_price_purchase: 16000,
+      stock: 450,
+      min_stock: 100,
+      batch_number: "LOT-001",
+      expiry_date: "2027-12-31",
     });
   });
 
-  it.each<[string, SheetRecord, Partial<StockSheetRow>]>([
-    ["code and name alone", { Code: " A ", Nom: " B " }, { code: "A", name: "B", given: { name: "B" }, purchaseUnits: null }],
-    ["blank cells say nothing", { Code: "A", Nom: "B", "Prix achat": "", Lot: "  ", Stock: "", "Date péremption": "" }, { given: { name: "B" } }],
-    ["purchase units alone", { Code: "A", Nom: "B", "Stock conditionnements": 7 }, { purchaseUnits: 7 }],
-    ["empty purchase units leave the detail stock", { Code: "A", Nom: "B", "Stock conditionnements": "", "Stock détail": 30, Stock: 99 }, { given: { name: "B", stock: 30 }, purchaseUnits: null }],
-    ["purchase units of 0 are a stock", { Code: "A", Nom: "B", "Stock conditionnements": 0 }, { purchaseUnits: 0 }],
-    ["a detail stock of 0 is a stock", { Code: "A", Nom: "B", Stock: 0 }, { given: { name: "B", stock: 0 } }],
-    ["the catalogue export's detail stock", { Code: "A", Nom: "B", "Stock en détail": "437.5", Stock: 99 }, { given: { name: "B", stock: 437.5 } }],
-    ["French numbers and the app's thousands point", { Code: "A", Nom: "B", "Nombre unites detail": "2,5", "Prix achat": "3.500", "Prix détail": "1 234,50", Quantite: "0.125" }, { given: { name: "B", detail_per_sub: 2.5, purchase_price: 3500, sale_price: 1234.5, stock: 0.125 } }],
-    ["alternative keys in order", { Référence: "R", Désignation: "D", DCI: "x", "Unité vente": "Flacon", Achat: 0, "Prix vente": 150, Seuil: "5" }, { code: "R", name: "D", given: { name: "D", generic_name: "x", sale_unit: "Flacon", purchase_price: 0, sale_price: 150, min_stock: 5 } }],
-    ["a zero code falls to the next key", { Code: 0, "Code produit": 42, Nom: "B" }, { code: "42" }],
-    ["values kept as read", { Code: "A", Nom: "B", Dosage: 500, Lot: " L 1 " }, { given: { name: "B", dosage: 500, batch_number: " L 1 " } }],
-  ])("%s", (_name, record, expected) => {
-    expect(sheetRow(record)).toMatchObject(expected);
+  it.each<[string, SheetRecord, { code?: string; values: SheetValues }]>([
+    ["code and name alone", { Code: " A ", Nom: " B " }, { code: "A", values: { name: "B" } }],
+    ["blank cells say nothing", { Code: "A", Nom: "B", "Prix achat": "", Lot: "  ", Stock: "", "Date péremption": "" }, { values: { name: "B" } }],
+    ["purchase units alone", { Code: "A", Nom: "B", "Stock conditionnements": 7 }, { values: { name: "B", stock: 7 } }],
+    ["empty purchase units leave the detail stock", { Code: "A", Nom: "B", "Stock conditionnements": "", "Stock détail": 30, Stock: 99 }, { values: { name: "B", stock: 30 } }],
+    ["purchase units of 0 are a stock", { Code: "A", Nom: "B", "Stock conditionnements": 0 }, { values: { name: "B", stock: 0 } }],
+    ["a detail stock of 0 is a stock", { Code: "A", Nom: "B", Stock: 0 }, { values: { name: "B", stock: 0 } }],
+    ["the catalogue export's detail stock", { Code: "A", Nom: "B", "Stock en détail": "437.5", Stock: 99 }, { values: { name: "B", stock: 437.5 } }],
+    ["French numbers and the app's thousands point", { Code: "A", Nom: "B", "Nombre unites detail": "2,5", "Prix achat": "3.500", "Prix détail": "1 234,50", Quantite: "0.125" }, { values: { name: "B", detail_per_sub: 2.5, purchase_price: 3500, sale_price: 1234.5, stock: 0.125 } }],
+    ["alternative keys in order", { Référence: "R", Désignation: "D", DCI: "x", "Unité vente": "Flacon", Achat: 0, "Prix vente": 150, Seuil: "5" }, { code: "R", values: { name: "D", generic_name: "x", sale_unit: "Flacon", unit: "Flacon", purchase_price: 0, sale_price: 150, min_stock: 5 } }],
+    ["a zero code falls to the next key", { Code: 0, "Code produit": 42, Nom: "B" }, { code: "42", values: { name: "B" } }],
+    ["texts kept as read", { Code: "A", Nom: "B", Dosage: 500, Lot: " L 1 " }, { values: { name: "B", dosage: "500", batch_number: " L 1 " } }],
+  ])("%s", (_name, record, { code, values }) => {
+    if (code !== undefined) expect(sheetRow(record).code).toBe(code);
+    expect(valuesOf(record)).toEqual(values);
   });
 
-  it.each<[SheetRecord, string, string | null]>([
-    [{ Code: "A" }, "nom manquant", null],
-    [{ Nom: "B" }, "code manquant", null],
-    [{ Code: "  ", Nom: false }, "code et nom manquants", null],
-    [{ Code: "A", Nom: "B", Stock: "N/A" }, "« N/A » n’est pas un nombre lisible (colonne « Stock »)", "A"],
-    [{ Code: "A", Nom: "B", "PRIX ACHAT ": "12 Ar 50" }, "« 12 Ar 50 » n’est pas un nombre lisible (colonne « PRIX ACHAT »)", "A"],
-    [{ Code: "A", Nom: "B", "Stock conditionnements": true }, "« true » n’est pas un nombre lisible (colonne « Stock conditionnements »)", "A"],
-    [{ Code: "A", Nom: "B", "Sous-conditionnements par achat": 0 }, "« 0 » : il faut un nombre supérieur à 0 (colonne « Sous-conditionnements par achat »)", "A"],
-  ])("leaves %j out: %s", (record, reason, code) => {
-    expect(stockSheetRow(line(record, 7))).toEqual({ ok: false, leftOut: { line: 7, reason }, code });
+  it.each<[SheetRecord, string]>([
+    [{ Code: "A" }, "nom manquant"],
+    [{ Nom: "B" }, "code manquant"],
+    [{ Code: "  ", Nom: false }, "code et nom manquants"],
+  ])("leaves %j out: %s", (record, reason) => {
+    expect(stockSheetRow(line(record, 7))).toEqual({ ok: false, leftOut: { line: 7, reason } });
+  });
+
+  it.each<[SheetRecord, string]>([
+    [{ Code: "A", Nom: "B", Stock: "N/A" }, "« N/A » n’est pas un nombre lisible (colonne « Stock »)"],
+    [{ Code: "A", Nom: "B", "PRIX ACHAT ": "12 Ar 50" }, "« 12 Ar 50 » n’est pas un nombre lisible (colonne « PRIX ACHAT »)"],
+    [{ Code: "A", Nom: "B", "Stock conditionnements": true }, "« true » n’est pas un nombre lisible (colonne « Stock conditionnements »)"],
+    [{ Code: "A", Nom: "B", "Sous-conditionnements par achat": 0 }, "« 0 » : il faut un nombre supérieur à 0 (colonne « Sous-conditionnements par achat »)"],
+  ])("leaves %j out once read: %s", (record, reason) => {
+    expect(sheetValues(sheetRow(record), null)).toEqual({ ok: false, reason });
   });
 });
 
@@ -178,13 +198,12 @@ const boxOfHundred: StoredProduct = {
 };
 
 const movement = { reference: "AJS-1", today: "2026-12-18" };
-const statementsOf = (row: StockSheetRow, stored: StoredProduct | null) =>
-  stockImportStatements(row.code, sheetValues(row, stored), stored, movement);
+const statementsOf = (record: SheetRecord, stored: StoredProduct | null) => stockImportStatements(sheetRow(record).code, valuesOf(record, stored), stored, movement);
 
 describe("stockImportStatements", () => {
   it("inserts a new code with what the sheet fills, the table's defaults for the rest, and its stock as one movement", () => {
     const filled = { Code: "NEW", Nom: "Neuf", "Stock conditionnements": 3, "Prix détail": "", "Unité détail": "Flacon", Lot: "L1" };
-    expect(statementsOf(sheetRow(filled), null)).toEqual([
+    expect(statementsOf(filled, null)).toEqual([
       {
         sql: "INSERT INTO products(name,unit,sale_unit,stock,batch_number,code) VALUES ($1,$2,$3,$4,$5,$6)",
         params: ["Neuf", "Flacon", "Flacon", 3, "L1", "NEW"],
@@ -197,11 +216,11 @@ describe("stockImportStatements", () => {
   });
 
   it("inserts a new code without stock and without movement", () => {
-    expect(statementsOf(sheetRow({ Code: "NEW", Nom: "Neuf" }), null)).toHaveLength(1);
+    expect(statementsOf({ Code: "NEW", Nom: "Neuf" }, null)).toHaveLength(1);
   });
 
   it("sets on a known code only what the sheet fills, the stock's difference recorded first", () => {
-    const counted = sheetRow({ Code: "MED-001", Nom: "Paracétamol", Stock: "300", Lot: "" });
+    const counted = { Code: "MED-001", Nom: "Paracétamol", Stock: "300", Lot: "" };
     expect(statementsOf(counted, boxOfHundred)).toEqual([
       {
         sql:
@@ -218,7 +237,7 @@ describe("stockImportStatements", () => {
   });
 
   it("writes no movement when the sheet gives no stock", () => {
-    expect(statementsOf(sheetRow({ Code: "MED-001", Nom: "Paracétamol", Lot: "L2" }), boxOfHundred)).toEqual([
+    expect(statementsOf({ Code: "MED-001", Nom: "Paracétamol", Lot: "L2" }, boxOfHundred)).toEqual([
       {
         sql: "UPDATE products SET name=$1,batch_number=$2,active=1,updated_at=CURRENT_TIMESTAMP WHERE code=$3",
         params: ["Paracétamol", "L2", "MED-001"],
@@ -247,14 +266,14 @@ describe("what a sheet changes on a known medicine", () => {
     ["the detail unit is said once", { Code: "A", Nom: "Paracétamol", "Unité détail": "Gélule" },
       { name: "Paracétamol", unit: "Gélule", sale_unit: "Gélule" }, ["unité détail"]],
   ])("%s", (_case, record, values, words) => {
-    const changes = sheetValues(sheetRow(record), boxOfHundred);
+    const changes = valuesOf(record, boxOfHundred);
     expect(changes).toEqual(values);
     expect(changeWords(new Set(changedColumns(changes, boxOfHundred)))).toEqual(words);
   });
 
   it("says a removed medicine comes back", () => {
     const removed = { ...boxOfHundred, active: 0 };
-    const changes = sheetValues(sheetRow({ Code: "A", Nom: "Paracétamol", Stock: 450 }), removed);
+    const changes = valuesOf({ Code: "A", Nom: "Paracétamol", Stock: 450 }, removed);
     expect(changeWords(new Set(changedColumns(changes, removed)))).toEqual(["remis au catalogue"]);
   });
 });
@@ -272,6 +291,7 @@ describe("the template workbook", () => {
   });
 
   it("reads back as the example row", async () => {
-    expect((await readStockSheet(stockTemplateBytes())).map(stockSheetRow)).toEqual([stockSheetRow(line({ ...stockTemplateRow }))]);
+    const [read] = await readStockSheet(stockTemplateBytes());
+    expect(valuesOf(read.record)).toEqual(valuesOf({ ...stockTemplateRow }));
   });
 });

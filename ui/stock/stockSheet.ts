@@ -4,73 +4,32 @@
 
 import { utils, write } from "@e965/xlsx";
 import type { SqlStatement } from "../db/access";
-import { isoDay, localIsoDate } from "../db/format";
 import { stockDifferenceMovement, type ImportMovement } from "../db/importMovement";
-import { emptyPackaging, missingIdentity, unreadableNumber, type LeftOutRow } from "../db/leftOutRows";
-import { importedFields, normalizeHeader, type ImportedField, type ImportedFieldName } from "../db/medicineColumns";
-import { roundQuantity } from "../db/money";
+import { missingIdentity, type LeftOutRow } from "../db/leftOutRows";
+import { importedFields, templatePairs, type ImportedFieldName } from "../db/medicineColumns";
+import { medicineCells, readMedicineRow, rowIdentity, type MedicineCells, type MedicineValues, type RowCell } from "../db/medicineRow";
 import { refusedRow } from "../db/rowRefusals";
-import { readImportedNumber } from "../db/numbers";
-import { detailPerSub, subPerPurchase } from "../db/units";
-import { filledLines, isBlankCell } from "../files/filledLines";
+import { filledLines } from "../files/filledLines";
 import type { SheetLines } from "../files/sheetLines";
 
-export type SheetCell = string | number | boolean | Date;
-export type SheetRecord = Record<string, SheetCell>;
-
-// A record with the line of the sheet it stands on.
+// A record of the sheet: its headers with its cells, the rightmost of two
+// identical headers kept, as in the medicine import; and its line.
 export interface StockSheetLine {
   line: number;
-  record: SheetRecord;
+  record: ReadonlyMap<string, RowCell>;
   // A heading's text, when the line is one cell across the table.
   heading?: string;
 }
 
-// A header's key: its text, "__EMPTY" when blank, and "_1", "_2"… after a
-// header met before, so that the leftmost of identical headers keeps it.
-function recordKeys(head: readonly string[]): string[] {
-  const used = new Set<string>();
-  return head.map((header) => {
-    const text = header === "" ? "__EMPTY" : header;
-    let key = text;
-    for (let n = 1; used.has(key); n++) key = `${text}_${n}`;
-    used.add(key);
-    return key;
-  });
-}
-
-// The records of the first sheet, keyed by the header row's texts (a
-// repeated header gets "_1", "_2"…), each with its line; a line with nothing
-// under the headers is none. Text files keep every cell as typed text, so a
-// French "4,5" or a day-first date is not misread on the way in.
+// The records of the first sheet, each with its line; a line with nothing
+// under the headers is none.
 export function stockRecords(lines: SheetLines): StockSheetLine[] {
-  const keys = recordKeys(lines.head);
-  return filledLines(lines).map(({ line, cells, heading }) => ({ line, record: Object.fromEntries(keys.map((key, i) => [key, cells[i] ?? ""])), heading }));
+  return filledLines(lines).map(({ line, cells, heading }) => ({
+    line,
+    record: new Map(lines.head.map((header, i) => [header, cells[i] ?? ""])),
+    heading,
+  }));
 }
-
-// Day serials of the 1900 system, which counts a 29 February 1900 that never
-// was: from serial 61 (1 March 1900) on, day 0 is 30 December 1899.
-function serialDay(serial: number): string {
-  const whole = Math.floor(serial);
-  const epoch = whole >= 61 ? Date.UTC(1899, 11, 30) : Date.UTC(1899, 11, 31);
-  const day = new Date(epoch + whole * 86_400_000);
-  return isoDay(day.getUTCFullYear(), day.getUTCMonth() + 1, day.getUTCDate());
-}
-
-const dayFirstDate = /^(\d{2})[/-](\d{2})[/-](\d{4})$/;
-
-export function expiryValue(value: SheetCell | undefined): string {
-  if (value === undefined || value === false) return "";
-  if (value instanceof Date) return localIsoDate(value);
-  if (typeof value === "number") return serialDay(value);
-  const text = String(value);
-  const found = dayFirstDate.exec(text);
-  if (found) return `${found[3]}-${found[2]}-${found[1]}`;
-  return text.trim();
-}
-
-// A cell stored as it came; a flag reaches the database as 1.
-type StoredCell = string | number | boolean;
 
 // What a sheet sets: the medicine's columns of the import's one list, but
 // the code (which finds the medicine), the barcode and the prescription flag;
@@ -87,94 +46,28 @@ const sheetFields: readonly SheetField[] = Object.keys(importedFields).filter(is
 // detail unit too.
 export type StockColumn = SheetField | "unit";
 
-function fieldOf(field: SheetField | "stock_packs"): ImportedField {
-  return importedFields[field];
-}
+const numberFields: ReadonlySet<StockColumn> = new Set(sheetFields.filter((field) => "number" in importedFields[field]));
 
-const numberFields: ReadonlySet<StockColumn> = new Set(sheetFields.filter((field) => fieldOf(field).number !== undefined));
-
-// What one record says of its medicine: only what its filled cells give.
+// A record with a code and a name, its cells read once its medicine is known.
 export interface StockSheetRow {
   line: number;
   code: string;
-  name: string;
-  // The filled cells, by field; a blank cell says nothing. The stock here is
-  // in detail units.
-  given: Partial<Record<SheetField, StoredCell>>;
-  // The stock as given in purchase units, or null.
-  purchaseUnits: number | null;
+  cells: MedicineCells;
 }
 
-// A record left out keeps its code when it has one, so that a code repeated
-// on it is still seen.
-export type StockSheetReading = { ok: true; row: StockSheetRow } | { ok: false; leftOut: LeftOutRow; code: string | null };
-
-// The file's header and the cell, by normalised key; the rightmost of two
-// headers with one key.
-type Cells = ReadonlyMap<string, { header: string; value: SheetCell }>;
-
-function cellsOf(record: SheetRecord): Cells {
-  return new Map(Object.entries(record).map(([header, value]) => [normalizeHeader(header), { header, value }]));
-}
-
-function firstFilled(cells: Cells, names: readonly string[]): { header: string; value: SheetCell } | undefined {
-  return names.map((name) => cells.get(name)).find((cell) => cell !== undefined && !isBlankCell(cell.value));
-}
-
-// The code and the name: the first value that is not empty (an empty text,
-// 0 or false), as text, trimmed.
-function identity(cells: Cells, field: "code" | "name"): string {
-  const found = importedFields[field].names
-    .map((name) => cells.get(name)?.value)
-    .find((value) => value !== undefined && value !== "" && value !== 0 && value !== false);
-  return found === undefined ? "" : String(found).trim();
-}
-
-function storedCell(value: SheetCell): StoredCell {
-  return value instanceof Date ? expiryValue(value) : value;
-}
-
-type CellReading = { ok: true; value: StoredCell } | { ok: false; reason: string };
-
-function readCell(field: SheetField | "stock_packs", { header, value }: { header: string; value: SheetCell }): CellReading {
-  if (field === "expiry_date") return { ok: true, value: expiryValue(value) };
-  const kind = fieldOf(field).number;
-  if (kind === undefined) return { ok: true, value: storedCell(value) };
-  const read = readImportedNumber(value, kind);
-  if (read === null) return { ok: false, reason: unreadableNumber(value, header) };
-  // A packaging holds something: a factor of 0 would store another stock.
-  if ((field === "sub_per_purchase" || field === "detail_per_sub") && read <= 0) {
-    return { ok: false, reason: emptyPackaging(value, header) };
-  }
-  return { ok: true, value: read };
-}
+// A record left out: a heading, an overlong cell, or no code or no name.
+export type StockSheetReading = { ok: true; row: StockSheetRow } | { ok: false; leftOut: LeftOutRow };
 
 // What one record says, or why it is left out: a heading or a cell past its
-// column's bound, no code or no name, or a number cell that cannot be read.
+// column's bound, or no code or no name.
 export function stockSheetRow({ line, record, heading }: StockSheetLine): StockSheetReading {
-  const refused = refusedRow(heading, Object.entries(record));
-  if (refused !== null) return { ok: false, leftOut: { line, reason: refused }, code: null };
-  const cells = cellsOf(record);
-  const code = identity(cells, "code");
-  const name = identity(cells, "name");
+  const refused = refusedRow(heading, record);
+  if (refused !== null) return { ok: false, leftOut: { line, reason: refused } };
+  const cells = medicineCells(record);
+  const { code, name } = rowIdentity(cells);
   const missing = missingIdentity(code, name);
-  if (missing !== null) return { ok: false, leftOut: { line, reason: missing }, code: null };
-  const given: Partial<Record<SheetField, StoredCell>> = { name };
-  for (const field of sheetFields) {
-    const cell = firstFilled(cells, importedFields[field].names);
-    if (field === "name" || cell === undefined) continue;
-    const read = readCell(field, cell);
-    if (!read.ok) return { ok: false, leftOut: { line, reason: read.reason }, code };
-    given[field] = read.value;
-  }
-  let purchaseUnits: number | null = null;
-  const packs = firstFilled(cells, importedFields.stock_packs.names);
-  if (packs !== undefined) {
-    const read = readCell("stock_packs", packs);
-    if (!read.ok) return { ok: false, leftOut: { line, reason: read.reason }, code };
-    purchaseUnits = Number(read.value);
-  }
-  return { ok: true, row: { line, code, name, given, purchaseUnits } };
+  if (missing !== null) return { ok: false, leftOut: { line, reason: missing } };
+  return { ok: true, row: { line, code, cells } };
 }
 
 // The message that refuses a sheet naming one code on two rows or more,
@@ -198,28 +91,28 @@ export function repeatedCodes(rows: readonly { line: number; code: string }[]): 
 }
 
 // The medicine as stored, as far as a sheet may change it.
-export type StoredProduct = Partial<Record<StockColumn | "active", string | number | null>>;
+export type StoredProduct = Partial<Record<StockColumn | "active" | "fractional_sale", string | number | null>>;
 
-// The columns a record sets: only what its filled cells give, so that a
-// medicine of the catalogue keeps the rest and a new one takes the table's
-// defaults. A stock in purchase units is converted with the packaging the
-// sheet gives, else the one the medicine keeps (one unit a level for a new
-// one); a stock in detail units is taken as written.
-export type SheetValues = Partial<Record<StockColumn, StoredCell>>;
+// The columns a record sets: only what its filled cells give, read as the
+// medicine import reads them, so that a medicine of the catalogue keeps the
+// rest and a new one takes the table's defaults. Or why the record is left
+// out.
+export type SheetValues = Partial<Record<StockColumn, string | number>>;
 
-export function sheetValues(row: StockSheetRow, stored: StoredProduct | null): SheetValues {
-  const values: SheetValues = { ...row.given };
+export type SheetValuesReading = { ok: true; values: SheetValues } | { ok: false; reason: string };
+
+export function sheetValues(row: StockSheetRow, stored: StoredProduct | null): SheetValuesReading {
+  const units = stored === null ? null : { fractional_sale: Number(stored.fractional_sale ?? 0), sub_per_purchase: Number(stored.sub_per_purchase ?? 1), detail_per_sub: Number(stored.detail_per_sub ?? 1) };
+  const reading = readMedicineRow(row.cells, units);
+  if (!reading.ok) return reading;
+  const given: MedicineValues = reading.values;
+  const values: SheetValues = {};
+  for (const field of sheetFields) if (given[field] !== undefined) values[field] = given[field];
   if (values.sale_unit !== undefined) values.unit = values.sale_unit;
-  if (row.purchaseUnits !== null) {
-    const subs = row.given.sub_per_purchase ?? subPerPurchase(stored);
-    const details = row.given.detail_per_sub ?? detailPerSub(stored);
-    // Held to six decimals: 1,1 boxes of 3 are 3,3, not 3.3000000000000003.
-    values.stock = roundQuantity(row.purchaseUnits * Number(subs) * Number(details));
-  }
-  return values;
+  return { ok: true, values };
 }
 
-function differs(column: StockColumn, value: StoredCell, stored: string | number | null | undefined): boolean {
+function differs(column: StockColumn, value: string | number, stored: string | number | null | undefined): boolean {
   if (numberFields.has(column)) return Number(value) !== Number(stored ?? 0);
   return String(value) !== String(stored ?? "");
 }
@@ -297,27 +190,29 @@ export function stockImportStatements(
 
 export const stockTemplateFileName = "modele_import_stock_detail.xlsx";
 
-export const stockTemplateRow: Readonly<Record<string, string | number>> = Object.freeze({
-  Code: "MED-001",
-  Nom: "Paracétamol 500 mg",
-  "Nom générique": "Paracétamol",
-  Catégorie: "Antalgique",
-  Forme: "Comprimé",
-  Dosage: "500 mg",
-  "Conditionnement achat": "Boîte",
-  "Sous-conditionnement": "Plaquette",
-  "Unité détail": "Comprimé",
-  "Sous-conditionnements par achat": 10,
-  "Détails par sous-conditionnement": 10,
-  "Prix achat": 8000,
-  "Prix détail": 200,
-  "Prix sous-conditionnement": 1800,
-  "Prix conditionnement": 16000,
-  "Stock conditionnements": 4.5,
-  "Stock minimum": 100,
-  Lot: "LOT-001",
-  "Date péremption": "2027-12-31",
-});
+export const stockTemplateRow: Readonly<Record<string, string | number>> = Object.freeze(
+  Object.fromEntries(templatePairs([
+    ["code", "MED-001"],
+    ["name", "Paracétamol 500 mg"],
+    ["generic_name", "Paracétamol"],
+    ["category", "Antalgique"],
+    ["form", "Comprimé"],
+    ["dosage", "500 mg"],
+    ["purchase_unit", "Boîte"],
+    ["sub_unit", "Plaquette"],
+    ["sale_unit", "Comprimé"],
+    ["sub_per_purchase", 10],
+    ["detail_per_sub", 10],
+    ["purchase_price", 8000],
+    ["sale_price", 200],
+    ["sale_price_sub", 1800],
+    ["sale_price_purchase", 16000],
+    ["stock_packs", 4.5],
+    ["min_stock", 100],
+    ["batch_number", "LOT-001"],
+    ["expiry_date", "2027-12-31"],
+  ])),
+);
 
 // One sheet "Stock": the headers, then the example row.
 export function stockTemplateBytes(): Uint8Array {
