@@ -6,8 +6,8 @@
 import { readImportedNumber, type TypedNumber, type TypedNumberOptions } from "./numbers";
 
 // "beyondCents": the text holds a digit past the cent ("0,505"), which the
-// import's reader would round away; a form refuses it instead.
-export type TypedAmount = TypedNumber | { state: "beyondCents" };
+// import's reader rounds away (`value`, 0,51); a form refuses it instead.
+export type TypedAmount = TypedNumber | { state: "beyondCents"; value: number };
 
 // The import's reader also takes an exponent ("1e3"): a form takes digits,
 // white space, points and commas only, as a person types money.
@@ -20,7 +20,7 @@ export function readTypedAmount(text: string, options: TypedNumberOptions = {}):
   if (/^[+-]/.test(trimmed) && options.allowNegative !== true) return { state: "unreadable" };
   const value = readImportedNumber(trimmed, "amount");
   if (value === null) return { state: "unreadable" };
-  return keepsEveryDigit(trimmed, value) ? { state: "value", value } : { state: "beyondCents" };
+  return keepsEveryDigit(trimmed, value) ? { state: "value", value } : { state: "beyondCents", value };
 }
 
 // The digits between the first and the last that is not 0.

@@ -146,6 +146,36 @@ describe("the reports page", () => {
     expect(notify).toHaveBeenCalledTimes(1);
   });
 
+  it("reports from the first record when « Du » is left empty, and names the journal after the end alone", async () => {
+    const { container, notify } = await showReports("manager");
+    const [start] = dateInputs(container);
+    fireEvent.change(start, { target: { value: "" } });
+    fireEvent.blur(start);
+    expect(container.querySelector(".field-error")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Actualiser" }));
+    await vi.waitFor(() => expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.999 Ar | 2 vente(s)"), {
+      timeout: 15_000,
+    });
+    expect(notify).not.toHaveBeenCalled();
+
+    folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));
+    const path = join(folder, "journal.pdf");
+    const asked: unknown[] = [];
+    const bridge = host!.bridge;
+    globalThis.__ZANVEK__ = {
+      invoke: (command, args = {}) => {
+        if (command === "dialog|save") asked.push(args.defaultPath);
+        return bridge.invoke(command, args);
+      },
+    };
+    host!.scriptSave(path);
+    fireEvent.click(screen.getByText("Journal des ventes"));
+    await vi.waitFor(() => expect(existsSync(path) ? pdfText(path) : "").toContain("VTE-OLD"), { timeout: 15_000 });
+    const shownToday = today.split("-").reverse().join("_");
+    expect(asked).toEqual([`RAPPORT_DES_VENTES_${shownToday}.pdf`]);
+    expect(pdfText(path).replace(/\s+/g, " ")).toContain(`RAPPORT DES VENTES — - ${today.split("-").reverse().join("/")}`);
+  });
+
   it("shows the figures of the refresh asked for last when two overlap", async () => {
     const { container } = await showReports("manager");
     // Counts the reads under way, to know when both loads have answered.

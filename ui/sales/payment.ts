@@ -40,9 +40,10 @@ export function discountRules(subtotal: number): NumberRules {
 
 export const receivedRules: NumberRules = { min: 0, step: 0.01, allowNegative: true, amount: true };
 
+// Shown to the cent while typed, even past it (the field refuses that).
 function typedAmount(text: string): number | null {
   const typed = readFieldText(text, receivedRules);
-  return typed.state === "value" ? roundMoney(typed.value) : null;
+  return typed.state === "value" || typed.state === "beyondCents" ? roundMoney(typed.value) : null;
 }
 
 export function cartSubtotal(cart: readonly CartLine[]): number {
