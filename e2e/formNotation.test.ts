@@ -3,7 +3,7 @@
 // whose start is left empty.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { databaseIn, query, startSignedIn } from "./pharmacy";
+import { databaseIn, query, settledQuery, startSignedIn } from "./pharmacy";
 import { isolatedHome, Session, type ElementRef } from "./webdriver";
 
 describe("forms in the app's own notation", () => {
@@ -11,18 +11,7 @@ describe("forms in the app's own notation", () => {
   const database = databaseIn(home);
   let session: Session;
 
-  const settled = (sql: string, expected: string) =>
-    eventually(
-      () => query(database, sql),
-      (value) => value === expected,
-    );
-
-  const choose = (select: ElementRef, value: string) =>
-    session.execute(
-      "const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set;" +
-        "set.call(arguments[0], arguments[1]); arguments[0].dispatchEvent(new Event('change', { bubbles: true })); return null;",
-      [select, value],
-    );
+  const settled = (sql: string, expected: string) => settledQuery(database, sql, expected);
 
   const shown = (css: string) => session.execute<string>("return document.querySelector(arguments[0])?.textContent ?? '';", [css]);
 
@@ -52,7 +41,7 @@ describe("forms in the app's own notation", () => {
   it("takes a supply price typed 3.900 as 3 900 Ar", async () => {
     await session.click(await session.button("Approvisionnement"));
     await session.click(await session.button("Nouvel approvisionnement"));
-    await choose(await session.field("Fournisseur", "select"), query(database, "SELECT id FROM suppliers WHERE name='Grossiste Point'"));
+    await session.choose(await session.field("Fournisseur", "select"), query(database, "SELECT id FROM suppliers WHERE name='Grossiste Point'"));
     const medicine = await session.find('.purchase-line input[role="combobox"]');
     await session.type(medicine, "Paracé");
     await session.waitFor('.medicine-options [role="option"]');

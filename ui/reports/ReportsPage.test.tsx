@@ -71,6 +71,27 @@ function dateInputs(container: HTMLElement): HTMLInputElement[] {
   return [...container.querySelectorAll<HTMLInputElement>(".filter-card input")];
 }
 
+const shown = (iso: string) => iso.split("-").reverse().join("/");
+
+// Prints the sales journal through the real save dialog; the names the
+// dialog was offered, and the document's text once it holds `line`.
+async function printJournal(line: string): Promise<{ asked: unknown[]; text: string }> {
+  folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));
+  const path = join(folder, "journal.pdf");
+  const asked: unknown[] = [];
+  const bridge = host!.bridge;
+  globalThis.__ZANVEK__ = {
+    invoke: (command, args = {}) => {
+      if (command === "dialog|save") asked.push(args.defaultPath);
+      return bridge.invoke(command, args);
+    },
+  };
+  host!.scriptSave(path);
+  fireEvent.click(screen.getByText("Journal des ventes"));
+  await vi.waitFor(() => expect(existsSync(path) ? pdfText(path) : "").toContain(line), { timeout: 15_000 });
+  return { asked, text: pdfText(path).replace(/\s+/g, " ") };
+}
+
 describe("the reports page", () => {
   it("shows the manager this month's figures, four documents and the best sellers", async () => {
     const { container } = await showReports(undefined);
@@ -158,22 +179,9 @@ describe("the reports page", () => {
     });
     expect(notify).not.toHaveBeenCalled();
 
-    folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));
-    const path = join(folder, "journal.pdf");
-    const asked: unknown[] = [];
-    const bridge = host!.bridge;
-    globalThis.__ZANVEK__ = {
-      invoke: (command, args = {}) => {
-        if (command === "dialog|save") asked.push(args.defaultPath);
-        return bridge.invoke(command, args);
-      },
-    };
-    host!.scriptSave(path);
-    fireEvent.click(screen.getByText("Journal des ventes"));
-    await vi.waitFor(() => expect(existsSync(path) ? pdfText(path) : "").toContain("VTE-OLD"), { timeout: 15_000 });
-    const shownToday = today.split("-").reverse().join("_");
-    expect(asked).toEqual([`RAPPORT_DES_VENTES_${shownToday}.pdf`]);
-    expect(pdfText(path).replace(/\s+/g, " ")).toContain(`RAPPORT DES VENTES — - ${today.split("-").reverse().join("/")}`);
+    const journal = await printJournal("VTE-OLD");
+    expect(journal.asked).toEqual([`RAPPORT_DES_VENTES_${shown(today).replaceAll("/", "_")}.pdf`]);
+    expect(journal.text).toContain(`RAPPORT DES VENTES — - ${shown(today)}`);
   });
 
   it("shows the figures of the refresh asked for last when two overlap", async () => {
@@ -225,23 +233,8 @@ describe("the reports page", () => {
 
   it("prints the period's sales journal through the save dialog, named after its period", async () => {
     await showReports("seller");
-    folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));
-    const path = join(folder, "journal.pdf");
-    const asked: unknown[] = [];
-    const bridge = host!.bridge;
-    globalThis.__ZANVEK__ = {
-      invoke: (command, args = {}) => {
-        if (command === "dialog|save") asked.push(args.defaultPath);
-        return bridge.invoke(command, args);
-      },
-    };
-    host!.scriptSave(path);
-    fireEvent.click(screen.getByText("Journal des ventes"));
-    await vi.waitFor(() => expect(asked).toHaveLength(1), { timeout: 15_000 });
-    const shown = (iso: string) => iso.split("-").reverse().join("/");
-    expect(asked[0]).toBe(`RAPPORT_DES_VENTES_${shown(firstOfMonth).replaceAll("/", "_")}_${shown(today).replaceAll("/", "_")}.pdf`);
-    await vi.waitFor(() => expect(existsSync(path) ? pdfText(path) : "").toContain("VTE-A"), { timeout: 15_000 });
-    const text = pdfText(path).replace(/\s+/g, " ");
+    const { asked, text } = await printJournal("VTE-A");
+    expect(asked).toEqual([`RAPPORT_DES_VENTES_${shown(firstOfMonth).replaceAll("/", "_")}_${shown(today).replaceAll("/", "_")}.pdf`]);
     expect(text).toContain(`RAPPORT DES VENTES ${shown(firstOfMonth)} - ${shown(today)}`);
     expect(text).toContain(`${shown(firstOfMonth)} VTE-A Rasoa Crédit 10.000 Ar 60.000 Ar`);
     expect(text).toContain("TOTAL 10.000 Ar 60.000 Ar");
