@@ -2,6 +2,7 @@
 // passwords, then each account's first login with its forced change.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
+import { eventually } from "./eventually";
 import { Session } from "./webdriver";
 
 export interface FirstAccount {
@@ -82,6 +83,14 @@ export function databaseIn(home: string): string {
 // One statement run by the sqlite3 shell on `database`; what it prints, trimmed.
 export function query(database: string, sql: string): string {
   return execFileSync("sqlite3", [database, sql], { encoding: "utf8" }).trim();
+}
+
+// What `sql` prints once it prints `expected`, or at the end of the wait.
+export function settledQuery(database: string, sql: string, expected: string): Promise<string> {
+  return eventually(
+    () => query(database, sql),
+    (value) => value === expected,
+  );
 }
 
 // A sale format of each level of the sample medicines a new database holds:

@@ -5,26 +5,15 @@
 import { utils, write } from "@e965/xlsx";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { eventually } from "./eventually";
-import { databaseIn, query, startSignedIn } from "./pharmacy";
-import { isolatedHome, Session, type ElementRef } from "./webdriver";
+import { databaseIn, query, settledQuery, startSignedIn } from "./pharmacy";
+import { isolatedHome, Session } from "./webdriver";
 
 describe("writing on the stock and accounting pages", () => {
   const { home, env } = isolatedHome();
   const database = databaseIn(home);
   let session: Session;
 
-  const settled = (sql: string, expected: string) =>
-    eventually(
-      () => query(database, sql),
-      (value) => value === expected,
-    );
-
-  const choose = (select: ElementRef, value: string) =>
-    session.execute(
-      "const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set;" +
-        "set.call(arguments[0], arguments[1]); arguments[0].dispatchEvent(new Event('change', { bubbles: true })); return null;",
-      [select, value],
-    );
+  const settled = (sql: string, expected: string) => settledQuery(database, sql, expected);
 
   // A second write, had it slipped through, lands within this time.
   const afterAnyLateWrite = () => new Promise((wait) => setTimeout(wait, 500));
@@ -148,7 +137,7 @@ describe("writing on the stock and accounting pages", () => {
     expect(query(database, "SELECT count(*), sum(amount) FROM credit_payments")).toBe("1|666.6");
 
     await session.click(await session.button("Nouvelle dette client"));
-    await choose(await session.field("Client", "select"), query(database, "SELECT id FROM customers WHERE name='Rasoa'"));
+    await session.choose(await session.field("Client", "select"), query(database, "SELECT id FROM customers WHERE name='Rasoa'"));
     await session.type(await session.field("Montant total (Ar)"), "5 000");
     await session.type(await session.field("Motif / désignation"), "Commande livrée");
     await session.submitTwiceInOneTask(await session.button("Enregistrer la dette"));

@@ -207,6 +207,16 @@ export class Session {
     return this.command("POST", `/element/${element[elementKey]}/value`, { text });
   }
 
+  // Picks the option of that value in a list, as the page's own change
+  // handler sees a choice.
+  async choose(select: ElementRef, value: string): Promise<void> {
+    await this.execute(
+      "const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set;" +
+        "set.call(arguments[0], arguments[1]); arguments[0].dispatchEvent(new Event('change', { bubbles: true })); return null;",
+      [select, value],
+    );
+  }
+
   // Replaces the field's text by typing, key by key.
   async typeOver(field: ElementRef, text: string): Promise<void> {
     await this.execute("arguments[0].focus(); arguments[0].select(); return null;", [field]);

@@ -73,6 +73,25 @@ describe("productValues", () => {
     expect([values[16], values[17], values[18], values[19]]).toEqual([8000, 1250, 12.5, 0.1234]);
   });
 
+  it("reads the prices as the app prints money, the stock and the factors as quantities", () => {
+    const values = productValues(
+      form({ purchase_price: "28.800", sale_price: "3.500 Ar", sale_price_sub: "1.200", detail_per_sub: "10", stock: "12,5" }),
+    );
+    expect([values[11], values[12], values[16], values[17], values[18]]).toEqual([10, 1200, 28800, 3500, 12.5]);
+    expect(formPrices(form({ sale_price: "3.500", sub_per_purchase: "2", detail_per_sub: "10" }))).toEqual({
+      detail: 3500,
+      sub: 35000,
+      purchase: 70000,
+    });
+    expect(readProduct(form({ sale_price: "3.500", stock: "1.500", detail_per_sub: "1.000" }))).toEqual({
+      ok: false,
+      problems: {
+        stock: "Stock actuel en Comprimé : nombre illisible (ex. 5 000 ou 12,5)",
+        detail_per_sub: "Nombre d'unités détail : nombre illisible (ex. 5 000 ou 12,5)",
+      },
+    });
+  });
+
   it.each([
     [{ code: "   " }, { code: "Code produit : valeur obligatoire" }],
     [{ name: "" }, { name: "Nom commercial : valeur obligatoire" }],

@@ -4,9 +4,9 @@
 import { lastInsertIdRef, type SqlStatement } from "../db/access";
 import { makeReference, todayIso } from "../db/format";
 import { roundQuantity } from "../db/money";
-import { readTypedNumber, typedText } from "../db/numbers";
+import { typedText } from "../db/numbers";
 import { levelPrices, type LevelPrices } from "../db/units";
-import { readNumberField, type NumberRules } from "../shell/controls/NumberField";
+import { readFieldText, readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import { readRequiredText } from "../shell/controls/TextField";
 import type { ProductRow } from "./productRow";
 
@@ -85,7 +85,7 @@ export type NumberKey =
   | "min_stock";
 
 const factorRules: NumberRules = { min: 0.0001, step: 0.0001 };
-const priceRules: NumberRules = { min: 0, step: 1 };
+const priceRules: NumberRules = { min: 0, step: 1, amount: true };
 // Stock is kept to six decimals: the form must take back what it holds.
 const quantityRules: NumberRules = { min: 0, step: 0.000001 };
 
@@ -147,31 +147,32 @@ export function formFromRow(row: ProductRow): ProductForm {
   return form;
 }
 
-// What a number field holds while typing: its number, or "" when it is empty
-// or not (yet) readable.
-function typedValue(value: FormValue): number | "" {
+// What a number field holds while typing, read as its field reads it: its
+// number, or "" when it is empty or not (yet) readable.
+function typedValue(form: ProductForm, key: NumberKey): number | "" {
+  const value = form[key];
   if (typeof value === "number") return value;
-  const read = readTypedNumber(value ?? "");
+  const read = readFieldText(value ?? "", numberFields[key].rules);
   return read.state === "value" ? read.value : "";
 }
 
 // Detail units in one purchase unit, as the preview shows it while typing.
 export function conversionCount(form: ProductForm): number {
-  const count = (value: FormValue) => {
-    const n = typedValue(value);
+  const count = (key: NumberKey) => {
+    const n = typedValue(form, key);
     return n === "" ? 1 : n;
   };
-  return count(form.sub_per_purchase) * count(form.detail_per_sub);
+  return count("sub_per_purchase") * count("detail_per_sub");
 }
 
 // The three sale prices, an empty optional one derived from the level below.
 export function formPrices(form: ProductForm): LevelPrices {
   return levelPrices({
-    sale_price: typedValue(form.sale_price),
-    sale_price_sub: typedValue(form.sale_price_sub),
-    sale_price_purchase: typedValue(form.sale_price_purchase),
-    detail_per_sub: typedValue(form.detail_per_sub),
-    sub_per_purchase: typedValue(form.sub_per_purchase),
+    sale_price: typedValue(form, "sale_price"),
+    sale_price_sub: typedValue(form, "sale_price_sub"),
+    sale_price_purchase: typedValue(form, "sale_price_purchase"),
+    detail_per_sub: typedValue(form, "detail_per_sub"),
+    sub_per_purchase: typedValue(form, "sub_per_purchase"),
   });
 }
 

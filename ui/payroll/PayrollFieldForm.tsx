@@ -6,7 +6,7 @@ import { Modal } from "../shell/controls/Modal";
 import { NumberField } from "../shell/controls/NumberField";
 import { TextField } from "../shell/controls/TextField";
 import { bindFields } from "../shell/controls/fieldBinding";
-import { payrollFieldLabels, wholeRules, type PayrollFieldRecord } from "./register";
+import { defaultAmountRules, payrollFieldLabels, type PayrollFieldRecord } from "./register";
 
 export interface PayrollFieldFormProps {
   open: boolean;
@@ -36,7 +36,7 @@ export function PayrollFieldForm({ open, busy, record, onChange, onSubmit, onClo
           </Field>
           <NumberField
             label={payrollFieldLabels.defaultAmount}
-            {...wholeRules}
+            {...defaultAmountRules}
             {...number("default_amount")}
           />
         </div>

@@ -47,7 +47,7 @@ export function RatesTab(props: RatesTabProps) {
             <NumberField
               key={row.key}
               label={rateLabel(row.key)}
-              {...rateRules}
+              {...rateRules(row.key)}
               value={numberText(row.value)}
               onChange={(value) => onEditRate(row.key, value)}
             />

@@ -77,7 +77,7 @@ export function setLineAmount(draft: PayslipDraft, index: number, amount: string
 
 export const baseSalaryLabel = "Salaire de base (Ar)";
 // Whole Ariary; an emptied amount counts as 0.
-export const amountRules: NumberRules = { min: 0, step: 1 };
+export const amountRules: NumberRules = { min: 0, step: 1, amount: true };
 
 export type DraftReading = { ok: true; draft: PayslipDraft } | { ok: false; message: string };
 

@@ -192,7 +192,7 @@ describe("savePayrollRates", () => {
     for (const [typed, message] of [
       ["4000abc", "Minimum IRSA (Ar) : nombre illisible (ex. 5 000 ou 12,5)"],
       ["-50", "Minimum IRSA (Ar) : nombre illisible (ex. 5 000 ou 12,5)"],
-      ["12,345", "Minimum IRSA (Ar) : au plus 2 décimales"],
+      ["12,3456", "Minimum IRSA (Ar) : au plus 2 décimales"],
     ]) {
       const edited = data.rateRows.map((row) => (row.key === "irsa_minimum" ? { ...row, value: typed } : { ...row, value: "7" }));
       const log = noticeLog();
@@ -294,6 +294,10 @@ describe("readRates", () => {
       [262680, 262680],
       [0.35, 0.35],
       ["0,01", 0.01],
+      // An amount as the app prints it.
+      ["262.680", 262680],
+      ["1.000,5", 1000.5],
+      ["262.680 Ar", 262680],
     ];
     for (const [typed, value] of cases) {
       expect(readRates(row(typed)), JSON.stringify(typed)).toEqual({ ok: true, rows: [{ key: "sme_non_agri", value }] });
@@ -305,12 +309,18 @@ describe("readRates", () => {
       ["4000abc", "nombre illisible (ex. 5 000 ou 12,5)"],
       ["abc", "nombre illisible (ex. 5 000 ou 12,5)"],
       ["1e3", "nombre illisible (ex. 5 000 ou 12,5)"],
-      ["1.000,5", "nombre illisible (ex. 5 000 ou 12,5)"],
       ["-3", "nombre illisible (ex. 5 000 ou 12,5)"],
       ["0,125", "au plus 2 décimales"],
     ];
     for (const [typed, rule] of cases) {
       expect(readRates(row(typed)), typed).toEqual({ ok: false, message: `SME non agricole (Ar) : ${rule}` });
     }
+  });
+
+  it("reads a percentage as a plain number: a point before three digits is refused, not read as thousands", () => {
+    const percent = (value: string) => [{ key: "cnaps_employee_rate", value }];
+    expect(readRates(percent("1.000,5"))).toEqual({ ok: false, message: "CNaPS salarié (%) : nombre illisible (ex. 5 000 ou 12,5)" });
+    expect(readRates(percent("1.000"))).toEqual({ ok: false, message: "CNaPS salarié (%) : nombre illisible (ex. 5 000 ou 12,5)" });
+    expect(readRates(percent("0.5"))).toEqual({ ok: true, rows: [{ key: "cnaps_employee_rate", value: 0.5 }] });
   });
 });

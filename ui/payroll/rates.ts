@@ -27,8 +27,14 @@ export type PresentationSettings = Readonly<Record<string, string>>;
 
 const upsertSetting = "INSERT INTO settings(key,value) VALUES ($1,$2) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
 
-// Percentages to the hundredth and amounts in Ariary: none is below 0.
-export const rateRules: NumberRules = { min: 0, step: 0.01 };
+// Percentages to the hundredth and amounts in Ariary: none is below 0. The
+// amounts (ceilings, brackets, minimum, reduction) read as money is printed.
+const percentRules: NumberRules = { min: 0, step: 0.01 };
+const amountRateRules: NumberRules = { ...percentRules, amount: true };
+
+export function rateRules(key: string): NumberRules {
+  return key.includes("_rate") ? percentRules : amountRateRules;
+}
 
 export type RatesReading = { ok: true; rows: RateRow[] } | { ok: false; message: string };
 
@@ -37,7 +43,7 @@ export type RatesReading = { ok: true; rows: RateRow[] } | { ok: false; message:
 export function readRates(rows: readonly StoredRateRow[]): RatesReading {
   const read: RateRow[] = [];
   for (const row of rows) {
-    const reading = readNumberField(rateLabel(row.key), numberText(row.value), rateRules);
+    const reading = readNumberField(rateLabel(row.key), numberText(row.value), rateRules(row.key));
     if (!reading.ok) return reading;
     read.push({ key: row.key, value: reading.value ?? 0 });
   }

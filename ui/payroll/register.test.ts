@@ -94,3 +94,21 @@ describe("savePayrollField", () => {
     expect(edited).toMatchObject({ id: fields[0].id, code: "indemnite_trajet", taxable: 0, sort_order: 10 });
   });
 });
+
+describe("the register's amounts", () => {
+  it("reads a salary and a default amount as the app prints money, and the dependants as a count", async () => {
+    const page = await freshModules();
+    const log = noticeLog();
+    const context = { notify: log.notify, loadPayroll: async () => undefined };
+    const employee = { ...blankEmployee, employee_code: "M-01", last_name: "Rabe", base_salary: "1.250.000", dependents: "2" };
+    expect(await page.saveEmployee(employee, context)).toBe(true);
+    expect(await page.saveEmployee({ ...employee, employee_code: "M-02", dependents: "1.000" }, context)).toBe(false);
+    expect(log.notices.at(-1)).toEqual(["Enregistrement impossible : Personnes à charge : nombre illisible (ex. 5 000 ou 12,5)", "error"]);
+    expect(await page.savePayrollField({ ...blankPayrollField, label: "Prime", default_amount: "25.000 Ar" }, context)).toBe(true);
+
+    const data = await page.readPayrollData();
+    const stored = data.employees.filter((row) => String(row.employee_code).startsWith("M-"));
+    expect(stored.map((row) => [row.employee_code, row.base_salary, row.dependents])).toEqual([["M-01", 1250000, 2]]);
+    expect(data.fields.find((field) => field.code === "prime")?.default_amount).toBe(25000);
+  });
+});

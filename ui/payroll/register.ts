@@ -92,9 +92,11 @@ export const employeeLabels = {
 
 export const payrollFieldLabels = { label: "Libellé", defaultAmount: "Montant par défaut (Ar)" } as const;
 
-export const baseSalaryRules: NumberRules = { min: 0, step: 1, required: true };
-// Dependants, and a field's default amount: whole, none below 0; empty is 0.
+export const baseSalaryRules: NumberRules = { min: 0, step: 1, required: true, amount: true };
+// Dependants: whole, none below 0; empty is 0.
 export const wholeRules: NumberRules = { min: 0, step: 1 };
+// A field's default amount: whole Ariary, none below 0; empty is 0.
+export const defaultAmountRules: NumberRules = { ...wholeRules, amount: true };
 
 // A number of the form, as its field reads it; a refusal throws its message.
 function formNumber(label: string, value: FieldValue, rules: NumberRules): number {
@@ -182,7 +184,7 @@ export function payrollFieldSaveStatement(record: PayrollFieldRecord): SqlStatem
     code,
     label,
     text(record.field_type),
-    formNumber(payrollFieldLabels.defaultAmount, record.default_amount, wholeRules),
+    formNumber(payrollFieldLabels.defaultAmount, record.default_amount, defaultAmountRules),
     readStoredAmount(record.taxable),
     readStoredAmount(record.social_base),
   ];

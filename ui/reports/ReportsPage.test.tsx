@@ -71,6 +71,27 @@ function dateInputs(container: HTMLElement): HTMLInputElement[] {
   return [...container.querySelectorAll<HTMLInputElement>(".filter-card input")];
 }
 
+const shown = (iso: string) => iso.split("-").reverse().join("/");
+
+// Prints the sales journal through the real save dialog; the names the
+// dialog was offered, and the document's text once it holds `line`.
+async function printJournal(line: string): Promise<{ asked: unknown[]; text: string }> {
+  folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));
+  const path = join(folder, "journal.pdf");
+  const asked: unknown[] = [];
+  const bridge = host!.bridge;
+  globalThis.__ZANVEK__ = {
+    invoke: (command, args = {}) => {
+      if (command === "dialog|save") asked.push(args.defaultPath);
+      return bridge.invoke(command, args);
+    },
+  };
+  host!.scriptSave(path);
+  fireEvent.click(screen.getByText("Journal des ventes"));
+  await vi.waitFor(() => expect(existsSync(path) ? pdfText(path) : "").toContain(line), { timeout: 15_000 });
+  return { asked, text: pdfText(path).replace(/\s+/g, " ") };
+}
+
 describe("the reports page", () => {
   it("shows the manager this month's figures, four documents and the best sellers", async () => {
     const { container } = await showReports(undefined);
@@ -146,6 +167,23 @@ describe("the reports page", () => {
     expect(notify).toHaveBeenCalledTimes(1);
   });
 
+  it("reports from the first record when « Du » is left empty, and names the journal after the end alone", async () => {
+    const { container, notify } = await showReports("manager");
+    const [start] = dateInputs(container);
+    fireEvent.change(start, { target: { value: "" } });
+    fireEvent.blur(start);
+    expect(container.querySelector(".field-error")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Actualiser" }));
+    await vi.waitFor(() => expect(cardTexts(container)[0]).toBe("kpi-card blue | Chiffre d'affaires | 60.999 Ar | 2 vente(s)"), {
+      timeout: 15_000,
+    });
+    expect(notify).not.toHaveBeenCalled();
+
+    const journal = await printJournal("VTE-OLD");
+    expect(journal.asked).toEqual([`RAPPORT_DES_VENTES_${shown(today).replaceAll("/", "_")}.pdf`]);
+    expect(journal.text).toContain(`RAPPORT DES VENTES — - ${shown(today)}`);
+  });
+
   it("shows the figures of the refresh asked for last when two overlap", async () => {
     const { container } = await showReports("manager");
     // Counts the reads under way, to know when both loads have answered.
@@ -195,23 +233,8 @@ describe("the reports page", () => {
 
   it("prints the period's sales journal through the save dialog, named after its period", async () => {
     await showReports("seller");
-    folder = mkdtempSync(join(tmpdir(), "zanvek-reports-"));
-    const path = join(folder, "journal.pdf");
-    const asked: unknown[] = [];
-    const bridge = host!.bridge;
-    globalThis.__ZANVEK__ = {
-      invoke: (command, args = {}) => {
-        if (command === "dialog|save") asked.push(args.defaultPath);
-        return bridge.invoke(command, args);
-      },
-    };
-    host!.scriptSave(path);
-    fireEvent.click(screen.getByText("Journal des ventes"));
-    await vi.waitFor(() => expect(asked).toHaveLength(1), { timeout: 15_000 });
-    const shown = (iso: string) => iso.split("-").reverse().join("/");
-    expect(asked[0]).toBe(`RAPPORT_DES_VENTES_${shown(firstOfMonth).replaceAll("/", "_")}_${shown(today).replaceAll("/", "_")}.pdf`);
-    await vi.waitFor(() => expect(existsSync(path) ? pdfText(path) : "").toContain("VTE-A"), { timeout: 15_000 });
-    const text = pdfText(path).replace(/\s+/g, " ");
+    const { asked, text } = await printJournal("VTE-A");
+    expect(asked).toEqual([`RAPPORT_DES_VENTES_${shown(firstOfMonth).replaceAll("/", "_")}_${shown(today).replaceAll("/", "_")}.pdf`]);
     expect(text).toContain(`RAPPORT DES VENTES ${shown(firstOfMonth)} - ${shown(today)}`);
     expect(text).toContain(`${shown(firstOfMonth)} VTE-A Rasoa Crédit 10.000 Ar 60.000 Ar`);
     expect(text).toContain("TOTAL 10.000 Ar 60.000 Ar");

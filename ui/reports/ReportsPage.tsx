@@ -108,7 +108,7 @@ export function ReportsPage({ settings, notify = () => undefined, role }: PagePr
           <Filter size={17} />
           <b>Période d'analyse</b>
         </div>
-        <DateField label="Du" required value={period.start} onChange={(date) => setDate("start", date)} />
+        <DateField label="Du" value={period.start} onChange={(date) => setDate("start", date)} />
         <DateField label="Au" required value={period.end} onChange={(date) => setDate("end", date)} />
         <Button type="submit" icon={RefreshCw}>
           Actualiser

@@ -128,6 +128,53 @@ describe("PurchasesPage", () => {
     expect(await selectRows("SELECT id FROM stock_movements WHERE product_id=$1", [productId])).toEqual([]);
   });
 
+  it("reads a price as the app prints money, and shows no total while a line is refused", async () => {
+    const { lastInsertId: productId } = await writeOne(
+      "INSERT INTO products(code,name,purchase_unit,sale_unit,sub_per_purchase,detail_per_sub,purchase_price,stock) " +
+        "VALUES ('P-DOT','Appro Point','Boîte','Comprimé',1,10,800,0)",
+    );
+    const { lastInsertId: supplierId } = await writeOne("INSERT INTO suppliers(name) VALUES ('Grossiste Point')");
+    const notify = vi.fn();
+    const reload = vi.fn(async () => undefined);
+    render(<PurchasesPage notify={notify} reload={reload} />);
+    fireEvent.click(await screen.findByRole("button", { name: "Nouvel approvisionnement" }));
+    await screen.findByText("Grossiste Point", { selector: "option" });
+    fireEvent.click(screen.getByRole("button", { name: "Ajouter une ligne" }));
+    const form = document.querySelector(".modal form");
+    const [first, second] = [...document.querySelectorAll<HTMLElement>(".purchase-line")];
+    if (!(form instanceof HTMLFormElement) || !first || !second) throw new Error("no form");
+    fireEvent.change(fieldIn(form, "Fournisseur"), { target: { value: String(supplierId) } });
+    await chooseMedicine(first, "Appro Point");
+    await chooseMedicine(second, "Appro Point");
+    const total = () => document.querySelector(".purchase-total")?.textContent;
+
+    // The price as every screen prints it; a quantity keeps its own rule.
+    const cases: [string, string, string, string, string][] = [
+      ["2", "3.900", "1", "abc", "Total de l'achatTotal incomplet : ligne 2 à corriger—"],
+      ["1.500", "3.900", "1", "1.250,50", "Total de l'achatTotal incomplet : ligne 1 à corriger—"],
+      ["1.500", "3.900", "1", "", "Total de l'achatTotal incomplet : lignes 1, 2 à corriger—"],
+      ["2", "3.900 Ar", "1", "12.5", "Total de l'achat7.812,50 Ar"],
+      ["2", "3.900", "1", "1.250,50", "Total de l'achat9.050,50 Ar"],
+    ];
+    for (const [firstQuantity, firstPrice, secondQuantity, secondPrice, shown] of cases) {
+      fireEvent.change(fieldIn(first, "Quantité"), { target: { value: firstQuantity } });
+      fireEvent.change(fieldIn(first, "Prix / Boîte"), { target: { value: firstPrice } });
+      fireEvent.change(fieldIn(second, "Quantité"), { target: { value: secondQuantity } });
+      fireEvent.change(fieldIn(second, "Prix / Boîte"), { target: { value: secondPrice } });
+      expect(total(), `${firstQuantity} × ${firstPrice}, ${secondQuantity} × ${secondPrice}`).toBe(shown);
+    }
+    expect(form.checkValidity()).toBe(true);
+    submit();
+
+    await waitFor(() => expect(reload).toHaveBeenCalled());
+    expect(await selectRows("SELECT total FROM purchases WHERE supplier_id=$1", [supplierId])).toEqual([{ total: 9050.5 }]);
+    expect(await selectRows("SELECT quantity,unit_price FROM purchase_items WHERE product_id=$1 ORDER BY id", [productId])).toEqual([
+      { quantity: 2, unit_price: 3900 },
+      { quantity: 1, unit_price: 1250.5 },
+    ]);
+    expect(await selectRows("SELECT stock FROM products WHERE id=$1", [productId])).toEqual([{ stock: 30 }]);
+  });
+
   it("shows a refused batch after \"Erreur : \" as it arrives and keeps the form; a deleted supplier reads \"—\"", async () => {
     const { lastInsertId: productId } = await writeOne(
       "INSERT INTO products(code,name,purchase_unit,sub_unit,sale_unit,sub_per_purchase,detail_per_sub,purchase_price,stock) " +

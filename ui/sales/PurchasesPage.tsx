@@ -28,14 +28,15 @@ import {
   productById,
   purchaseRefusal,
   purchaseStatements,
-  purchaseTotal,
   quantityLabel,
   quantityRules,
   receiveFormats,
+  shownPurchaseTotal,
   supplySuccessMessage,
   updatePurchaseLine,
   type PurchaseField,
   type PurchaseLine,
+  type ShownTotal,
 } from "./supply";
 import { loadPurchasesData, type PurchaseRow, type SupplyLists } from "./supplyData";
 
@@ -86,6 +87,27 @@ function LineRow({ line, products, entries, onChange, onDelete }: LineRowProps) 
       <button type="button" className="line-delete" aria-label="Supprimer la ligne" onClick={onDelete}>
         <Trash2 />
       </button>
+    </div>
+  );
+}
+
+function refusedLinesText(lines: readonly number[]): string {
+  return lines.length === 1 ? `ligne ${lines[0]} à corriger` : `lignes ${lines.join(", ")} à corriger`;
+}
+
+// No sum while a line is refused: the other lines alone are not the total.
+function PurchaseTotal({ shown }: { shown: ShownTotal }) {
+  return (
+    <div className="purchase-total">
+      <span>Total de l'achat</span>
+      {shown.complete ? (
+        <b>{formatMoney(shown.total)}</b>
+      ) : (
+        <>
+          <small>{`Total incomplet : ${refusedLinesText(shown.refusedLines)}`}</small>
+          <b>—</b>
+        </>
+      )}
     </div>
   );
 }
@@ -248,10 +270,7 @@ export function PurchasesPage({ notify = () => undefined, reload = async () => u
               />
             ))}
           </div>
-          <div className="purchase-total">
-            <span>Total de l'achat</span>
-            <b>{formatMoney(purchaseTotal(lines))}</b>
-          </div>
+          <PurchaseTotal shown={shownPurchaseTotal(lines)} />
           <div className="modal-actions">
             <Button type="button" variant="ghost" onClick={() => setFormOpen(false)}>
               Annuler

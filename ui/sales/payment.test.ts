@@ -30,7 +30,8 @@ describe("saleTotals", () => {
     ["negative discount, held to 0", "-500", "", "Carte", { subtotal: 10500, discount: 0, totalDue: 10500, isCredit: false, amountReceived: 10500 }],
     ["negative amount typed", "0", "-5", "Espèces", { subtotal: 10500, discount: 0, totalDue: 10500, isCredit: false, amountReceived: -5 }],
     ["unreadable amount: nothing paid", "0", "abc", "Espèces", { subtotal: 10500, discount: 0, totalDue: 10500, isCredit: false, amountReceived: 0 }],
-    ["amounts held to the cent", "0,125", "100,004", "Espèces", { subtotal: 10500, discount: 0.13, totalDue: 10499.87, isCredit: false, amountReceived: 100 }],
+    ["amounts as the app prints money", "1.000", "12.000", "Espèces", { subtotal: 10500, discount: 1000, totalDue: 9500, isCredit: false, amountReceived: 12000 }],
+    ["amounts held to the cent", "0,125", "100,0049", "Espèces", { subtotal: 10500, discount: 0.13, totalDue: 10499.87, isCredit: false, amountReceived: 100 }],
   ])("%s", (_case, discountInput, receivedInput, paymentMethod, expected) => {
     expect(saleTotals(cart, { discountInput, receivedInput, paymentMethod })).toEqual(expected);
   });
@@ -52,6 +53,8 @@ describe("paymentFieldsRefusal", () => {
     ["0", "abc", "Espèces", "Montant reçu (Ar) : nombre illisible (ex. 5 000 ou 12,5)"],
     ["0", "4000abc", "Crédit (dette)", "Acompte reçu (Ar) : nombre illisible (ex. 5 000 ou 12,5)"],
     ["0", "-1", "Espèces", "Montant reçu (Ar) : au moins 0"],
+    ["1.000", "10.000 Ar", "Espèces", null],
+    ["0", "1.000,505", "Espèces", "Montant reçu (Ar) : au plus 2 décimales"],
   ])("discount %j, received %j, %s", (discountInput, receivedInput, paymentMethod, refusal) => {
     expect(paymentFieldsRefusal({ discountInput, receivedInput, paymentMethod }, 10500)).toBe(refusal);
   });

@@ -1,8 +1,7 @@
 // What the payment fields make of the cart: totals, the amount received, the
 // method's effect on that field, and the receipt kind.
 import { roundMoney } from "../db/money";
-import { readTypedNumber } from "../db/numbers";
-import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
+import { readFieldText, readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import { lineTotal, type CartLine } from "./cart";
 
 export const creditMethod = "Crédit (dette)";
@@ -36,14 +35,15 @@ export function receivedLabel(isCredit: boolean): string {
 
 // A minus sign is read, so that the field can say "au moins 0" of it.
 export function discountRules(subtotal: number): NumberRules {
-  return { min: 0, max: subtotal, step: 0.01, allowNegative: true };
+  return { min: 0, max: subtotal, step: 0.01, allowNegative: true, amount: true };
 }
 
-export const receivedRules: NumberRules = { min: 0, step: 0.01, allowNegative: true };
+export const receivedRules: NumberRules = { min: 0, step: 0.01, allowNegative: true, amount: true };
 
+// Shown to the cent while typed, even past it (the field refuses that).
 function typedAmount(text: string): number | null {
-  const typed = readTypedNumber(text, { allowNegative: true });
-  return typed.state === "value" ? roundMoney(typed.value) : null;
+  const typed = readFieldText(text, receivedRules);
+  return typed.state === "value" || typed.state === "beyondCents" ? roundMoney(typed.value) : null;
 }
 
 export function cartSubtotal(cart: readonly CartLine[]): number {
@@ -64,7 +64,7 @@ export function saleTotals(cart: readonly CartLine[], fields: PaymentFields): Sa
 
 // An empty field means paid in full, except on credit.
 function amountReceivedOf(receivedInput: string, isCredit: boolean, totalDue: number): number {
-  if (readTypedNumber(receivedInput).state === "empty") return isCredit ? 0 : totalDue;
+  if (readFieldText(receivedInput, receivedRules).state === "empty") return isCredit ? 0 : totalDue;
   return typedAmount(receivedInput) ?? 0;
 }
 

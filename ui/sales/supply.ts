@@ -4,9 +4,8 @@ import { lastInsertIdRef, type ExecResult, type SqlStatement } from "../db/acces
 import { readStoredAmount } from "../db/numbers";
 import { formatDate, formatNumber } from "../db/format";
 import { roundMoney, roundQuantity } from "../db/money";
-import { readTypedNumber } from "../db/numbers";
 import { detailPerPurchase, detailPerSub, unitCost } from "../db/units";
-import { readNumberField, type NumberRules } from "../shell/controls/numberRules";
+import { readFieldText, readNumberField, type NumberRules } from "../shell/controls/numberRules";
 import type { ProductRow } from "./products";
 
 export type ReceiveKey = "purchase" | "sub" | "detail";
@@ -45,7 +44,7 @@ export const blankPurchaseLine: PurchaseLine = {
 // Both must be typed: an emptied quantity would store a line of nothing, an
 // emptied price a purchase price of 0 that nobody typed.
 export const quantityRules: NumberRules = { min: 0.01, step: 0.01, required: true };
-export const priceRules: NumberRules = { min: 0, step: 0.01, required: true };
+export const priceRules: NumberRules = { min: 0, step: 0.01, required: true, amount: true };
 
 export const quantityLabel = "Quantité";
 
@@ -120,24 +119,45 @@ export function updatePurchaseLine(
   });
 }
 
-// A typed number; an empty or unreadable field counts as 0 in the total shown
-// (the form refuses either before anything is written).
-function typedOrZero(text: string | number): number {
+// A typed number as its field reads it; an empty or unreadable field counts
+// as 0 (the form refuses either before anything is written).
+function typedOrZero(text: string | number, rules: NumberRules): number {
   if (typeof text === "number") return text;
-  const typed = readTypedNumber(text);
+  const typed = readFieldText(text, rules);
   return typed.state === "value" ? typed.value : 0;
 }
 
 function lineQuantity(line: PurchaseLine): number {
-  return typedOrZero(line.quantity);
+  return typedOrZero(line.quantity, quantityRules);
+}
+
+function linePrice(line: PurchaseLine): number {
+  return typedOrZero(line.unit_price, priceRules);
 }
 
 function lineAmount(line: PurchaseLine): number {
-  return roundMoney(lineQuantity(line) * typedOrZero(line.unit_price));
+  return roundMoney(lineQuantity(line) * linePrice(line));
 }
 
 export function purchaseTotal(lines: readonly PurchaseLine[]): number {
   return roundMoney(lines.reduce((sum, line) => sum + lineAmount(line), 0));
+}
+
+// The first refusal of a line's quantity or typed price, in its field's words.
+function lineRefusal(line: PurchaseLine): string | null {
+  const readings = [readNumberField(quantityLabel, line.quantity, quantityRules)];
+  // A pre-filled cost is the stored price's own, whatever its decimals.
+  if (typeof line.unit_price === "string") readings.push(readNumberField(priceLabel(line), line.unit_price, priceRules));
+  return readings.find((reading) => !reading.ok)?.message ?? null;
+}
+
+export type ShownTotal = { complete: true; total: number } | { complete: false; refusedLines: number[] };
+
+// The total as the form shows it: none while a line is refused, since the sum
+// of the others is not what the supply will cost. Lines count from 1.
+export function shownPurchaseTotal(lines: readonly PurchaseLine[]): ShownTotal {
+  const refusedLines = lines.flatMap((line, index) => (lineRefusal(line) === null ? [] : [index + 1]));
+  return refusedLines.length === 0 ? { complete: true, total: purchaseTotal(lines) } : { complete: false, refusedLines };
 }
 
 export function convertedQuantity(line: PurchaseLine): number {
@@ -149,10 +169,8 @@ export function purchaseRefusal(supplierId: string, lines: readonly PurchaseLine
     return "Complétez le fournisseur et toutes les lignes.";
   }
   for (const line of lines) {
-    const readings = [readNumberField(quantityLabel, line.quantity, quantityRules)];
-    // A pre-filled cost is the stored price's own, whatever its decimals.
-    if (typeof line.unit_price === "string") readings.push(readNumberField(priceLabel(line), line.unit_price, priceRules));
-    for (const reading of readings) if (!reading.ok) return reading.message;
+    const refusal = lineRefusal(line);
+    if (refusal !== null) return refusal;
   }
   return null;
 }
@@ -200,7 +218,7 @@ export function purchaseStatements(
   ];
   for (const line of lines) {
     const quantity = lineQuantity(line);
-    const unitPrice = typedOrZero(line.unit_price);
+    const unitPrice = linePrice(line);
     const base = convertedQuantity(line);
     const product = productById(products, line.product_id);
     const perPurchase = product ? detailPerPurchase(product) : 1;

@@ -2,6 +2,7 @@ import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
 import { writeBatch } from "../db/access";
 import { Button } from "../shell/controls/Button";
+import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { TextField } from "../shell/controls/TextField";
 import { usePageSave } from "../shell/controls/usePageSave";
@@ -43,9 +44,7 @@ export function SettingsFormPanel({ settings, notify, reload }: SettingsFormPane
     }, "Configuration impossible : ");
   };
 
-  const control = ({ key, input }: SettingField) => {
-    const value = form[key] ?? "";
-    const change = (next: string) => set(key, next);
+  const control = ({ key, input }: SettingField, value: string, change: (next: string) => void) => {
     switch (input.kind) {
       case "textarea":
         return <textarea value={value} onChange={(event) => change(event.target.value)} />;
@@ -73,21 +72,25 @@ export function SettingsFormPanel({ settings, notify, reload }: SettingsFormPane
     }
   };
 
-  // A required text refuses spaces alone, with its message beside it.
-  const field = (setting: SettingField) =>
-    setting.input.kind === "text" && setting.input.required === true ? (
-      <TextField
-        key={setting.key}
-        label={setting.label}
-        value={form[setting.key] ?? ""}
-        placeholder={setting.input.placeholder}
-        onChange={(value) => set(setting.key, value)}
-      />
-    ) : (
+  // A required text refuses spaces alone, and a date what is not one whole
+  // date, with the message beside the field: the form is not saved meanwhile.
+  const field = (setting: SettingField) => {
+    const value = form[setting.key] ?? "";
+    const change = (next: string) => set(setting.key, next);
+    if (setting.input.kind === "date") {
+      return <DateField key={setting.key} label={setting.label} value={value} onChange={change} />;
+    }
+    if (setting.input.kind === "text" && setting.input.required === true) {
+      return (
+        <TextField key={setting.key} label={setting.label} value={value} placeholder={setting.input.placeholder} onChange={change} />
+      );
+    }
+    return (
       <Field key={setting.key} label={setting.label}>
-        {control(setting)}
+        {control(setting, value, change)}
       </Field>
     );
+  };
 
   return (
     <section className="panel">

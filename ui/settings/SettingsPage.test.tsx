@@ -135,6 +135,42 @@ describe("SettingsPage", () => {
     expect(await page.setting("pharmacy_name")).toBe("Pharmacie de la Gare");
   });
 
+  it("takes every date as digits, and saves nothing while a typed date is refused", async () => {
+    const page = await showPage("manager");
+    const form = screen.getByText("Enregistrer les informations").closest("form")!;
+    const dates: [string, string, string][] = [
+      ["Date du NIF", "nif_date", "15032024"],
+      ["Date du STAT", "stat_date", "16/03/2024"],
+      ["Date du registre du commerce", "trade_register_date", "17.03.2024"],
+      ["Date de décision d’ouverture", "opening_decision_date", "2024-03-18"],
+    ];
+    for (const [label, , typed] of dates) fireEvent.change(input(label), { target: { value: typed } });
+    fireEvent.change(input("Date du STAT"), { target: { value: "31022024" } });
+    await act(async () => {
+      form.requestSubmit();
+    });
+    expect(screen.getByText("Date du STAT : date illisible (ex. 31/12/2027 ou 31122027)")).toBeTruthy();
+    expect(page.notify).not.toHaveBeenCalled();
+    expect(await page.setting("nif_date")).toBe("");
+
+    fireEvent.change(input("Date du STAT"), { target: { value: "16032024" } });
+    await act(async () => {
+      form.requestSubmit();
+    });
+    await waitFor(() => expect(page.notify).toHaveBeenCalledWith("Configuration enregistrée dans SQLite."));
+    const stored = await Promise.all(dates.map(([, key]) => page.setting(key)));
+    expect(stored).toEqual(["2024-03-15", "2024-03-16", "2024-03-17", "2024-03-18"]);
+    expect(dates.map(([label]) => input(label).value)).toEqual(["15032024", "16032024", "17.03.2024", "2024-03-18"]);
+
+    // An emptied date is stored empty, as the field says.
+    fireEvent.change(input("Date du NIF"), { target: { value: "" } });
+    await act(async () => {
+      form.requestSubmit();
+    });
+    await waitFor(() => expect(page.notify).toHaveBeenCalledTimes(2));
+    expect(await page.setting("nif_date")).toBe("");
+  });
+
   it.each([["stock"], ["seller"]])("shows the %s the backup panel alone, without the restore", async (role) => {
     await showPage(role);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Configuration");

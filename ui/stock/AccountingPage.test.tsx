@@ -123,6 +123,47 @@ describe("AccountingPage", () => {
     expect(await screen.findAllByText("7.500 Ar")).toHaveLength(2);
   });
 
+  it("takes the amounts of the expense, the manual debt and the payment as the app prints money", async () => {
+    const { notify, selectRows } = await renderPage(async (write) => {
+      await write("INSERT INTO customers(name) VALUES ('Rabe')");
+    });
+    await screen.findByText("Aucun crédit client en attente.");
+    fireEvent.click(button("Nouvelle dette client"));
+    await screen.findByText("Rabe", { selector: "option" });
+    const debtForm = modalForm();
+    const [, debtAmount, deposit, description] = debtForm.querySelectorAll("input");
+    fireEvent.change(debtForm.querySelector("select")!, { target: { value: "1" } });
+    fireEvent.change(debtAmount, { target: { value: "1.500.000" } });
+    fireEvent.change(deposit, { target: { value: "250.000 Ar" } });
+    fireEvent.change(description, { target: { value: "Commande" } });
+    expect(debtForm.checkValidity()).toBe(true);
+    await submit(debtForm);
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Dette client enregistrée dans la comptabilité."));
+    expect(await selectRows("SELECT amount,paid FROM customer_debts")).toEqual([{ amount: 1500000, paid: 250000 }]);
+
+    fireEvent.click((await screen.findByText("Encaisser")).closest("button")!);
+    const paymentForm = modalForm();
+    const paymentAmount = paymentForm.querySelectorAll("input")[1];
+    fireEvent.change(paymentAmount, { target: { value: "1.250,50" } });
+    expect(paymentForm.checkValidity()).toBe(true);
+    await submit(paymentForm);
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Paiement du crédit enregistré."));
+    expect(await selectRows("SELECT amount FROM debt_payments")).toEqual([{ amount: 1250.5 }]);
+
+    fireEvent.click(button("Dépenses"));
+    fireEvent.click(button("Nouvelle dépense"));
+    const expenseForm = modalForm();
+    const [, label, expenseAmount] = expenseForm.querySelectorAll("input");
+    fireEvent.change(label, { target: { value: "Transport" } });
+    for (const [typed, valid] of [["12.000,5", false], ["12,5,0", false], ["12.000", true]] as const) {
+      fireEvent.change(expenseAmount, { target: { value: typed } });
+      expect(expenseForm.checkValidity(), typed).toBe(valid);
+    }
+    await submit(expenseForm);
+    await waitFor(() => expect(notify).toHaveBeenLastCalledWith("Dépense enregistrée dans SQLite."));
+    expect(await selectRows("SELECT label,amount FROM expenses")).toEqual([{ label: "Transport", amount: 12000 }]);
+  });
+
   it("adds an expense, keeps it on Cancel and removes it on OK", async () => {
     const { notify, selectRows } = await renderPage();
     await screen.findByText("Aucun crédit client en attente.");

@@ -1,12 +1,12 @@
 import type { FormEvent } from "react";
 import { Save } from "lucide-react";
-import { readTypedNumber } from "../db/numbers";
 import { Button } from "../shell/controls/Button";
 import { DateField } from "../shell/controls/DateField";
 import { Field } from "../shell/controls/Field";
 import { Modal } from "../shell/controls/Modal";
 import { bindFields } from "../shell/controls/fieldBinding";
 import { NumberField } from "../shell/controls/NumberField";
+import { readFieldText } from "../shell/controls/numberRules";
 import type { Customer } from "./accountingData";
 import { debtAmountLabel, depositLabel, wholeAriary, type ManualDebtDraft } from "./debtRules";
 
@@ -23,7 +23,7 @@ export interface ManualDebtModalProps {
 // The deposit may not pass the total typed so far (0 while it is empty or
 // unreadable).
 function depositMax(amount: string): number {
-  const read = readTypedNumber(amount);
+  const read = readFieldText(amount, wholeAriary);
   return read.state === "value" ? read.value : 0;
 }
 

@@ -68,7 +68,7 @@ describe("payments", () => {
     [{ total: 1000.5, paid: 1000 }, { min: 0.5, max: 0.5 }],
     [{ total: 999.9, paid: 333.3 }, { min: 1, max: 666.6 }],
   ])("a debt of %j takes any cent from %j", (debt, bounds) => {
-    expect(paymentRules(debt)).toEqual({ ...bounds, step: 0.01, required: true });
+    expect(paymentRules(debt)).toEqual({ ...bounds, step: 0.01, required: true, amount: true });
   });
 
   it.each([

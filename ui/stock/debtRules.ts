@@ -72,15 +72,17 @@ export const paymentAmountLabel = "Montant (Ar)";
 // Any cent up to the remainder shown, so a remainder of 0,50 can be paid.
 export function paymentRules(debt: Pick<OpenDebt, "total" | "paid">): NumberRules {
   const remainder = debtRemainder(debt);
-  return { min: Math.min(1, remainder), max: remainder, step: 0.01, required: true };
+  return { min: Math.min(1, remainder), max: remainder, ...centRules, required: true };
 }
+
+const centRules: NumberRules = { step: 0.01, amount: true };
 
 export type PaymentReading = { ok: true; amount: number } | { ok: false; message: string };
 
 // What is typed, to the cent, never more than the remainder the page shows;
 // an emptied field gives 0.
 export function cappedPayment(draft: DebtPaymentDraft): PaymentReading {
-  const read = readNumberField(paymentAmountLabel, draft.amount, { step: 0.01 });
+  const read = readNumberField(paymentAmountLabel, draft.amount, centRules);
   if (!read.ok) return read;
   return { ok: true, amount: roundMoney(Math.min(read.value ?? 0, debtRemainder(draft))) };
 }
@@ -124,7 +126,7 @@ export function blankManualDebt(today: string): ManualDebtDraft {
 
 export const debtAmountLabel = "Montant total (Ar)";
 export const depositLabel = "Acompte déjà reçu (Ar)";
-export const wholeAriary: NumberRules = { step: 1 };
+export const wholeAriary: NumberRules = { step: 1, amount: true };
 
 export type ManualDebtReading = { ok: true; amount: number; deposit: number } | { ok: false; message: string };
 

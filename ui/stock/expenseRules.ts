@@ -41,7 +41,7 @@ export function expenseTotal(expenses: readonly Expense[]): number {
 }
 
 export const expenseAmountLabel = "Montant (Ar)";
-export const expenseAmountRules: NumberRules = { min: 0, step: 1, required: true };
+export const expenseAmountRules: NumberRules = { min: 0, step: 1, required: true, amount: true };
 
 export type ExpenseStatement = { ok: true; statement: SqlStatement } | { ok: false; message: string };
 

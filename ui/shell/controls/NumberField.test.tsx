@@ -28,6 +28,17 @@ describe("readNumberField", () => {
     ["0,55", { step: 0.1 }, { ok: false, message: "Montant : au plus 1 décimale" }],
     ["1,00001", { step: 0.0001 }, { ok: false, message: "Montant : au plus 4 décimales" }],
     ["7", { step: 5 }, { ok: false, message: "Montant : multiple de 5 attendu" }],
+    // Money as the app prints it; the same text in a quantity is refused.
+    ["3.900", { amount: true, step: 1 }, { ok: true, value: 3900 }],
+    ["3.900", { step: 0.01 }, { ok: false, message: "Montant : nombre illisible (ex. 5 000 ou 12,5)" }],
+    ["1.250,50", { amount: true, step: 0.01 }, { ok: true, value: 1250.5 }],
+    ["12.5", { amount: true, step: 0.01 }, { ok: true, value: 12.5 }],
+    ["12.5", { amount: true, step: 1 }, { ok: false, message: "Montant : nombre entier attendu" }],
+    ["12,0001", { amount: true, step: 1 }, { ok: false, message: "Montant : nombre entier attendu" }],
+    ["0,505", { amount: true, step: 0.01 }, { ok: false, message: "Montant : au plus 2 décimales" }],
+    ["0,505", { amount: true }, { ok: false, message: "Montant : au plus 2 décimales" }],
+    ["1.000", { amount: true, max: 500 }, { ok: false, message: "Montant : au plus 500" }],
+    ["-1.000", { amount: true, allowNegative: true, min: 0 }, { ok: false, message: "Montant : au moins 0" }],
   ])("%j with %j gives %j", (text, rules, expected) => {
     expect(readNumberField("Montant", text, rules)).toEqual(expected);
   });

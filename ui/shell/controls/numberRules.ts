@@ -2,6 +2,7 @@
 // strict reading first, then the field's own bounds and step.
 
 import { readTypedNumber } from "../../db/numbers";
+import { readTypedAmount, type TypedAmount } from "../../db/typedAmount";
 
 export interface NumberRules {
   min?: number;
@@ -10,6 +11,9 @@ export interface NumberRules {
   step?: number;
   allowNegative?: boolean;
   required?: boolean;
+  // Money: read as the app prints it, "3.900" being 3 900 (a quantity's
+  // "1.500" is refused, since it may be 1,5).
+  amount?: boolean;
 }
 
 export type NumberFieldReading = { ok: true; value: number | null } | { ok: false; message: string };
@@ -24,9 +28,18 @@ export function boundText(bound: number): string {
 export const unreadableRule = "nombre illisible (ex. 5 000 ou 12,5)";
 
 // `value` is null for an empty field: each form gives empty its own meaning.
+// What the field's text stands for, read as the field reads it, before its
+// bounds and step are judged.
+export function readFieldText(text: string, rules: NumberRules = {}): TypedAmount {
+  const options = { allowNegative: rules.allowNegative };
+  return rules.amount === true ? readTypedAmount(text, options) : readTypedNumber(text, options);
+}
+
 export function readNumberField(label: string, text: string, rules: NumberRules = {}): NumberFieldReading {
-  const read = readTypedNumber(text, { allowNegative: rules.allowNegative });
+  const read = readFieldText(text, rules);
   if (read.state === "unreadable") return refuse(label, unreadableRule);
+  // An amount is read to the cent: a digit past it breaks the step.
+  if (read.state === "beyondCents") return refuse(label, stepRule(Math.max(rules.step ?? centStep, centStep)));
   if (read.state === "empty") {
     return rules.required === true ? refuse(label, "valeur obligatoire") : { ok: true, value: null };
   }
@@ -40,6 +53,8 @@ export function readNumberField(label: string, text: string, rules: NumberRules 
 function refuse(label: string, rule: string): NumberFieldReading {
   return { ok: false, message: `${label} : ${rule}` };
 }
+
+const centStep = 0.01;
 
 // Binary fractions make 0.07 / 0.01 come out as 7.000000000000001.
 function isMultiple(value: number, step: number): boolean {
