@@ -20,9 +20,7 @@ afterEach(async () => {
 async function openedOn(dataDir: string) {
   host = await startTestHost({ dataDir });
   vi.resetModules();
-  const { openInterfaceDatabase } = await import("../shell/startup");
-  const { FirstRunPasswords } = await import("../shell/accounts/firstRun");
-  await openInterfaceDatabase(async (accounts) => new FirstRunPasswords(accounts.map(({ role }): [typeof role, string] => [role, "premier-mdp"])));
+  await (await import("./database")).openDatabase();
   const { writeOne } = await import("./access");
   const { errorText } = await import("./errors");
   return { writeOne, errorText };

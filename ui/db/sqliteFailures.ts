@@ -83,7 +83,9 @@ interface WrittenStatement {
 export function writeFailure(failure: unknown, statements: readonly WrittenStatement[]): unknown {
   const refusal = constraintRefusal(failure, statements);
   if (refusal !== null) return refusal;
+  // The host rejects with a text; a text it stays.
   const text = failure instanceof Error ? failure.message : String(failure);
   const french = sqliteFailureText(text);
-  return french === null ? failure : new Error(french);
+  if (french === null) return failure;
+  return failure instanceof Error ? new Error(french) : french;
 }
