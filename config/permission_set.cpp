@@ -41,7 +41,8 @@ PermissionSet build_permission_set() {
   grant(set, {"account|login", "account|reset_password", "account|end_session"});
 
   // Backup: written and restored by the host, to and from files picked in the dialogs.
-  grant(set, {"backup|write", "backup|check", "backup|restore", "backup|restore_access", "backup|load_damage"});
+  grant(set, {"backup|write", "backup|check", "backup|restore", "backup|restore_access", "backup|load_damage",
+              "backup|data_folder"});
 
   // The folders themselves, so they can be created...
   for (const auto base : kAllFolders) set.fs_allow.push_back(folder(base));

@@ -249,6 +249,19 @@ export function databaseLoadDamage(): Promise<string | null> {
   return invokeCommand<string | null>("backup|load_damage");
 }
 
+export interface DataFolderState {
+  // The data folder, or the nearest folder above it that exists.
+  folder: string;
+  freeBytes: number;
+  // The right this process lacks on that folder.
+  missingRight: "read" | "write" | null;
+}
+
+// The data folder's free space and rights, for a start that could not open the database.
+export function dataFolderState(): Promise<DataFolderState> {
+  return invokeCommand<DataFolderState>("backup|data_folder");
+}
+
 export interface BackupProgress {
   done: number;
   total: number;

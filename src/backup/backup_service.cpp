@@ -8,6 +8,8 @@
 #include "account_session.hpp"
 #include "answering_task.hpp"
 #include "backup_restore.hpp"
+#include "data_folder_state.hpp"
+#include "live_files.hpp"
 #include "open_db.hpp"
 #include "restore_in_place.hpp"
 #include "restore_right.hpp"
@@ -43,6 +45,7 @@ nlohmann::json summary_json(const BackupSummary& summary) {
 // place once complete, so that a failed or killed backup never leaves half a
 // file in place of an older one, nor beside it.
 void write_backup_file(const fs::path& data_dir, const fs::path& target, const BackupProgress& progress) {
+  if (auto refusal = live_file_refusal(data_dir, target)) throw std::runtime_error(*refusal);
   remove_unfinished_backups(data_dir);
   // What a killed backup of an earlier version left beside its file.
   std::error_code ignored;
@@ -124,7 +127,7 @@ class BackupService final : public ServicePlugin {
 
   bool has_operation(std::string_view operation) const override {
     return operation == "write" || operation == "check" || operation == "restore" || operation == "restore_access" ||
-           operation == "load_damage";
+           operation == "load_damage" || operation == "data_folder";
   }
 
   void call(std::string_view operation, const CommandArgs& args, Responder responder) override {
@@ -137,6 +140,10 @@ class BackupService final : public ServicePlugin {
         const auto damage = database_load_damage(data_dir);
         return damage ? nlohmann::json(*damage) : nlohmann::json();
       });
+    }
+    if (operation == "data_folder") {
+      return spawn_blocking_answer(app_->runtime(), std::move(responder),
+                                   [data_dir = app_->folders().data] { return data_folder_state(data_dir); });
     }
     CallArgs in("backup|" + std::string(operation), args);
     const auto path = in.string("path");

@@ -7,7 +7,8 @@
 namespace zanvek {
 
 // "backup|write" {path} -> null: the backup file written straight from the
-// database to a path the user chose in a dialog.
+// database to a path the user chose in a dialog; refused, nothing written,
+// when the path reaches the live database, its journals or the window's lock.
 // "backup|check" {path, managerPassword?} -> {rows, replacesAccounts,
 // orphans: [{table, lines}]}: the whole file checked, nothing changed;
 // `orphans` counts by table the lines whose parent the file lacks, which the
@@ -26,6 +27,8 @@ namespace zanvek {
 // page must ask before a restore.
 // "backup|load_damage" -> SQLite's text when the database file cannot be
 // loaded because it is damaged, else null.
+// "backup|data_folder" -> {folder, freeBytes, missingRight}: the data
+// folder's place and rights, for a start that could not open the database.
 // A restore killed at an earlier run left its new file: it goes when the
 // service starts.
 // The long operations tell the page "backup-progress" {done, total}: rows for

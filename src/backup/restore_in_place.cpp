@@ -31,12 +31,6 @@ constexpr const char* kUnreadableAccountsText =
     "Les comptes de la base actuelle sont illisibles et ce fichier n’en contient aucun : choisissez une sauvegarde "
     "qui contient les comptes.";
 
-// What SQLite keeps beside a database file, and which belongs with it.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-fs::path with_suffix(const fs::path& file, std::string_view suffix) { return fs::path(file.string() + std::string(suffix)); }
-
-fs::path scratch_path(const fs::path& data_dir) { return with_suffix(data_dir / kDatabaseFileName, ".restauration"); }
 
 void run(sqlite3* db, const std::string& sql) {
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw_restore_failure(db);
@@ -327,6 +321,10 @@ class SpaceNeed {
 };
 
 }  // namespace
+
+fs::path with_suffix(const fs::path& file, std::string_view suffix) { return fs::path(file.string() + std::string(suffix)); }
+
+fs::path scratch_path(const fs::path& data_dir) { return with_suffix(data_dir / kDatabaseFileName, ".restauration"); }
 
 Outcome<RestoreReport> restore_in_place(const fs::path& data_dir, const fs::path& file,
                                         const std::vector<std::string>& schema, const BackupProgress& progress) {

@@ -14,6 +14,9 @@ struct AppFolders {
   std::filesystem::path log;
 };
 
+// The lock the one window of a data folder holds there.
+inline constexpr const char* kWindowLockName = "window.lock";
+
 // The per-user folders of `identifier` under the XDG base folders of the user.
 AppFolders user_app_folders(std::string_view identifier);
 

@@ -108,13 +108,18 @@ describe("the frame", () => {
     expect(screen.queryByText("Chargement des données locales…")).toBeNull();
   });
 
-  it("keeps a failed opening on the loading screen with its reason", async () => {
+  it("says in French that the opening failed, its own text behind the detail, with a way to try again", async () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     await renderFreshApp();
     const reason = await screen.findByRole("alert", {}, answered);
-    expect(reason.textContent).toBe(
-      "Impossible d'ouvrir SQLite : Error: Fonction disponible uniquement dans l’application ZANVEK OFFLINE.",
+    expect(reason.querySelector("p")?.textContent).toBe(
+      "La base de données n’a pas pu être ouverte : cliquez sur « Réessayer » ; si cela se reproduit, redémarrez l’ordinateur.",
     );
+    fireEvent.click(within(reason).getByRole("button", { name: "Voir le détail" }));
+    expect(reason.querySelector(".damage-detail")?.textContent).toBe(
+      "Texte technique de l’erreur : Fonction disponible uniquement dans l’application ZANVEK OFFLINE.",
+    );
+    expect(within(reason).getByRole("button", { name: "Réessayer" })).toBeTruthy();
     expect(document.querySelector(".loading > span")).toBeNull();
   });
 
@@ -165,4 +170,50 @@ describe("the frame", () => {
       rmSync(dataDir, { recursive: true, force: true });
     }
   }, 60_000);
+  it("brings up an accounts table with neither roles nor user names, two accounts in it, without giving them a right", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const dataDir = mkdtempSync(join(tmpdir(), "zanvek-roleless-accounts-"));
+    try {
+      host = await startTestHost({ dataDir });
+      const older = await loadSqlDatabase("sqlite:zanvek.db");
+      await older.execute(
+        "CREATE TABLE user_accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, full_name TEXT, password_hash TEXT NOT NULL, password_salt TEXT NOT NULL)",
+      );
+      const salt = "0123456789abcdef0123456789abcdef";
+      const oldRows = [];
+      for (const fullName of ["Rabe Koto", "Rasoa Vola"]) {
+        const hash = await hashSecret(`ancien-${fullName}`, salt);
+        await older.execute("INSERT INTO user_accounts (full_name, password_hash, password_salt) VALUES ($1, $2, $3)", [fullName, hash, salt]);
+        oldRows.push({ full_name: fullName, password_hash: hash });
+      }
+
+      for (let start = 1; start <= 2; start += 1) {
+        await host.close();
+        host = await startTestHost({ dataDir });
+        cleanup();
+        await renderFreshApp();
+        if (start === 1) {
+          await screen.findByText("Mise en service", {}, answered);
+          for (let i = 0; i < 3; i += 1) {
+            type(/^Mot de passe \*/, `premier-${i}`, i);
+            type(/^Confirmer le mot de passe \*/, `premier-${i}`, i);
+          }
+          await submit("Créer les comptes");
+        }
+        await screen.findByText("Connexion", {}, answered);
+        const db = await loadSqlDatabase("sqlite:zanvek.db");
+        expect(await db.select("SELECT full_name, password_hash FROM user_accounts_sans_role ORDER BY id")).toEqual(oldRows);
+        expect(await db.select("SELECT role, username FROM user_accounts ORDER BY id")).toEqual([
+          { role: "manager", username: "gerant" },
+          { role: "stock", username: "stock" },
+          { role: "seller", username: "vendeur" },
+        ]);
+      }
+    } finally {
+      cleanup();
+      if (host) await host.close();
+      host = undefined;
+      rmSync(dataDir, { recursive: true, force: true });
+    }
+  }, 90_000);
 });

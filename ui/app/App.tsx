@@ -1,7 +1,7 @@
 // The root of the interface: start-up, which screen shows, the navigation of
 // the logged-in role, the notices and the page contract.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
-import { checkDatabaseDamage, currentDamage, damageOfUnopened, subscribeDamage, type Damage } from "../db/integrity";
+import { checkDatabaseDamage, currentDamage, subscribeDamage, type Damage } from "../db/integrity";
 import { isInApp } from "../platform";
 import { firstRunPrompt } from "../shell/accounts/firstRun";
 import { FirstRunScreen } from "../shell/accounts/FirstRunScreen";
@@ -21,7 +21,9 @@ import { guardPageKey, type PageKey } from "../shell/navigation";
 import { createNoticeBoard, type Notice } from "../shell/notices";
 import { pagePropsFor, type Settings } from "../shell/pageContract";
 import { Sidebar } from "../shell/Sidebar";
-import { arrivalNotice, openingSettings, readSettings, startAgainRestored, startFailureText } from "../shell/startup";
+import { StartFailureScreen } from "../shell/StartFailureScreen";
+import { startFailureOf, type StartFailure } from "../shell/startFailure";
+import { arrivalNotice, openingSettings, readSettings, startAgain, startAgainRestored } from "../shell/startup";
 import { FirstScreenRestore } from "../settings/FirstScreenRestore";
 import { usePages } from "./usePages";
 
@@ -35,7 +37,7 @@ export interface AppProps {
 export function App({ opened }: AppProps) {
   const [pageKey, setPageKey] = useState<PageKey>("dashboard");
   const [ready, setReady] = useState(opened !== undefined);
-  const [startFailure, setStartFailure] = useState<string>();
+  const [startFailure, setStartFailure] = useState<StartFailure>();
   const [sidebarOpen, setSidebarOpen] = useState(false);
   const [toast, setToast] = useState<Notice | null>(null);
   const [settings, setSettings] = useState<Settings>(opened ?? {});
@@ -71,10 +73,10 @@ export function App({ opened }: AppProps) {
       })
       .catch(async (failure: unknown) => {
         console.error(failure);
-        const found = await damageOfUnopened();
+        const found = await startFailureOf(failure);
         if (!live) return;
-        if (found) setStartDamage(found);
-        else setStartFailure(startFailureText(failure));
+        if ("damage" in found) setStartDamage(found.damage);
+        else setStartFailure(found);
       });
     return () => {
       live = false;
@@ -123,9 +125,10 @@ export function App({ opened }: AppProps) {
   if (!ready) {
     if (firstRun) return <FirstRunScreen request={firstRun} />;
     if (startDamage) return <DamagedStartScreen damage={startDamage} action={firstScreenRestore} />;
+    if (startFailure) return <StartFailureScreen failure={startFailure} onRetry={startAgain} />;
     return (
       <>
-        <LoadingScreen failure={startFailure} />
+        <LoadingScreen />
         {toastLayer}
       </>
     );

@@ -3,8 +3,8 @@
 // transactions under way at once.
 
 import { invokeCommand, isInApp, type SqlRow } from "../platform";
-import { constraintRefusal } from "./constraintRefusal";
 import { openDatabase } from "./database";
+import { writeFailure } from "./sqliteFailures";
 
 export interface SqlStatement {
   sql: string;
@@ -52,10 +52,8 @@ export async function executeTransaction(statements: readonly SqlStatement[]): P
   try {
     return await invokeCommand<ExecResult[]>("execute_sqlite_transaction", { statements });
   } catch (failure) {
-    // Whoever reads it is the person: a rule of the schema is told in French.
-    const refusal = constraintRefusal(failure, statements);
-    if (refusal === null) throw failure;
-    throw refusal;
+    // Whoever reads it is the person: SQLite's failure is told in French.
+    throw writeFailure(failure, statements);
   }
 }
 

@@ -5,7 +5,7 @@
 
 import { loadSqlDatabase } from "../platform";
 import type { DatabaseHandle } from "./handle";
-import { migrateColumns } from "./migrations";
+import { migrateColumns, roleIndex, setAsideRolelessAccounts } from "./migrations";
 import { createIndexes, createTables, presentSchema, usernameIndex } from "./schema";
 import { seedFirstRun, seedLegalSettings, seedPayrollDefaults } from "./seeds";
 
@@ -42,7 +42,9 @@ export function setAccountSteps(steps: AccountSteps): void {
 async function runStartup(): Promise<DatabaseHandle> {
   const db = await loadSqlDatabase(databaseName);
   for (const pragma of pragmas) await db.execute(pragma);
-  const present = await presentSchema(db);
+  let present = await presentSchema(db);
+  // Once the unique index over the roles exists, every account has its role.
+  if (!present.has(roleIndex) && (await setAsideRolelessAccounts(db))) present = await presentSchema(db);
   await createTables(db, present);
   await migrateColumns(db);
   // Once the unique index over the names exists, every account has one.

@@ -4,7 +4,7 @@ import { errorText } from "./errors";
 describe("errorText", () => {
   it.each([
     [new Error("Aucune ligne valide à importer."), "Aucune ligne valide à importer."],
-    ["Error: database is locked", "database is locked"],
+    ["Error: database is locked", "Base de données occupée par un autre programme : fermez le programme qui utilise le fichier zanvek.db, puis réessayez. (database is locked)"],
     ["ERROR:  x", "x"],
     ["error returned from database: UNIQUE constraint failed", "error returned from database: UNIQUE constraint failed"],
     ["Error: Error: x", "Error: x"],
@@ -97,5 +97,37 @@ describe("errorText puts the host's English failures into French, keeping them a
     ["Aucune ligne valide à importer.", "Aucune ligne valide à importer."],
   ])("%s gives %j", (err, expected) => {
     expect(errorText(err)).toBe(expected);
+  });
+});
+
+// SQLite's failures as the host passes them on, from reads and writes alike.
+describe("errorText tells SQLite's failures in French, what to do first, SQLite's text in brackets", () => {
+  it.each([
+    ["database or disk is full", "Disque plein : l’opération n’a pas pu être enregistrée. Libérez de la place sur le disque de l’ordinateur, puis réessayez."],
+    ["database is locked", "Base de données occupée par un autre programme : fermez le programme qui utilise le fichier zanvek.db, puis réessayez."],
+    ["database table is locked", "Base de données occupée par un autre programme : fermez le programme qui utilise le fichier zanvek.db, puis réessayez."],
+    [
+      "attempt to write a readonly database",
+      "Base de données en lecture seule : l’application n’a pas le droit d’écrire dans son dossier. Donnez-lui ce droit, puis réessayez.",
+    ],
+    [
+      "unable to open database file: /home/p/.local/share/mg.orvidel.zanvek/zanvek.db",
+      "Base de données impossible à ouvrir : vérifiez que son dossier existe et qu’il est accessible en lecture et en écriture, puis réessayez.",
+    ],
+    [
+      "disk I/O error",
+      "Lecture ou écriture impossible sur le disque : vérifiez qu’il reste de la place sur le disque et qu’il fonctionne, puis réessayez.",
+    ],
+    ["database disk image is malformed", "Base de données endommagée : restaurez la dernière sauvegarde (Configuration, compte du gérant)."],
+    ["file is not a database", "Base de données endommagée : restaurez la dernière sauvegarde (Configuration, compte du gérant)."],
+    ["UNIQUE constraint failed: categories.name", "Le nom existe déjà parmi les catégories."],
+    ["FOREIGN KEY constraint failed", "Enregistrement refusé : une fiche liée (client, médicament, dette…) n’existe plus. Rechargez la page et réessayez."],
+  ])("%s", (english, french) => {
+    expect(errorText(new Error(english))).toBe(`${french} (${english})`);
+  });
+
+  it("leaves a text already in French as it is", () => {
+    const told = errorText("database or disk is full");
+    expect(errorText(told)).toBe(told);
   });
 });

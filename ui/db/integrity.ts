@@ -17,6 +17,8 @@ export interface Damage {
 
 // SQLite's findings, one a row; none for a sound file. A check that cannot
 // even run (the schema itself unreadable) is a finding too.
+const FINDINGS_HEADING = "Constat de SQLite sur le fichier (texte technique, en anglais) :";
+
 export async function integrityProblems(db: DatabaseHandle): Promise<string[]> {
   try {
     const rows = await db.select("PRAGMA quick_check");
@@ -26,12 +28,13 @@ export async function integrityProblems(db: DatabaseHandle): Promise<string[]> {
   }
 }
 
+// The detail says what SQLite's English is: its findings follow a French line.
 export function damageOf(problems: readonly string[]): Damage | null {
   if (problems.length === 0) return null;
   const others = problems.length > 1 ? ` (et ${problems.length - 1} autre(s))` : "";
   return {
     kind: "Base de données endommagée : des pages du fichier zanvek.db sont illisibles.",
-    detail: `${problems[0]}${others}`,
+    detail: `${FINDINGS_HEADING} ${problems[0]}${others}`,
   };
 }
 

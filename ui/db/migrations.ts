@@ -1,7 +1,8 @@
 // Brings a database made by an older shape of the application up to date:
 // missing columns are added at the end of their tables, then six idempotent
 // fix-ups give older rows the values the current model expects. Nothing is
-// ever dropped, renamed or retyped.
+// ever dropped or retyped; one accounts table that cannot be given its roles
+// is set aside whole under another name.
 
 import type { DatabaseHandle } from "./handle";
 import { addableColumns, tableNamed } from "./columns";
@@ -77,4 +78,23 @@ export async function migrateColumns(db: DatabaseHandle): Promise<void> {
     }
   }
   for (const statement of fixUpStatements) await db.execute(statement);
+}
+
+export const roleIndex = "idx_user_accounts_role";
+export const rolelessAccounts = "user_accounts_sans_role";
+
+// An accounts table older than the roles that holds several accounts cannot
+// be given them: each row would read the added column's "seller", and the
+// unique index over the roles would refuse every start. Nothing tells which
+// account held which right, so none is given any: the table is kept whole
+// under another name, its names and hashes in the file, and the start makes
+// the role accounts anew, asking their first passwords as on a new PC.
+// Resolves whether it was set aside.
+export async function setAsideRolelessAccounts(db: DatabaseHandle): Promise<boolean> {
+  const columns = await db.select<{ name: string }>("PRAGMA table_info(user_accounts)");
+  if (columns.length === 0 || columns.some(({ name }) => name === "role")) return false;
+  const [{ accounts }] = await db.select<{ accounts: number }>("SELECT count(*) AS accounts FROM user_accounts");
+  if (accounts < 2) return false;
+  await db.execute(`ALTER TABLE user_accounts RENAME TO ${rolelessAccounts}`);
+  return true;
 }

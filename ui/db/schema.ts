@@ -4,7 +4,7 @@
 
 import type { DatabaseHandle } from "./handle";
 import { createTableStatement, tables } from "./columns";
-import { unmendedProducts } from "./migrations";
+import { roleIndex, unmendedProducts } from "./migrations";
 
 export const schemaStatements: readonly string[] = tables.map(createTableStatement);
 
@@ -32,7 +32,7 @@ const indexes: readonly Index[] = [
   // On a migrated user_accounts these two are the only rules that keep roles
   // and user names unique.
   { name: usernameIndex, table: "user_accounts", columns: "username COLLATE NOCASE", unique: true },
-  { name: "idx_user_accounts_role", table: "user_accounts", columns: "role", unique: true },
+  { name: roleIndex, table: "user_accounts", columns: "role", unique: true },
   // A sale's or a payslip's lines, and the period figures that join them.
   { name: "idx_sale_items_sale", table: "sale_items", columns: "sale_id" },
   { name: "idx_payslip_items_payslip", table: "payslip_items", columns: "payslip_id" },

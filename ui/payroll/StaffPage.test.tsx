@@ -297,7 +297,7 @@ describe("StaffPage", () => {
     await press("Créer une rubrique");
     type(/^Libellé/, "Prime de nuit");
     await submitForm("Enregistrer");
-    expect(await screen.findByText("Lecture impossible : no such table: payroll_rates", {}, { timeout: 15_000 })).toBeTruthy();
+    expect(await screen.findByText("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: payroll_rates)", {}, { timeout: 15_000 })).toBeTruthy();
     expect(notices).toEqual([["Rubrique de paie enregistrée.", undefined]]);
     expect(document.querySelectorAll(".field-cards > div")).toHaveLength(0);
 

@@ -171,7 +171,7 @@ describe("the dashboard", () => {
     const { container } = await renderDashboard("manager", drop, "", recordFailures);
     await act(() => vi.waitFor(() => expect(failures).toEqual([expect.stringContaining("customer_debts")]), { timeout: 15_000 }));
     await act(() => vi.waitFor(() => expect(container.querySelector(".read-error")).not.toBeNull(), { timeout: 15_000 }));
-    expect(container.querySelector(".read-error")?.textContent).toBe("Lecture impossible : no such table: customer_debtsRéessayer");
+    expect(container.querySelector(".read-error")?.textContent).toBe("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: customer_debts)Réessayer");
     expect(container.querySelector(".kpi-card")).toBeNull();
   });
 });

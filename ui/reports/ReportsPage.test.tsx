@@ -226,7 +226,7 @@ describe("the reports page", () => {
     fireEvent.click(screen.getByRole("button", { name: "Actualiser" }));
     await act(() => vi.waitFor(() => expect(failures).toEqual([expect.stringContaining("expenses")]), { timeout: 15_000 }));
     await act(() => vi.waitFor(() => expect(container.querySelector(".read-error")).not.toBeNull(), { timeout: 15_000 }));
-    expect(container.querySelector(".read-error")?.textContent).toBe("Lecture impossible : no such table: expensesRéessayer");
+    expect(container.querySelector(".read-error")?.textContent).toBe("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: expenses)Réessayer");
     expect(cardTexts(container)).toEqual([]);
     expect(notify).not.toHaveBeenCalled();
   });

@@ -182,7 +182,7 @@ describe("PartnersPage", () => {
     await writeOne("ALTER TABLE suppliers RENAME TO suppliers_away");
     const notify = showPage();
     const notice = await screen.findByRole("alert");
-    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : no such table: suppliers");
+    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: suppliers)");
     expect(screen.queryByRole("button", { name: /Clients/ })).toBeNull();
     expect(notify).not.toHaveBeenCalled();
 

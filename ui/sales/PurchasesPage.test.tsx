@@ -214,7 +214,7 @@ describe("PurchasesPage", () => {
     await writeOne("ALTER TABLE suppliers RENAME TO suppliers_away");
     render(<PurchasesPage />);
     const notice = await screen.findByRole("alert");
-    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : no such table: suppliers");
+    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: suppliers)");
     expect(screen.queryByText("Achats enregistrés")).toBeNull();
 
     await writeOne("ALTER TABLE suppliers_away RENAME TO suppliers");

@@ -246,7 +246,7 @@ describe("SalesPage", () => {
     await writeOne("ALTER TABLE customers RENAME TO customers_away");
     showPage();
     const notice = await screen.findByRole("alert");
-    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : no such table: customers");
+    expect(notice.querySelector("p")?.textContent).toBe("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: customers)");
     expect(screen.queryByPlaceholderText("Scanner ou saisir le nom, code, DCI…")).toBeNull();
 
     await writeOne("ALTER TABLE customers_away RENAME TO customers");
@@ -264,7 +264,7 @@ describe("SalesPage", () => {
     const open = await screen.findByRole("button", { name: "Voir la vente VTE-KAPPA" });
     await writeOne("ALTER TABLE sale_items RENAME TO sale_items_away");
     fireEvent.click(open);
-    await waitFor(() => expect(notify).toHaveBeenCalledWith("Lecture impossible : no such table: sale_items", "error"));
+    await waitFor(() => expect(notify).toHaveBeenCalledWith("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: sale_items)", "error"));
     await writeOne("ALTER TABLE sale_items_away RENAME TO sale_items");
     expect(screen.queryByText("Vente VTE-KAPPA")).toBeNull();
   });

@@ -221,7 +221,7 @@ describe("DutyPage", () => {
     await page.writeOne("ALTER TABLE duty_schedules RENAME TO duty_aside");
     cleanup();
     render(<DutyPage settings={{}} notify={page.notify} />);
-    expect(await screen.findByText("Lecture impossible : no such table: duty_schedules", {}, { timeout: 15_000 })).toBeTruthy();
+    expect(await screen.findByText("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: duty_schedules)", {}, { timeout: 15_000 })).toBeTruthy();
     expect(document.querySelector("table")).toBeNull();
 
     await page.writeOne("ALTER TABLE duty_aside RENAME TO duty_schedules");

@@ -1,5 +1,5 @@
 // The "Créer une sauvegarde" action on the real host, as the page reports it.
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
@@ -52,5 +52,35 @@ describe("createBackup", () => {
       globalThis.__ZANVEK__ = bridge;
     }
     expect(notify.mock.calls).toEqual([["La sauvegarde JSON est disponible dans l’application installée.", "error"]]);
+  });
+
+  it("refuses in French, writing nothing, a backup onto the live database or a file beside it", async () => {
+    const { createBackup } = await freshPage();
+    const live = join(host.dataDir, "zanvek.db");
+    symlinkSync(live, join(folder, "lien-vers-la-base.json"));
+    const liveFiles = () => ["zanvek.db", "zanvek.db-wal", "window.lock"].map((name) => existsSync(join(host.dataDir, name)) && readFileSync(join(host.dataDir, name)));
+    const before = liveFiles();
+    const refusal = (name: string, what: string) => [
+      `Sauvegarde impossible : Ce fichier est ${what} de l’application (${name}) : la sauvegarde ne peut pas le remplacer. Choisissez un autre nom, de préférence sur une clé USB ou un disque externe.`,
+      "error",
+    ];
+    for (const [path, notice] of [
+      [live, refusal("zanvek.db", "la base de données en service")],
+      [join(folder, "lien-vers-la-base.json"), refusal("zanvek.db", "la base de données en service")],
+      [join(host.dataDir, "..", host.dataDir.split("/").pop()!, "zanvek.db-wal"), refusal("zanvek.db-wal", "la base de données en service")],
+      [join(host.dataDir, "window.lock"), refusal("window.lock", "le verrou de la fenêtre")],
+    ] as const) {
+      const notify = vi.fn();
+      host.scriptSave(path);
+      await createBackup(notify);
+      expect(notify.mock.calls, path).toEqual([notice]);
+    }
+    expect(liveFiles()).toEqual(before);
+
+    const notify = vi.fn();
+    host.scriptSave(join(host.dataDir, "sauvegarde-du-jour.json"));
+    await createBackup(notify);
+    expect(notify.mock.calls).toEqual([["Sauvegarde complète créée."]]);
+    expect(JSON.parse(readFileSync(join(host.dataDir, "sauvegarde-du-jour.json"), "utf8")).app).toBe("ZANVEK_OFFLINE");
   });
 });

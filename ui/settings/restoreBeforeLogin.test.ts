@@ -197,7 +197,7 @@ describe("a database file SQLite cannot load", () => {
     await expect(opened).rejects.toBe("file is not a database");
     expect(await page.damageOfUnopened()).toEqual({
       kind: "Base de données endommagée : des pages du fichier zanvek.db sont illisibles.",
-      detail: "file is not a database",
+      detail: "Constat de SQLite sur le fichier (texte technique, en anglais) : file is not a database",
     });
     expect(await page.restoreAccess()).toBe("backupPassword");
     host.scriptOpen([backup]);

@@ -1,6 +1,6 @@
-import { useState, type ReactNode } from "react";
-import { TriangleAlert } from "lucide-react";
+import type { ReactNode } from "react";
 import type { Damage } from "../db/integrity";
+import { WarningPanel } from "./WarningPanel";
 
 export interface DamageWarningProps {
   damage: Damage | null;
@@ -12,24 +12,8 @@ const RESTORE_ADVICE = "Restaurez la dernière sauvegarde ; ce qui a été saisi
 const FRAME_ADVICE =
   "Restaurez la dernière sauvegarde (Configuration, compte du gérant) ; ce qui a été saisi depuis sera à refaire.";
 
-// Laid out in the flow of its screen, never over it: one short line, SQLite's
-// findings (thousands of characters for scattered damage) behind a toggle.
 export function DamageWarning({ damage, action }: DamageWarningProps) {
-  const [detailShown, setDetailShown] = useState(false);
   if (damage === null) return null;
-  return (
-    <div className="damage-warning" role="alert">
-      <TriangleAlert />
-      <div className="damage-text">
-        <p>
-          {damage.kind} {action === undefined ? FRAME_ADVICE : RESTORE_ADVICE}
-        </p>
-        <button type="button" className="damage-toggle" aria-expanded={detailShown} onClick={() => setDetailShown(!detailShown)}>
-          {detailShown ? "Masquer le détail" : "Voir le détail"}
-        </button>
-        {detailShown && <pre className="damage-detail">{damage.detail}</pre>}
-      </div>
-      {action !== undefined && <div className="damage-action">{action}</div>}
-    </div>
-  );
+  const advice = action === undefined ? FRAME_ADVICE : RESTORE_ADVICE;
+  return <WarningPanel message={`${damage.kind} ${advice}`} detail={damage.detail} action={action} />;
 }

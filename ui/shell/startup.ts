@@ -36,11 +36,6 @@ export function settingsWithin(graceMs: number): Promise<Settings | undefined> {
   return Promise.race([opened, late]);
 }
 
-// An error object reads as its kind and message, a shell text as itself.
-export function startFailureText(failure: unknown): string {
-  return `Impossible d'ouvrir SQLite : ${String(failure)}`;
-}
-
 export const RESTARTED_NOTICE = "La fenêtre a été redémarrée après un incident. Veuillez vous reconnecter.";
 export const RESTORED_NOTICE = "Restauration terminée avec succès.";
 
@@ -56,7 +51,12 @@ export function arrivalNotice(search: string): Notice | null {
 }
 
 // A start whose opening failed keeps its failure for the page's life: only a
-// new one reads the restored file.
+// new one reads the restored file, or tries again. The window ignores
+// location.reload(); a replace loads the page anew.
 export function startAgainRestored(): void {
   window.location.replace(`${window.location.pathname}?restored`);
+}
+
+export function startAgain(): void {
+  window.location.replace(window.location.pathname);
 }

@@ -18,13 +18,13 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include "app_folders.hpp"
 #include "main_thread.hpp"
 
 namespace zanvek {
 
 namespace {
 
-constexpr const char* kLockName = "window.lock";
 constexpr const char* kSocketName = "window.sock";
 constexpr char kPresented[] = "ok\n";
 // A first window still starting answers once its loop runs; one that hangs
@@ -79,7 +79,7 @@ std::unique_ptr<WindowInstance> WindowInstance::claim(const std::filesystem::pat
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return unlocked(folder.string() + " : " + error.message());
-  const auto lock_path = folder / kLockName;
+  const auto lock_path = folder / kWindowLockName;
   // Close-on-exec: the page's processes must not keep the lock after we end.
   UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (!lock) return unlocked(lock_path.string() + " : " + std::strerror(errno));

@@ -27,7 +27,7 @@ describe("useLoad and ReadError", () => {
     expect(screen.getByText("Chargement…")).toBeTruthy();
     await act(async () => calls[0].reject(new Error("Error: database is locked")));
     expect(screen.queryByText("Chargement…")).toBeNull();
-    expect(screen.getByRole("alert").querySelector("p")?.textContent).toBe("Lecture impossible : database is locked");
+    expect(screen.getByRole("alert").querySelector("p")?.textContent).toBe("Lecture impossible : Base de données occupée par un autre programme : fermez le programme qui utilise le fichier zanvek.db, puis réessayez. (database is locked)");
 
     fireEvent.click(screen.getByRole("button", { name: "Réessayer" }));
     await act(async () => {});
@@ -58,7 +58,7 @@ describe("useLoad and ReadError", () => {
     await act(async () => {});
     await act(async () => calls[3].reject(new Error("disk I/O error")));
     expect(screen.queryByText(/mai/)).toBeNull();
-    expect(screen.getByRole("alert").querySelector("p")?.textContent).toBe("Lecture impossible : disk I/O error");
+    expect(screen.getByRole("alert").querySelector("p")?.textContent).toBe("Lecture impossible : Lecture ou écriture impossible sur le disque : vérifiez qu’il reste de la place sur le disque et qu’il fonctionne, puis réessayez. (disk I/O error)");
   });
 
   it("counts a loader that throws at once as a failed read", async () => {
@@ -71,6 +71,6 @@ describe("useLoad and ReadError", () => {
       />,
     );
     await act(async () => {});
-    expect(screen.getByRole("alert").querySelector("p")?.textContent).toBe("Lecture impossible : no such table: sales");
+    expect(screen.getByRole("alert").querySelector("p")?.textContent).toBe("Lecture impossible : La base de données n’a pas la forme attendue par l’application : fermez puis rouvrez l’application ; si cela se reproduit, restaurez la dernière sauvegarde (Configuration, compte du gérant). (no such table: sales)");
   });
 });
