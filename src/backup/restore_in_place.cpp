@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "backup_restore.hpp"
+#include "database_files.hpp"
 #include "open_db.hpp"
 #include "sqlite_connection.hpp"
 #include "sqlite_failure_french.hpp"
@@ -321,10 +322,6 @@ class SpaceNeed {
 };
 
 }  // namespace
-
-fs::path with_suffix(const fs::path& file, std::string_view suffix) { return fs::path(file.string() + std::string(suffix)); }
-
-fs::path scratch_path(const fs::path& data_dir) { return with_suffix(data_dir / kDatabaseFileName, ".restauration"); }
 
 Outcome<RestoreReport> restore_in_place(const fs::path& data_dir, const fs::path& file,
                                         const std::vector<std::string>& schema, const BackupProgress& progress) {

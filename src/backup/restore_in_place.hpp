@@ -3,21 +3,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "backup_reader.hpp"
 #include "backup_writer.hpp"
 
 namespace zanvek {
-
-// What SQLite keeps beside a database file, and which belongs with it.
-inline constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-std::filesystem::path with_suffix(const std::filesystem::path& file, std::string_view suffix);
-
-// The new file a restore fills beside the database of `data_dir`.
-std::filesystem::path scratch_path(const std::filesystem::path& data_dir);
 
 struct RestoreReport {
   BackupSummary summary;

@@ -3,12 +3,11 @@
 #include <chrono>
 #include <filesystem>
 
+#include "database_files.hpp"
 #include "sql_records.hpp"
 #include "sqlite_connection.hpp"
 
 namespace zanvek {
-
-inline constexpr const char* kDatabaseFileName = "zanvek.db";
 
 // Opens "zanvek.db" in `data_dir` as open_sqlite does, creating the folder
 // when missing. The connection must stay on the thread that opened it.

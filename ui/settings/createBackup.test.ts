@@ -61,7 +61,7 @@ describe("createBackup", () => {
     const liveFiles = () => ["zanvek.db", "zanvek.db-wal", "window.lock"].map((name) => existsSync(join(host.dataDir, name)) && readFileSync(join(host.dataDir, name)));
     const before = liveFiles();
     const refusal = (name: string, what: string) => [
-      `Sauvegarde impossible : Ce fichier est ${what} de l’application (${name}) : la sauvegarde ne peut pas le remplacer. Choisissez un autre nom, de préférence sur une clé USB ou un disque externe.`,
+      `Sauvegarde impossible : Ce fichier est ${what} de l’application (${name}) : aucun fichier enregistré ne peut le remplacer. Choisissez un autre nom ou un autre dossier.`,
       "error",
     ];
     for (const [path, notice] of [

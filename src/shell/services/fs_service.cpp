@@ -12,6 +12,7 @@
 #include "answering_task.hpp"
 #include "base64.hpp"
 #include "call_args.hpp"
+#include "live_files.hpp"
 #include "replacing_file.hpp"
 
 namespace zanvek {
@@ -144,10 +145,14 @@ class FsService final : public ServicePlugin {
     }
     if (!in.ok()) return responder.reject(in.error());
 
-    auto checked = [scope = scope_, run = operations().find(operation)->second, path,
-                    input = std::move(input)]() -> Outcome<nlohmann::json> {
+    auto checked = [scope = scope_, run = operations().find(operation)->second, path, input = std::move(input),
+                    data_dir = app_->folders().data, writes = operation == "write_file"]() -> Outcome<nlohmann::json> {
       const auto resolved = FsScope::resolve(path);
       if (!resolved || !scope->allows(*resolved)) return Failure{"forbidden path: " + path};
+      // The data folder is in scope, its database with it.
+      if (writes) {
+        if (auto refusal = live_file_refusal(data_dir, *resolved)) return Failure{std::move(*refusal)};
+      }
       return run(*resolved, input);
     };
     spawn_blocking_answer(app_->runtime(), std::move(responder), std::move(checked));

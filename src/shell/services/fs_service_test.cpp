@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,41 @@ TEST_F(FsServiceTest, RefusesPathsOutsideItsScopeAndWritesNothing) {
   rig_.dialogs().script_save(std::nullopt);
   EXPECT_TRUE(rig_.call("dialog|save", {{"title", "Sauvegarde"}}).value().is_null());
   EXPECT_EQ(call("read_file", {{"path", elsewhere}}).text, "forbidden path: " + elsewhere);
+}
+
+TEST_F(FsServiceTest, RefusesInFrenchToWriteOverTheLiveDatabaseByAnyPathAndWritesBesideIt) {
+  const auto database = rig_.root() / "zanvek.db";
+  std::ofstream(database, std::ios::binary) << std::string("SQLite format 3\0ventes", 22);
+  // Picked in the save dialog: a link elsewhere that leads to the database.
+  const auto link = outside_ / "rapport.pdf";
+  fs::create_symlink(database, link);
+  rig_.dialogs().script_save(link.string());
+  EXPECT_TRUE(rig_.call("dialog|save", {{"title", "Rapport"}}).ok);
+
+  const auto refusal = [](const std::string& name, const std::string& what) {
+    return "Ce fichier est " + what + " de l’application (" + name +
+           ") : aucun fichier enregistré ne peut le remplacer. Choisissez un autre nom ou un autre dossier.";
+  };
+  const auto base = refusal("zanvek.db", "la base de données en service");
+  const std::pair<fs::path, std::string> cases[] = {
+      {database, base},
+      {link, base},
+      {rig_.root() / ".." / rig_.root().filename() / "zanvek.db", base},
+      {rig_.root() / "zanvek.db-wal", refusal("zanvek.db-wal", "la base de données en service")},
+      {rig_.root() / "window.lock", refusal("window.lock", "le verrou de la fenêtre")},
+  };
+  for (const auto& [path, text] : cases) {
+    const auto answer = call("write_file", {{"path", path.string()}, {"data", nlohmann::json::binary({'%', 'P'})}});
+    EXPECT_FALSE(answer.ok) << path;
+    EXPECT_EQ(answer.text, text) << path;
+  }
+  EXPECT_EQ(contents(database), std::string("SQLite format 3\0ventes", 22));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(names_in(rig_.root()), std::vector<std::string>{"zanvek.db"});
+
+  const auto beside = rig_.root() / "zanvek.db.pdf";
+  EXPECT_TRUE(call("write_file", {{"path", beside.string()}, {"data", nlohmann::json::binary({'%', 'P'})}}).ok);
+  EXPECT_EQ(contents(beside), "%P");
 }
 
 TEST_F(FsServiceTest, ReadsWhatItMayRead) {

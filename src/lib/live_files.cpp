@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "app_folders.hpp"
-#include "open_db.hpp"
-#include "restore_in_place.hpp"
+#include "database_files.hpp"
 
 namespace zanvek {
 
@@ -44,8 +43,7 @@ std::optional<std::string> live_file_refusal(const fs::path& data_dir, const fs:
   return "Ce fichier est " +
          std::string(hit->filename() == kWindowLockName ? "le verrou de la fenêtre" : "la base de données en service") +
          " de l’application (" + hit->filename().string() +
-         ") : la sauvegarde ne peut pas le remplacer. Choisissez un autre nom, de préférence sur une clé USB ou un "
-         "disque externe.";
+         ") : aucun fichier enregistré ne peut le remplacer. Choisissez un autre nom ou un autre dossier.";
 }
 
 }  // namespace zanvek
