@@ -32,7 +32,6 @@ constexpr const char* kUnreadableAccountsText =
     "Les comptes de la base actuelle sont illisibles et ce fichier n’en contient aucun : choisissez une sauvegarde "
     "qui contient les comptes.";
 
-
 void run(sqlite3* db, const std::string& sql) {
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw_restore_failure(db);
 }

@@ -90,12 +90,12 @@ export async function importProducts(rows: readonly ImportLine[], progress: Prog
   await forEachInSteps(
     rows,
     ({ line, row, heading }) => {
-      const refused = refusedRow(heading, row);
+      const cells = medicineCells(row);
+      const refused = refusedRow(heading, cells);
       if (refused !== null) {
         result.skipped.push({ line, reason: refused });
         return;
       }
-      const cells = medicineCells(row);
       const { code, name } = rowIdentity(cells);
       const missing = missingIdentity(code, name);
       if (missing !== null) {

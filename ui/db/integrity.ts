@@ -15,10 +15,10 @@ export interface Damage {
   detail: string;
 }
 
-// SQLite's findings, one a row; none for a sound file. A check that cannot
-// even run (the schema itself unreadable) is a finding too.
 const FINDINGS_HEADING = "Constat de SQLite sur le fichier (texte technique, en anglais) :";
 
+// SQLite's findings, one a row; none for a sound file. A check that cannot
+// even run (the schema itself unreadable) is a finding too.
 export async function integrityProblems(db: DatabaseHandle): Promise<string[]> {
   try {
     const rows = await db.select("PRAGMA quick_check");

@@ -4,7 +4,8 @@
 // after it), which would otherwise be stored and weigh on every later page.
 
 import { grouped } from "./format";
-import { importedFields, normalizeHeader, type ImportedFieldName } from "./medicineColumns";
+import { importedFields, type ImportedFieldName } from "./medicineColumns";
+import type { Cell, MedicineCells } from "./medicineRow";
 
 export type CellKind = "code" | "name" | "number";
 
@@ -23,15 +24,15 @@ function kindOf(field: ImportedFieldName): CellKind {
   return "number" in importedFields[field] ? "number" : "name";
 }
 
-// The kind of the column of each accepted header; columns the import does
-// not read are not bounded here.
+// The kind of the column of each accepted header, by its normalised name;
+// columns the import does not read are not bounded here.
 const headerKinds = new Map<string, CellKind>(
   (Object.keys(importedFields) as ImportedFieldName[]).flatMap((field) => importedFields[field].names.map((name) => [name, kindOf(field)] as const)),
 );
 
-export function overlongCell(header: string, value: unknown): string | null {
+function overlongCell(key: string, { header, value }: Cell): string | null {
   if (typeof value !== "string") return null;
-  const kind = headerKinds.get(normalizeHeader(header));
+  const kind = headerKinds.get(key);
   if (kind === undefined || value.length <= cellLengthLimits[kind]) return null;
   return (
     `case trop longue dans la colonne « ${header.trim()} » (${grouped(value.length)} caractères ; ` +
@@ -43,13 +44,13 @@ const shownHeading = 80;
 
 // Why a row is left out before its values are read, or null: a heading (its
 // one cell's text), else its first cell over its column's bound.
-export function refusedRow(heading: string | undefined, cells: Iterable<readonly [string, unknown]>): string | null {
+export function refusedRow(heading: string | undefined, cells: MedicineCells): string | null {
   if (heading !== undefined) {
     const text = heading.length > shownHeading ? `${heading.slice(0, shownHeading)}…` : heading;
     return `intertitre « ${text} » sur toute la largeur du tableau, pas un médicament`;
   }
-  for (const [header, value] of cells) {
-    const refused = overlongCell(header, value);
+  for (const [key, cell] of cells) {
+    const refused = overlongCell(key, cell);
     if (refused !== null) return refused;
   }
   return null;

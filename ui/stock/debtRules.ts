@@ -69,13 +69,13 @@ export function startDebtPayment(debt: OpenDebt, today: string): DebtPaymentDraf
 
 export const paymentAmountLabel = "Montant (Ar)";
 
+const centRules: NumberRules = { step: 0.01, amount: true };
+
 // Any cent up to the remainder shown, so a remainder of 0,50 can be paid.
 export function paymentRules(debt: Pick<OpenDebt, "total" | "paid">): NumberRules {
   const remainder = debtRemainder(debt);
   return { min: Math.min(1, remainder), max: remainder, ...centRules, required: true };
 }
-
-const centRules: NumberRules = { step: 0.01, amount: true };
 
 export type PaymentReading = { ok: true; amount: number } | { ok: false; message: string };
 

@@ -61,9 +61,9 @@ export type StockSheetReading = { ok: true; row: StockSheetRow } | { ok: false; 
 // What one record says, or why it is left out: a heading or a cell past its
 // column's bound, or no code or no name.
 export function stockSheetRow({ line, record, heading }: StockSheetLine): StockSheetReading {
-  const refused = refusedRow(heading, record);
-  if (refused !== null) return { ok: false, leftOut: { line, reason: refused } };
   const cells = medicineCells(record);
+  const refused = refusedRow(heading, cells);
+  if (refused !== null) return { ok: false, leftOut: { line, reason: refused } };
   const { code, name } = rowIdentity(cells);
   const missing = missingIdentity(code, name);
   if (missing !== null) return { ok: false, leftOut: { line, reason: missing } };

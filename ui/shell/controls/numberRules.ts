@@ -27,7 +27,6 @@ export function boundText(bound: number): string {
 
 export const unreadableRule = "nombre illisible (ex. 5 000 ou 12,5)";
 
-// `value` is null for an empty field: each form gives empty its own meaning.
 // What the field's text stands for, read as the field reads it, before its
 // bounds and step are judged.
 export function readFieldText(text: string, rules: NumberRules = {}): TypedAmount {
@@ -35,6 +34,7 @@ export function readFieldText(text: string, rules: NumberRules = {}): TypedAmoun
   return rules.amount === true ? readTypedAmount(text, options) : readTypedNumber(text, options);
 }
 
+// `value` is null for an empty field: each form gives empty its own meaning.
 export function readNumberField(label: string, text: string, rules: NumberRules = {}): NumberFieldReading {
   const read = readFieldText(text, rules);
   if (read.state === "unreadable") return refuse(label, unreadableRule);
