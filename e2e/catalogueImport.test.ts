@@ -35,7 +35,7 @@ describe("importing a medicines file", () => {
     );
   }
 
-  it("stores a Windows-1252 CSV letter for letter and counts the expiries kept as typed", async () => {
+  it("stores a Windows-1252 CSV letter for letter and names the expiries it cannot read", async () => {
     await session.click(await session.button("Médicaments"));
     await choose("produits.csv", readFileSync(join("ui", "catalogue", "fixtures", "produits-windows-1252.csv")));
     // The two expiries that are no day ("31/12/27", "fin 2027") are named by line.
@@ -54,9 +54,10 @@ describe("importing a medicines file", () => {
     const stored = () => query(database, "SELECT purchase_price, sale_price, stock, fractional_sale FROM products WHERE code='LIQ-1'");
     expect(stored()).toBe("6840.5|1425.75|12.5|0");
 
-    // Each toast is let go first: it stands over the rows' buttons.
+    // Each toast is let go first: it stands over the rows' buttons. Counted in
+    // the page: the driver's own search can meet a toast as it goes.
     const save = async () => {
-      await eventually(() => session.findAll(".toast"), (toasts) => toasts.length === 0);
+      await eventually(() => session.execute<number>("return document.querySelectorAll('.toast').length;"), (toasts) => toasts === 0);
       await session.click(
         await session.waitForXPath('//tr[.//b = "Sirop 1 L"]//*[contains(@class, "row-actions")]//button[not(contains(@class, "red"))]'),
       );
